@@ -1,0 +1,420 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/log/log.h"
+
+namespace {
+Engine* current = nullptr;
+// Time comparisons allow for the rounding of summed frame times.
+constexpr double kTimeEpsilon = 1e-7;
+
+struct FirstSceneHooks {
+  std::vector<std::function<void()>> pending;
+  bool fired = false;
+};
+FirstSceneHooks& Hooks() {
+  static FirstSceneHooks hooks;
+  return hooks;
+}
+}  // namespace
+
+struct Engine::RoutineEntry {
+  RoutineId id = 0;
+  Routine::Handle handle;
+  const Component* host = nullptr;
+  std::string name;
+  bool running = false;
+  bool stopped = false;
+  bool done() const { return !handle; }
+};
+
+Engine::Engine() {
+  assert(current == nullptr && "only one engine at a time");
+  current = this;
+  behaviours_.reserve(1024);
+  routines_.reserve(256);
+}
+
+Engine::~Engine() {
+  // Routine frames first: their locals may refer to objects.
+  for (auto& entry : routines_)
+    if (entry->handle) entry->handle.destroy();
+  routines_.clear();
+  scenes_.clear();
+  systems_.clear();
+  current = nullptr;
+}
+
+Engine& Engine::Get() {
+  assert(current && "no engine");
+  return *current;
+}
+
+bool Engine::Exists() {
+  return current != nullptr;
+}
+
+// ---- scenes ---------------------------------------------------------------
+
+Scene& Engine::ActiveScene() {
+  if (!activeScene_) activeScene_ = &AttachScene(std::make_unique<Scene>("Scene"), true);
+  return *activeScene_;
+}
+
+void Engine::SetActiveScene(Scene& scene) {
+  activeScene_ = &scene;
+}
+
+Scene& Engine::AttachScene(std::unique_ptr<Scene> scene, bool makeActive) {
+  Scene& ref = *scene;
+  scenes_.push_back(std::move(scene));
+  if (makeActive) {
+    activeScene_ = &ref;
+    time_.sceneLoadTime = time_.gameTime;
+  }
+  ref.SetAttached(true);
+  return ref;
+}
+
+void Engine::UnloadScene(Scene& scene) {
+  for (int i = 0; i < scene.RootCount(); ++i) QueueDestroy(scene.Root(i));
+  DestroyPhase();
+  std::erase_if(scenes_, [&](auto& s) { return s.get() == &scene; });
+  if (activeScene_ == &scene) activeScene_ = nullptr;
+  if (persistentScene_ == &scene) persistentScene_ = nullptr;
+}
+
+Scene& Engine::PersistentScene() {
+  if (!persistentScene_) {
+    persistentScene_ = &AttachScene(std::make_unique<Scene>("DontDestroyOnLoad"), false);
+  }
+  return *persistentScene_;
+}
+
+void Engine::KeepAcrossScenes(GameObject& object) {
+  GameObject* root = &object;
+  while (root->parent()) root = root->parent();
+  Scene& persistent = PersistentScene();
+  if (!root->scene() || root->scene() == &persistent) return;
+  std::unique_ptr<GameObject> owned = root->scene()->TakeRoot(*root);
+  if (owned) persistent.AddRoot(std::move(owned));
+}
+
+GameObject* Engine::Find(std::string_view path) const {
+  for (auto& scene : scenes_)
+    if (GameObject* found = scene->Find(path)) return found;
+  return nullptr;
+}
+
+void Engine::RunAfterFirstSceneLoad(std::function<void()> fn) {
+  FirstSceneHooks& hooks = Hooks();
+  if (hooks.fired) {
+    fn();
+    return;
+  }
+  hooks.pending.push_back(std::move(fn));
+}
+
+void Engine::NotifySceneLoaded(Scene&) {
+  FirstSceneHooks& hooks = Hooks();
+  if (hooks.fired) return;
+  hooks.fired = true;
+  auto pending = std::move(hooks.pending);
+  for (auto& fn : pending) fn();
+}
+
+void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
+  auto at = std::upper_bound(systems_.begin(), systems_.end(), system->Order(),
+                             [](int order, auto& s) { return order < s->Order(); });
+  systems_.insert(at, std::move(system));
+}
+
+// ---- the frame loop -------------------------------------------------------
+
+void Engine::Frame(double realDelta) {
+  if (realDelta < 0) realDelta = 0;
+  time_.frameCount++;
+  time_.realtime += realDelta;
+  time_.unscaledDeltaTime = static_cast<float>(realDelta);
+  double gameDelta =
+      std::min(realDelta, static_cast<double>(time_.maximumDeltaTime)) * time_.timeScale;
+  time_.deltaTime = static_cast<float>(gameDelta);
+  time_.gameTime += gameDelta;
+  time_.fixedAccumulator += gameDelta;
+
+  PhysicsPhase();
+  StartPhase();
+  for (auto& s : systems_) s->BeforeUpdate();
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    Component* c = behaviours_[i];
+    if (c && c->started_ && c->enableCalled_) c->Update();
+  }
+  ResumeRoutines(RoutineWait::Frame);
+  for (auto& s : systems_) s->AfterRoutines();
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    Component* c = behaviours_[i];
+    if (c && c->started_ && c->enableCalled_) c->LateUpdate();
+  }
+  DestroyPhase();
+  CompactRoutines();
+  CompactBehaviours();
+  for (auto& s : systems_) s->EndOfFrame();
+}
+
+void Engine::RunFor(double seconds, double dt) {
+  double end = time_.realtime + seconds - kTimeEpsilon;
+  while (time_.realtime < end) Frame(dt);
+}
+
+void Engine::PhysicsPhase() {
+  const double step = time_.fixedDeltaTime;
+  if (step <= 0) return;
+  while (time_.timeScale > 0 && time_.fixedAccumulator + kTimeEpsilon >= step) {
+    time_.fixedAccumulator -= step;
+    time_.fixedTime += step;
+    time_.inFixedStep = true;
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+      Component* c = behaviours_[i];
+      if (c && c->started_ && c->enableCalled_) c->FixedUpdate();
+    }
+    for (auto& s : systems_) s->FixedStep(static_cast<float>(step));
+    time_.physicsStepCount++;
+    ResumeRoutines(RoutineWait::PhysicsStep);
+    time_.inFixedStep = false;
+  }
+  if (time_.fixedAccumulator < 0) time_.fixedAccumulator = 0;
+}
+
+void Engine::StartPhase() {
+  // Components queued while Starts run get their Start in the same phase.
+  while (!startQueue_.empty()) {
+    startBatch_.swap(startQueue_);
+    for (auto& handle : startBatch_) {
+      Component* c = handle.Get();
+      if (!c) continue;
+      c->startQueued_ = false;
+      if (c->started_) continue;
+      if (!c->enableCalled_) continue;  // queued again at its next OnEnable
+      c->started_ = true;
+      c->Start();
+    }
+    startBatch_.clear();
+  }
+}
+
+void Engine::RegisterBehaviour(Component& c) {
+  behaviours_.push_back(&c);
+}
+
+void Engine::QueueStart(Component& c) {
+  if (c.startQueued_ || c.started_) return;
+  c.startQueued_ = true;
+  startQueue_.emplace_back(&c);
+}
+
+void Engine::CompactBehaviours() {
+  if (!behavioursDirty_) return;
+  std::erase(behaviours_, nullptr);
+  behavioursDirty_ = false;
+}
+
+// ---- routines -------------------------------------------------------------
+
+RoutineId Engine::StartRoutine(Component& host, std::string_view name, Routine routine) {
+  Routine::Handle handle = routine.Release();
+  if (!handle) return 0;
+  if (!host.IsAlive() || !host.gameObject().activeInHierarchy()) {
+    Debug::LogWarning("core: routine \"" + std::string(name) + "\" not started: host object \"" +
+                      host.gameObject().name + "\" is inactive");
+    handle.destroy();
+    return 0;
+  }
+  auto entry = std::make_unique<RoutineEntry>();
+  entry->id = nextRoutineId_++;
+  entry->handle = handle;
+  entry->host = &host;
+  entry->name = std::string(name);
+  RoutineEntry& ref = *entry;
+  routines_.push_back(std::move(entry));
+  RoutineId id = ref.id;
+  Resume(ref);
+  return id;
+}
+
+void Engine::Resume(RoutineEntry& entry) {
+  entry.running = true;
+  entry.handle.promise().wait = RoutineWait::None;
+  entry.handle.resume();
+  entry.running = false;
+  if (entry.handle.done() || entry.stopped) {
+    entry.handle.destroy();
+    entry.handle = nullptr;
+    routinesDirty_ = true;
+  }
+}
+
+void Engine::StopEntry(RoutineEntry& entry) {
+  if (entry.done()) return;
+  entry.stopped = true;
+  if (entry.running) return;  // it finishes its current step first
+  entry.handle.destroy();
+  entry.handle = nullptr;
+  routinesDirty_ = true;
+}
+
+void Engine::StopRoutines(const Component& host, std::string_view name) {
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    RoutineEntry& e = *routines_[i];
+    if (e.host == &host && !e.name.empty() && e.name == name) StopEntry(e);
+  }
+}
+
+void Engine::StopRoutine(const Component& host, RoutineId id) {
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    RoutineEntry& e = *routines_[i];
+    if (e.host == &host && e.id == id) StopEntry(e);
+  }
+}
+
+void Engine::StopAllRoutines(const Component& host) {
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    RoutineEntry& e = *routines_[i];
+    if (e.host == &host) StopEntry(e);
+  }
+}
+
+int Engine::RunningRoutineCount(const Component& host) const {
+  int n = 0;
+  for (auto& e : routines_)
+    if (e->host == &host && !e->done() && !e->stopped) ++n;
+  return n;
+}
+
+void Engine::ResumeRoutines(RoutineWait kind) {
+  // Routines started during this pass wait for a later one: only those that
+  // began waiting before now are due.
+  const std::size_t count = routines_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    RoutineEntry& e = *routines_[i];
+    if (e.done() || e.stopped || e.running) continue;
+    const Routine::promise_type& p = e.handle.promise();
+    bool due = false;
+    if (kind == RoutineWait::PhysicsStep) {
+      due = p.wait == RoutineWait::PhysicsStep && p.waitTick < time_.physicsStepCount;
+    } else if (p.waitTick < time_.frameCount) {
+      switch (p.wait) {
+        case RoutineWait::Frame:
+          due = true;
+          break;
+        case RoutineWait::GameTime:
+          due = time_.gameTime + kTimeEpsilon >= p.until;
+          break;
+        case RoutineWait::Realtime:
+          due = time_.realtime + kTimeEpsilon >= p.until;
+          break;
+        default:
+          break;
+      }
+    }
+    if (due) Resume(e);
+  }
+}
+
+void Engine::CompactRoutines() {
+  if (!routinesDirty_) return;
+  std::erase_if(routines_, [](auto& e) { return e->done() && !e->running; });
+  routinesDirty_ = false;
+}
+
+// ---- destroy --------------------------------------------------------------
+
+void Engine::QueueDestroy(GameObject& o) {
+  if (o.destroyQueued_) return;
+  o.destroyQueued_ = true;
+  // Inactive at once, with every routine of the subtree stopped; handles read
+  // empty from now on. The memory stays until the end of the frame.
+  o.activeSelf_ = false;
+  o.RefreshActive();
+  std::vector<GameObject*> stack{&o};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    g->destroyQueued_ = true;
+    g->MarkDestroyed();
+    for (auto& c : g->components_) {
+      StopAllRoutines(*c);
+      c->MarkDestroyed();
+    }
+    for (auto& child : g->children_) stack.push_back(child.get());
+  }
+  destroyObjects_.push_back(&o);
+}
+
+void Engine::QueueDestroy(Component& c) {
+  if (c.destroyQueued_ || !c.IsAlive()) return;
+  c.destroyQueued_ = true;
+  if (c.enableCalled_) {
+    c.enableCalled_ = false;
+    c.OnDisable();
+  }
+  StopAllRoutines(c);
+  c.MarkDestroyed();
+  destroyComponents_.push_back(&c);
+}
+
+void Engine::CallOnDestroy(Component& c) {
+  for (auto& s : systems_) s->OnComponentDestroyed(c);
+  if (c.awoken_) c.OnDestroy();
+  if (c.awoken_ && c.isBehaviour_) {
+    auto it = std::find(behaviours_.begin(), behaviours_.end(), &c);
+    if (it != behaviours_.end()) {
+      *it = nullptr;
+      behavioursDirty_ = true;
+    }
+  }
+}
+
+void Engine::DestroyNow(GameObject& o) {
+  for (auto& child : o.children_) DestroyNow(*child);
+  for (auto& c : o.components_) CallOnDestroy(*c);
+}
+
+void Engine::DestroyPhase() {
+  // OnDestroy may destroy more; loop until nothing is queued.
+  while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
+    auto components = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (Component* c : components) {
+      if (c->gameObject_->destroyQueued_) continue;  // goes with its object
+      CallOnDestroy(*c);
+      auto& list = c->gameObject_->components_;
+      std::erase_if(list, [&](auto& owned) { return owned.get() == c; });
+    }
+    auto objects = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    // An object whose ancestor is destroyed too goes with that ancestor.
+    std::erase_if(objects, [](GameObject* o) {
+      for (GameObject* p = o->parent_; p; p = p->parent_)
+        if (p->destroyQueued_) return true;
+      return false;
+    });
+    for (GameObject* o : objects) DestroyNow(*o);
+    for (GameObject* o : objects) {
+      std::unique_ptr<GameObject> owned;
+      if (o->parent_) {
+        auto& siblings = o->parent_->children_;
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == o; });
+        if (it != siblings.end()) {
+          owned = std::move(*it);
+          siblings.erase(it);
+        }
+      } else if (o->scene_) {
+        owned = o->scene_->TakeRoot(*o);
+      }
+      // owned goes out of scope here and frees the subtree
+    }
+  }
+}

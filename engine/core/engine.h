@@ -1,0 +1,138 @@
+#pragma once
+// The engine: scenes, the clock and the frame loop. One engine is current at
+// a time (tests make one per test). Everything here runs on the main thread.
+//
+// One frame, in this order:
+//   physics phase: while game time allows a step: FixedUpdate, the systems'
+//     FixedStep (Box2D step and contact callbacks), routines waiting for a step
+//   Start of new components; the systems' BeforeUpdate (pointer input)
+//   Update; routines waiting for a frame or for time; the systems' AfterRoutines
+//   (tweens); LateUpdate (cameras); deferred destroys; the systems' EndOfFrame
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+
+/// A module's per-frame work (physics, input, tweens). Made on first use by
+/// Engine::GetSystem and owned by the engine.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  /// Lower runs first within a phase.
+  virtual int Order() const { return 0; }
+  virtual void FixedStep(float /*dt*/) {}
+  virtual void BeforeUpdate() {}
+  virtual void AfterRoutines() {}
+  virtual void EndOfFrame() {}
+  /// Called for every component just before its OnDestroy.
+  virtual void OnComponentDestroyed(Component&) {}
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The current engine. There must be one.
+  static Engine& Get();
+  static bool Exists();
+
+  // Scenes
+  /// The scene new root objects go to; made on first use.
+  Scene& ActiveScene();
+  void SetActiveScene(Scene& scene);
+  /// Attaches a built scene (activating its objects) and returns it.
+  Scene& AttachScene(std::unique_ptr<Scene> scene, bool makeActive = true);
+  /// Destroys every object of the scene and drops it.
+  void UnloadScene(Scene& scene);
+  /// Where DontDestroyOnLoad moves objects.
+  Scene& PersistentScene();
+  const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
+  /// The object at a path from a root of any attached scene, or null.
+  GameObject* Find(std::string_view path) const;
+
+  // The clock
+  /// Runs one frame that took realDelta seconds of real time.
+  void Frame(double realDelta);
+  /// Runs frames of dt until seconds of real time have passed.
+  void RunFor(double seconds, double dt = 1.0 / 60.0);
+  TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
+  int targetFrameRate = -1;
+
+  template <class T>
+  T& GetSystem() {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+    auto owned = std::make_unique<T>();
+    T& ref = *owned;
+    AddSystem(std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* FindSystem() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  /// Runs fn once per process after the first scene of the process has been
+  /// attached (or at once if that has happened already).
+  static void RunAfterFirstSceneLoad(std::function<void()> fn);
+  /// Called by the scene loader when a scene has finished loading.
+  void NotifySceneLoaded(Scene& scene);
+
+  // Routines (used by Component)
+  RoutineId StartRoutine(Component& host, std::string_view name, Routine routine);
+  void StopRoutines(const Component& host, std::string_view name);
+  void StopRoutine(const Component& host, RoutineId id);
+  void StopAllRoutines(const Component& host);
+  int RunningRoutineCount(const Component& host) const;
+
+  // Lifecycle bookkeeping (used by GameObject and Component)
+  void RegisterBehaviour(Component& c);
+  void QueueStart(Component& c);
+  void QueueDestroy(GameObject& o);
+  void QueueDestroy(Component& c);
+  void KeepAcrossScenes(GameObject& o);
+
+ private:
+  struct RoutineEntry;
+  void AddSystem(std::unique_ptr<EngineSystem> system);
+  void PhysicsPhase();
+  void StartPhase();
+  void ResumeRoutines(RoutineWait kind);
+  void Resume(RoutineEntry& entry);
+  void StopEntry(RoutineEntry& entry);
+  void CompactRoutines();
+  void DestroyPhase();
+  void DestroyNow(GameObject& o);
+  void CallOnDestroy(Component& c);
+  void CompactBehaviours();
+
+  TimeState time_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* activeScene_ = nullptr;
+  Scene* persistentScene_ = nullptr;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<Component*> behaviours_;
+  bool behavioursDirty_ = false;
+  std::vector<Handle<Component>> startQueue_;
+  std::vector<Handle<Component>> startBatch_;
+  std::vector<GameObject*> destroyObjects_;
+  std::vector<Component*> destroyComponents_;
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  RoutineId nextRoutineId_ = 1;
+  bool routinesDirty_ = false;
+};

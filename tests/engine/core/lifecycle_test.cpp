@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace {
+
+std::vector<std::string> calls;
+
+class Probe : public Component {
+ public:
+  explicit Probe(std::string id = "p") : id_(std::move(id)) {}
+  void Awake() override { calls.push_back(id_ + ".Awake"); }
+  void OnEnable() override { calls.push_back(id_ + ".OnEnable"); }
+  void OnDisable() override { calls.push_back(id_ + ".OnDisable"); }
+  void Start() override { calls.push_back(id_ + ".Start"); }
+  void Update() override { calls.push_back(id_ + ".Update"); }
+  void OnDestroy() override { calls.push_back(id_ + ".OnDestroy"); }
+
+ private:
+  std::string id_;
+};
+
+using Calls = std::vector<std::string>;
+
+struct LifecycleCase {
+  const char* name;
+  void (*run)(Engine&);
+  Calls expected;
+};
+
+void ActiveAtLoad(Engine& e) {
+  auto scene = std::make_unique<Scene>("s");
+  GameObject& a = scene->CreateRoot("a");
+  a.AddComponent<Probe>("a");
+  GameObject& b = scene->CreateRoot("b");
+  b.AddComponent<Probe>("b");
+  e.AttachScene(std::move(scene));
+  e.Frame(0.02);
+}
+
+void ActivatedLater(Engine& e) {
+  GameObject& a = GameObject::Create("a");
+  a.SetActive(false);
+  a.AddComponent<Probe>("a");
+  e.Frame(0.02);
+  calls.push_back("--");
+  a.SetActive(true);
+  e.Frame(0.02);
+}
+
+void ChildUnderInactiveParent(Engine& e) {
+  GameObject& parent = GameObject::Create("parent");
+  parent.SetActive(false);
+  GameObject& child = GameObject::Create("child", &parent);
+  child.AddComponent<Probe>("c");
+  e.Frame(0.02);
+  calls.push_back("--");
+  parent.SetActive(true);
+  e.Frame(0.02);
+}
+
+void Reactivation(Engine& e) {
+  GameObject& a = GameObject::Create("a");
+  a.AddComponent<Probe>("a");
+  e.Frame(0.02);
+  a.SetActive(false);
+  a.SetActive(true);
+  e.Frame(0.02);
+}
+
+void DestroyDuringFrame(Engine& e) {
+  GameObject& a = GameObject::Create("a");
+  a.AddComponent<Probe>("a");
+  e.Frame(0.02);
+  Handle<GameObject> h(a);
+  Destroy(a);
+  calls.push_back(h ? "handle alive" : "handle empty");
+  calls.push_back(a.activeInHierarchy() ? "active" : "inactive");
+  e.Frame(0.02);
+}
+
+class DestroysOther : public Component {
+ public:
+  GameObject* victim = nullptr;
+  void Update() override {
+    if (victim) Destroy(*victim);
+    victim = nullptr;
+  }
+};
+
+void DestroyedByAnotherUpdate(Engine& e) {
+  GameObject& killer = GameObject::Create("killer");
+  GameObject& b = GameObject::Create("b");
+  b.AddComponent<Probe>("b");
+  killer.AddComponent<DestroysOther>().victim = &b;
+  e.Frame(0.02);
+  e.Frame(0.02);
+}
+
+const LifecycleCase kCases[] = {
+    {"ActiveAtLoad",
+     ActiveAtLoad,
+     {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start", "a.Update",
+      "b.Update"}},
+    {"ActivatedLater", ActivatedLater, {"--", "a.Awake", "a.OnEnable", "a.Start", "a.Update"}},
+    {"ChildUnderInactiveParent",
+     ChildUnderInactiveParent,
+     {"--", "c.Awake", "c.OnEnable", "c.Start", "c.Update"}},
+    {"Reactivation",
+     Reactivation,
+     {"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.OnDisable", "a.OnEnable", "a.Update"}},
+    {"DestroyDuringFrame",
+     DestroyDuringFrame,
+     {"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.OnDisable", "handle empty", "inactive",
+      "a.OnDestroy"}},
+    // b updates in frame 1, then the killer's Update destroys it in the same frame.
+    {"DestroyedByAnotherUpdate",
+     DestroyedByAnotherUpdate,
+     {"b.Awake", "b.OnEnable", "b.Start", "b.Update", "b.OnDisable", "b.OnDestroy"}},
+};
+
+void PrintTo(const LifecycleCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LifecycleOrder : public testing::TestWithParam<LifecycleCase> {};
+
+TEST_P(LifecycleOrder, CallsInOrder) {
+  calls.clear();
+  Engine engine;
+  GetParam().run(engine);
+  EXPECT_EQ(calls, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LifecycleOrder, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Lifecycle, DestroyedObjectIsFreedAtEndOfFrameWithChildren) {
+  calls.clear();
+  Engine engine;
+  GameObject& parent = GameObject::Create("parent");
+  GameObject& child = GameObject::Create("child", &parent);
+  child.AddComponent<Probe>("c");
+  Handle<GameObject> childHandle(child);
+  Destroy(parent);
+  EXPECT_FALSE(childHandle);
+  engine.Frame(0.02);
+  EXPECT_EQ(engine.ActiveScene().RootCount(), 0);
+  EXPECT_EQ(calls, (Calls{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnDestroy"}));
+}
+
+TEST(Lifecycle, DontDestroyOnLoadSurvivesUnload) {
+  Engine engine;
+  Scene& scene = engine.AttachScene(std::make_unique<Scene>("game"));
+  GameObject& kept = scene.CreateRoot("kept");
+  GameObject& gone = scene.CreateRoot("gone");
+  Handle<GameObject> keptHandle(kept), goneHandle(gone);
+  DontDestroyOnLoad(kept);
+  engine.UnloadScene(scene);
+  EXPECT_TRUE(keptHandle);
+  EXPECT_FALSE(goneHandle);
+  EXPECT_TRUE(kept.activeInHierarchy());
+}
+
+TEST(Lifecycle, ConstructionHoldsCallbacksUntilFinished) {
+  calls.clear();
+  Engine engine;
+  GameObject& built = GameObject::Create("built");
+  built.BeginConstruction();
+  built.SetActive(false);
+  built.SetActive(true);
+  built.AddComponent<Probe>("b");
+  EXPECT_TRUE(calls.empty());
+  built.FinishConstruction();
+  EXPECT_EQ(calls, (Calls{"b.Awake", "b.OnEnable"}));
+}
+
+TEST(Transform, WorldPoseThroughParents) {
+  Engine engine;
+  GameObject& parent = GameObject::Create("parent");
+  parent.transform().localPosition = {10, 0, 0};
+  parent.transform().localEulerAngles = {0, 0, 90};
+  parent.transform().localScale = {2, 2, 1};
+  GameObject& child = GameObject::Create("child", &parent);
+  child.transform().localPosition = {1, 0, 0};
+  Vec3 p = child.transform().position();
+  EXPECT_NEAR(p.x, 10, 1e-5);
+  EXPECT_NEAR(p.y, 2, 1e-5);
+  child.transform().SetPosition({0, 0, 0});
+  Vec3 back = child.transform().position();
+  EXPECT_NEAR(back.x, 0, 1e-5);
+  EXPECT_NEAR(back.y, 0, 1e-5);
+  EXPECT_FLOAT_EQ(child.transform().rotationZ(), 90);
+  EXPECT_EQ(child.transform().lossyScale(), (Vec3{2, 2, 1}));
+}
+
+TEST(Transform, SetParentKeepsWorldPose) {
+  Engine engine;
+  GameObject& a = GameObject::Create("a");
+  a.transform().localPosition = {5, 5, 0};
+  GameObject& b = GameObject::Create("b");
+  b.transform().localPosition = {1, 2, 0};
+  b.SetParent(&a);
+  EXPECT_EQ(b.transform().localPosition, (Vec3{-4, -3, 0}));
+  EXPECT_EQ(b.transform().position(), (Vec3{1, 2, 0}));
+  EXPECT_EQ(&a.Child(0), &b);
+  EXPECT_EQ(engine.Find("a/b"), &b);
+}
+
+}  // namespace
