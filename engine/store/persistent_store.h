@@ -1,0 +1,52 @@
+#pragma once
+// The persistent key-value store: integers and strings under text keys, kept
+// in one SQLite file in WAL mode. Every write is its own transaction, committed
+// before the call returns, so a crash or a kill of the process at any moment
+// leaves each key at its old or its new value. A file that is not a store
+// (garbage, another database, a damaged store) is moved aside with one log
+// line and a fresh store starts at its path; nothing is overwritten.
+//
+// Threads: one thread at a time per PersistentStore; PlayerPrefs serialises
+// access to the process-wide store.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class PersistentStore {
+ public:
+  /// A store kept in memory only; its values go when it is destroyed.
+  PersistentStore();
+  /// Opens the store file at path, creating it and its parent folders when
+  /// missing. Never throws: when the file cannot be used at all (and cannot be
+  /// moved aside) the store keeps its values in memory and logs an error.
+  explicit PersistentStore(const std::filesystem::path& path);
+  ~PersistentStore();
+  PersistentStore(const PersistentStore&) = delete;
+  PersistentStore& operator=(const PersistentStore&) = delete;
+
+  /// The integer under key, or defaultValue when the key is absent or holds a string.
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  /// The string under key, or defaultValue when the key is absent or holds an integer.
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+  bool HasKey(std::string_view key) const;
+
+  /// Writes take effect at once (committed on return); false, with an error
+  /// line in the log, when the write failed and the old value stays.
+  bool SetInt(std::string_view key, int value);
+  bool SetString(std::string_view key, std::string_view value);
+  bool DeleteKey(std::string_view key);
+  bool DeleteAll();
+  /// Nothing to flush: every write is already committed.
+  void Save() {}
+
+  /// False for a memory store, including one that stands in for a file that failed to open.
+  bool IsPersistent() const;
+  /// The file path given at construction (empty for a memory store).
+  const std::filesystem::path& Path() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
