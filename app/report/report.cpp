@@ -1,0 +1,130 @@
+#include "app/report/report.h"
+
+#include <ctime>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "app/report/attribution_summary.h"
+#include "app/report/event_summary.h"
+#include "app/report/funnel_chart.h"
+#include "app/report/text_table.h"
+#include "platform/analytics/analytics_event_store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Align = TextTable::Align;
+
+std::string Money(double dollars) {
+  return fmt::format("{:.6f}", dollars);
+}
+
+std::string UtcTime(double secondsSinceEpoch) {
+  std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
+  return text;
+}
+
+void PrintTable(std::ostream& out, const std::string& title, const TextTable& table) {
+  out << title << '\n';
+  if (table.Empty()) {
+    out << "  (none)\n\n";
+    return;
+  }
+  table.Print(out);
+  out << '\n';
+}
+
+void PrintEvents(std::ostream& out, const EventSummary& summary, std::size_t total) {
+  TextTable byName({{"event"}, {"count", Align::Right}});
+  for (const auto& [name, count] : summary.byName) byName.AddRow({name, std::to_string(count)});
+  PrintTable(out, fmt::format("Analytics events by name ({} in all)", total), byName);
+
+  TextTable funnel({{"stage", Align::Right}, {"tries", Align::Right}, {"clears", Align::Right}});
+  for (const auto& [stage, counts] : summary.funnel) {
+    funnel.AddRow(
+        {std::to_string(stage), std::to_string(counts.tries), std::to_string(counts.clears)});
+  }
+  PrintTable(out, "Stage funnel", funnel);
+  if (summary.unnumberedStageEvents > 0) {
+    out << "  " << summary.unnumberedStageEvents
+        << " Try/Clear events without a stage number are not counted\n\n";
+  }
+
+  TextTable ads(
+      {{"format"}, {"network"}, {"impressions", Align::Right}, {"revenue (USD)", Align::Right}});
+  int impressions = 0;
+  double revenue = 0;
+  for (const auto& [key, counts] : summary.adImpressions) {
+    ads.AddRow({key.first, key.second, std::to_string(counts.impressions), Money(counts.revenue)});
+    impressions += counts.impressions;
+    revenue += counts.revenue;
+  }
+  if (!ads.Empty()) ads.AddRow({"all", "", std::to_string(impressions), Money(revenue)});
+  PrintTable(out, "Ad impressions", ads);
+}
+
+void PrintAttribution(std::ostream& out, const AttributionSummary& summary) {
+  TextTable milestones({{"milestone"}, {"count", Align::Right}, {"first sent (UTC)"}});
+  for (const auto& [name, milestone] : summary.milestones) {
+    milestones.AddRow({name, std::to_string(milestone.count), UtcTime(milestone.firstTime)});
+  }
+  PrintTable(out, "Attribution milestones", milestones);
+  out << fmt::format("Attribution ad-revenue records: {}, {} USD\n\n", summary.revenueRecords,
+                     Money(summary.revenue));
+}
+
+std::string StoreProblem(const char* what, const fs::path& path, const std::string& error) {
+  std::error_code ignored;
+  if (!fs::exists(path, ignored))
+    return fmt::format("report: no {} store at {}", what, path.string());
+  return fmt::format("report: cannot read the {} store {}: {}", what, path.string(), error);
+}
+
+}  // namespace
+
+int RunReport(const ReportOptions& options) {
+  std::ostream& out = *options.out;
+  std::ostream& err = *options.err;
+  int status = 0;
+  out << "fishfling report for " << options.dataDir.string() << "\n\n";
+
+  const fs::path analyticsPath = options.dataDir / AnalyticsEventStore::FileName;
+  AnalyticsEventStore::ReadResult analytics = AnalyticsEventStore::ReadAll(analyticsPath);
+  EventSummary events;
+  if (analytics.ok) {
+    events = Summarise(analytics.events);
+    PrintEvents(out, events, analytics.events.size());
+  } else {
+    err << StoreProblem("analytics", analyticsPath, analytics.error) << '\n';
+    status = 1;
+  }
+
+  const fs::path attributionPath = options.dataDir / AttributionStoreFile();
+  AttributionSummary attribution;
+  std::string error;
+  if (ReadAttributionSummary(attributionPath, attribution, error)) {
+    PrintAttribution(out, attribution);
+  } else {
+    err << StoreProblem("attribution", attributionPath, error) << '\n';
+    status = 1;
+  }
+
+  if (!options.pngFile.empty()) {
+    if (!analytics.ok) {
+      err << "report: no stage funnel to draw into " << options.pngFile.string() << '\n';
+      return 1;
+    }
+    if (!WriteFunnelChart(events.funnel, options.pngFile, error)) {
+      err << "report: cannot write " << options.pngFile.string() << ": " << error << '\n';
+      return 1;
+    }
+    out << "Stage funnel chart written to " << options.pngFile.string() << '\n';
+  }
+  return status;
+}

@@ -1,0 +1,110 @@
+#include "platform/android/android_device.h"
+
+#include <algorithm>
+
+#include "engine/log/log.h"
+#include "platform/android/system_classes.h"
+
+namespace {
+
+// What a phone without any extra library has.
+DeviceProfile BuiltInProfile() {
+  DeviceProfile profile;
+  profile.name = "built-in";
+  profile.classes = {AndroidDevice::PlayerClass, "android.preference.PreferenceManager",
+                     "android.content.res.Resources"};
+  return profile;
+}
+
+DeviceProfile DefaultProfile() {
+  auto file = std::filesystem::path(FISHFLING_ASSET_DIR) / "devices" / "default.json";
+  try {
+    return DeviceProfile::Load(file);
+  } catch (const DeviceProfileError& e) {
+    Debug::LogWarning(std::string("android: ") + e.what() + "; using the built-in profile");
+    return BuiltInProfile();
+  }
+}
+
+}  // namespace
+
+AndroidDevice& AndroidDevice::Current() {
+  static AndroidDevice* device = new AndroidDevice();  // never destroyed: threads may call at exit
+  return *device;
+}
+
+AndroidDevice::AndroidDevice() : defs_(SystemClassDefs(*this)) {
+  DeviceProfile profile = DefaultProfile();
+  preferences_ = profile.sharedPreferences;
+  profile_ = std::move(profile);
+}
+
+void AndroidDevice::Use(DeviceProfile profile) {
+  std::lock_guard lock(mutex_);
+  preferences_ = profile.sharedPreferences;
+  profile_ = std::move(profile);
+  calls_.clear();
+}
+
+void AndroidDevice::LoadFile(const std::filesystem::path& file) {
+  Use(DeviceProfile::Load(file));
+}
+
+DeviceProfile AndroidDevice::Profile() const {
+  std::lock_guard lock(mutex_);
+  return profile_;
+}
+
+bool AndroidDevice::HasClass(const std::string& className) const {
+  std::lock_guard lock(mutex_);
+  return profile_.classes.count(className) > 0;
+}
+
+void AndroidDevice::Define(const std::string& className, JavaClassDef def) {
+  std::lock_guard lock(mutex_);
+  defs_[className] = std::move(def);
+}
+
+JavaClassDef AndroidDevice::Find(const std::string& className) const {
+  std::lock_guard lock(mutex_);
+  if (profile_.classes.count(className) == 0) {
+    throw JavaException("java.lang.ClassNotFoundException", className);
+  }
+  auto it = defs_.find(className);
+  return it == defs_.end() ? JavaClassDef{} : it->second;
+}
+
+std::optional<JavaValue> AndroidDevice::GetPreference(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  auto it = preferences_.find(key);
+  if (it == preferences_.end()) return std::nullopt;
+  return it->second;
+}
+
+void AndroidDevice::SetPreference(const std::string& key, JavaValue value) {
+  std::lock_guard lock(mutex_);
+  preferences_[key] = std::move(value);
+}
+
+void AndroidDevice::RemovePreference(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  preferences_.erase(key);
+}
+
+void AndroidDevice::RecordCall(JavaCall call) {
+  std::lock_guard lock(mutex_);
+  calls_.push_back(std::move(call));
+}
+
+std::vector<JavaCall> AndroidDevice::Calls() const {
+  std::lock_guard lock(mutex_);
+  return calls_;
+}
+
+std::vector<JavaCall> AndroidDevice::CallsTo(const std::string& className,
+                                             const std::string& method) const {
+  std::vector<JavaCall> matching;
+  for (const JavaCall& call : Calls())
+    if (call.className == className && call.method == method) matching.push_back(call);
+  return matching;
+}

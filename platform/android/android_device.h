@@ -1,0 +1,76 @@
+#pragma once
+// The simulated phone behind the Java bridge. It holds the device profile in
+// use, the app's default shared preferences (which a consent-management
+// platform, or a test, may change at run time), the Java classes that exist
+// and a log of the static calls made through the bridge.
+//
+// Threads: any thread may use it; state is guarded by one lock. Java methods
+// run outside that lock.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/android/device_profile.h"
+#include "platform/android/java_value.h"
+
+/// The static side of a Java class: its static methods and fields.
+struct JavaClassDef {
+  std::map<std::string, JavaMethod> staticMethods;
+  std::map<std::string, std::function<JavaValue()>> staticFields;
+};
+
+/// One static call made through the bridge (for tests and the debug window).
+struct JavaCall {
+  std::string className;
+  std::string method;
+  std::vector<JavaValue> args;
+};
+
+class AndroidDevice {
+ public:
+  /// The engine's player class and its static field with the current activity.
+  static constexpr const char* PlayerClass = "org.fishfling.engine.GamePlayer";
+  static constexpr const char* CurrentActivityField = "currentActivity";
+
+  /// The phone of this process: the profile given to Use or LoadFile, else
+  /// assets/devices/default.json, else a built-in profile with the system
+  /// classes only.
+  static AndroidDevice& Current();
+
+  /// Puts a profile in use (the shared preferences start from it).
+  void Use(DeviceProfile profile);
+  /// Reads a profile file and puts it in use. Throws DeviceProfileError.
+  void LoadFile(const std::filesystem::path& file);
+  DeviceProfile Profile() const;
+
+  bool HasClass(const std::string& className) const;
+  /// Registers the behaviour of a class; it still exists only if the profile
+  /// lists it.
+  void Define(const std::string& className, JavaClassDef def);
+  /// The definition of a class the profile lists; throws
+  /// ClassNotFoundException otherwise.
+  JavaClassDef Find(const std::string& className) const;
+
+  std::optional<JavaValue> GetPreference(const std::string& key) const;
+  /// Stores a shared preference, as a consent-management platform does.
+  void SetPreference(const std::string& key, JavaValue value);
+  void RemovePreference(const std::string& key);
+
+  void RecordCall(JavaCall call);
+  std::vector<JavaCall> Calls() const;
+  /// The calls made to one static method, oldest first.
+  std::vector<JavaCall> CallsTo(const std::string& className, const std::string& method) const;
+
+ private:
+  AndroidDevice();
+  mutable std::mutex mutex_;
+  DeviceProfile profile_;
+  std::map<std::string, JavaValue> preferences_;
+  std::map<std::string, JavaClassDef> defs_;
+  std::vector<JavaCall> calls_;
+};

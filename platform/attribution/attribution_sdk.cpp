@@ -1,0 +1,113 @@
+#include "platform/attribution/attribution_sdk.h"
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+#include "engine/log/log.h"
+#include "platform/analytics/thread_label.h"
+#include "platform/attribution/attribution_store.h"
+
+Handle<AttributionSdk> AttributionSdk::instance;
+
+namespace {
+
+struct ServiceState {
+  std::mutex mutex;
+  AttributionConfig config;
+  std::unique_ptr<AttributionStore> store;
+  std::vector<AttributionRecord> records;
+  bool initialized = false;
+};
+
+ServiceState& State() {
+  static ServiceState* state = new ServiceState();  // never destroyed: threads may record at exit
+  return *state;
+}
+
+double UnixNow() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+void Record(AttributionRecord record) {
+  record.time = UnixNow();
+  record.thread = CurrentThreadLabel();
+  ServiceState& s = State();
+  std::lock_guard lock(s.mutex);
+  record.id = static_cast<std::int64_t>(s.records.size()) + 1;
+  if (s.store) s.store->Append(record);
+  s.records.push_back(std::move(record));
+}
+
+}  // namespace
+
+void AttributionSdk::Awake() {
+  instance = this;
+}
+
+void AttributionSdk::OnDestroy() {
+  if (instance.Get() == this || !instance) instance.Reset();
+}
+
+void AttributionSdk::Configure(AttributionConfig config) {
+  ServiceState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.store.reset();
+  if (!config.dataDirectory.empty()) {
+    s.store = std::make_unique<AttributionStore>(config.dataDirectory / AttributionStore::FileName);
+  }
+  s.config = std::move(config);
+}
+
+void AttributionSdk::Initialize(const std::string& apiKey, const std::string& secretKey) {
+  {
+    ServiceState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (apiKey.empty()) Debug::LogWarning("attribution: initialised without an API key");
+    if (secretKey.empty()) Debug::LogWarning("attribution: initialised without a secret key");
+    s.initialized = true;
+  }
+  AttributionRecord record;
+  record.kind = AttributionRecordKind::Session;
+  Record(std::move(record));
+}
+
+bool AttributionSdk::IsInitialized() {
+  ServiceState& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.initialized;
+}
+
+void AttributionSdk::RegisterForAdNetworkAttribution() {
+  AttributionRecord record;
+  record.kind = AttributionRecordKind::Registration;
+  Record(std::move(record));
+}
+
+void AttributionSdk::AdRevenue(const AttributionAdData& data) {
+  AttributionRecord record;
+  record.kind = AttributionRecordKind::AdRevenue;
+  record.ad = data;
+  Record(std::move(record));
+}
+
+void AttributionSdk::Event(const std::string& name) {
+  AttributionRecord record;
+  record.kind = AttributionRecordKind::Event;
+  record.name = name;
+  Record(std::move(record));
+}
+
+std::vector<AttributionRecord> AttributionSdk::Records() {
+  ServiceState& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.records;
+}
+
+std::filesystem::path AttributionSdk::StorePath() {
+  ServiceState& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.store && s.store->IsOpen() ? s.config.dataDirectory / AttributionStore::FileName
+                                      : std::filesystem::path();
+}

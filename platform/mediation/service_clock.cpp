@@ -1,0 +1,93 @@
+#include "platform/mediation/service_clock.h"
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <mutex>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/log/log.h"
+#include "platform/mediation/service_clock_system.h"
+#include "platform/mediation/service_thread.h"
+
+namespace {
+
+// A chain of zero-delay tasks that never ends would hang the frame loop.
+constexpr int kMaxTasksPerAdvance = 100000;
+
+std::atomic<double>& CurrentTime() {
+  static std::atomic<double> now{0};
+  return now;
+}
+
+struct Registry {
+  std::mutex mutex;
+  std::vector<ServiceThread*> threads;
+};
+Registry& Threads() {
+  static Registry registry;
+  return registry;
+}
+
+ServiceThread* EarliestStepped(double until, double& due) {
+  Registry& r = Threads();
+  std::lock_guard lock(r.mutex);
+  ServiceThread* best = nullptr;
+  due = std::numeric_limits<double>::infinity();
+  for (ServiceThread* t : r.threads) {
+    if (t->mode() != ServiceThreadMode::Stepped) continue;
+    double next = t->NextDue();
+    if (next < due) {
+      due = next;
+      best = t;
+    }
+  }
+  return due <= until + 1e-9 ? best : nullptr;
+}
+
+}  // namespace
+
+double ServiceClock::Now() {
+  return CurrentTime().load();
+}
+
+void ServiceClock::Advance(double seconds) {
+  std::atomic<double>& now = CurrentTime();
+  double target = std::max(seconds, now.load());
+  int ran = 0;
+  double due = 0;
+  while (ServiceThread* thread = EarliestStepped(target, due)) {
+    if (++ran > kMaxTasksPerAdvance) {
+      Debug::LogError("services: too many tasks due at once; the rest wait for the next frame");
+      break;
+    }
+    now.store(std::max(now.load(), due));
+    thread->RunOneDue(target);
+  }
+  now.store(target);
+  Registry& r = Threads();
+  std::lock_guard lock(r.mutex);
+  for (ServiceThread* t : r.threads)
+    if (t->mode() == ServiceThreadMode::FreeRunning) t->Wake();
+}
+
+void ServiceClock::AdvanceBy(double seconds) {
+  Advance(Now() + seconds);
+}
+
+void ServiceClock::AttachToEngine() {
+  if (Engine::Exists()) Engine::Get().GetSystem<ServiceClockSystem>();
+}
+
+void ServiceClock::Register(ServiceThread* thread) {
+  Registry& r = Threads();
+  std::lock_guard lock(r.mutex);
+  r.threads.push_back(thread);
+}
+
+void ServiceClock::Unregister(ServiceThread* thread) {
+  Registry& r = Threads();
+  std::lock_guard lock(r.mutex);
+  std::erase(r.threads, thread);
+}

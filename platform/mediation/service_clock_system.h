@@ -1,0 +1,12 @@
+#pragma once
+// Advances the vendor services' clock to the engine's real time once per
+// frame, before Update (so the dispatcher drains what the callbacks handed
+// over in the same frame). Installed by ServiceClock::AttachToEngine.
+
+#include "engine/core/engine.h"
+
+class ServiceClockSystem : public EngineSystem {
+ public:
+  int Order() const override { return -100; }
+  void BeforeUpdate() override;
+};

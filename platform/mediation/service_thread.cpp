@@ -1,0 +1,122 @@
+#include "platform/mediation/service_thread.h"
+
+#include <pthread.h>
+
+#include <exception>
+
+#include "engine/log/log.h"
+#include "platform/mediation/service_clock.h"
+
+namespace {
+// Summed frame times round; a task due "now" must not wait for the next frame.
+constexpr double kDueEpsilon = 1e-9;
+}  // namespace
+
+ServiceThread::ServiceThread(std::string name, ServiceThreadMode mode)
+    : name_(std::move(name)), mode_(mode) {
+  thread_ = std::thread([this] { Loop(); });
+  id_ = thread_.get_id();
+  ServiceClock::Register(this);
+}
+
+ServiceThread::~ServiceThread() {
+  ServiceClock::Unregister(this);
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  done_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void ServiceThread::Post(std::function<void()> task) {
+  PostAfter(0, std::move(task));
+}
+
+void ServiceThread::PostAfter(double seconds, std::function<void()> task) {
+  {
+    std::lock_guard lock(mutex_);
+    tasks_.push_back(Task{ServiceClock::Now() + seconds, nextSeq_++, std::move(task)});
+  }
+  wake_.notify_all();
+}
+
+int ServiceThread::PendingCount() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(tasks_.size());
+}
+
+double ServiceThread::NextDue() const {
+  std::lock_guard lock(mutex_);
+  int i = EarliestIndex();
+  return i < 0 ? std::numeric_limits<double>::infinity() : tasks_[i].due;
+}
+
+int ServiceThread::EarliestIndex() const {
+  int best = -1;
+  for (int i = 0; i < static_cast<int>(tasks_.size()); ++i) {
+    const Task& t = tasks_[i];
+    if (best < 0 || t.due < tasks_[best].due ||
+        (t.due == tasks_[best].due && t.seq < tasks_[best].seq))
+      best = i;
+  }
+  return best;
+}
+
+bool ServiceThread::RunOneDue(double until) {
+  std::unique_lock lock(mutex_);
+  int i = EarliestIndex();
+  if (i < 0 || tasks_[i].due > until + kDueEpsilon || stop_) return false;
+  handoff_ = std::move(tasks_[i].run);
+  tasks_.erase(tasks_.begin() + i);
+  handoffDone_ = false;
+  wake_.notify_all();
+  done_.wait(lock, [this] { return handoffDone_ || stop_; });
+  return true;
+}
+
+void ServiceThread::Wake() {
+  std::lock_guard lock(mutex_);
+  wake_.notify_all();
+}
+
+void ServiceThread::RunGuarded(std::function<void()>& task) {
+  try {
+    if (task) task();
+  } catch (const std::exception& e) {
+    Debug::LogError(name_ + ": a callback threw: " + e.what());
+  } catch (...) {
+    Debug::LogError(name_ + ": a callback threw an unknown exception");
+  }
+}
+
+void ServiceThread::Loop() {
+  pthread_setname_np(pthread_self(), name_.substr(0, 15).c_str());
+  std::unique_lock lock(mutex_);
+  while (!stop_) {
+    std::function<void()> task;
+    if (mode_ == ServiceThreadMode::Stepped) {
+      wake_.wait(lock, [this] { return stop_ || static_cast<bool>(handoff_); });
+      if (stop_) break;
+      task = std::move(handoff_);
+      handoff_ = nullptr;
+    } else {
+      int i = EarliestIndex();
+      if (i < 0 || tasks_[i].due > ServiceClock::Now() + kDueEpsilon) {
+        wake_.wait(lock);
+        continue;
+      }
+      task = std::move(tasks_[i].run);
+      tasks_.erase(tasks_.begin() + i);
+    }
+    lock.unlock();
+    RunGuarded(task);
+    task = nullptr;  // captured state is released on this thread, outside the lock
+    lock.lock();
+    if (mode_ == ServiceThreadMode::Stepped) {
+      handoffDone_ = true;
+      done_.notify_all();
+    }
+  }
+}

@@ -1,0 +1,77 @@
+#pragma once
+// A vendor service's own background thread with a queue of timed tasks.
+//
+// Two modes:
+//   Stepped      the thread runs a task only when ServiceClock::Advance hands
+//                it one, and Advance waits until it has run. Every run is
+//                deterministic: tests and headless replays use this.
+//   FreeRunning  the thread runs each task as soon as ServiceClock::Now()
+//                has reached its due time, like a real vendor SDK would.
+//
+// Threads: Post and PostAfter may be called from any thread, also from a task
+// of this thread. A task that throws is caught and logged ("<name>: ...") and
+// the thread goes on. Pending tasks are dropped when the thread is destroyed.
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+enum class ServiceThreadMode { Stepped, FreeRunning };
+
+class ServiceThread {
+ public:
+  /// Starts the thread; name (at most 15 characters) becomes its OS name.
+  ServiceThread(std::string name, ServiceThreadMode mode);
+  ~ServiceThread();
+  ServiceThread(const ServiceThread&) = delete;
+  ServiceThread& operator=(const ServiceThread&) = delete;
+
+  /// Runs task on this thread as soon as possible (due now).
+  void Post(std::function<void()> task);
+  /// Runs task on this thread once ServiceClock::Now() has passed seconds more.
+  void PostAfter(double seconds, std::function<void()> task);
+
+  const std::string& name() const { return name_; }
+  ServiceThreadMode mode() const { return mode_; }
+  /// True when called from this thread.
+  bool IsCurrent() const { return std::this_thread::get_id() == id_; }
+  std::thread::id Id() const { return id_; }
+  /// Tasks not run yet.
+  int PendingCount() const;
+  /// Due time of the earliest pending task; infinity when there is none.
+  double NextDue() const;
+
+  /// Stepped mode, for ServiceClock: runs the earliest task due by `until` on
+  /// this thread and waits for it. Returns false when none was due.
+  bool RunOneDue(double until);
+  /// Free-running mode, for ServiceClock: the clock has moved.
+  void Wake();
+
+ private:
+  struct Task {
+    double due;
+    std::uint64_t seq;
+    std::function<void()> run;
+  };
+  void Loop();
+  void RunGuarded(std::function<void()>& task);
+  int EarliestIndex() const;  // under mutex_; -1 when empty
+
+  const std::string name_;
+  const ServiceThreadMode mode_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  std::vector<Task> tasks_;
+  std::uint64_t nextSeq_ = 0;
+  std::function<void()> handoff_;  // Stepped: the task to run now
+  bool handoffDone_ = true;
+  bool stop_ = false;
+  std::thread thread_;
+  std::thread::id id_;
+};

@@ -1,0 +1,82 @@
+#pragma once
+// The header-bidding (pre-bid) service: a stand-in for the vendor SDK that
+// answers bid requests for fullscreen video and banner slots before the
+// mediation service loads the ad.
+//
+// Threads: every operation may be called from any thread. Answers are
+// delivered on the service's own thread, a ServiceThread named "prebid", after
+// a latency from the vendor profile (Stepped mode: only while
+// ServiceClock::Advance drives it; FreeRunning: by itself).
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/mediation/service_thread.h"
+#include "platform/prebid/prebid_profile.h"
+#include "platform/prebid/prebid_request.h"
+
+/// The network that consumes the bids.
+enum class PrebidMediationNetwork { None, Mediation };
+
+/// One request, as the service received it.
+struct PrebidRequestRecord {
+  PrebidAdKind kind;
+  int width = 0;
+  int height = 0;
+  std::string slotId;
+  double time = 0;
+};
+
+class PrebidService {
+ public:
+  /// Error code of a request made before Initialize.
+  static constexpr int NotInitializedCode = 1;
+  /// Error code of a request without a bid.
+  static constexpr int NoBidCode = 2;
+
+  /// The process's service, made on first use with the default profile in Stepped mode.
+  static PrebidService& Get();
+  /// Sets the profile and the threading mode; call once, before first use.
+  static void Configure(PrebidProfile profile, ServiceThreadMode mode = ServiceThreadMode::Stepped);
+
+  /// Starts the service for an app ID (kept in memory only).
+  void Initialize(const std::string& appId);
+  bool IsInitialized() const;
+  void SetMediationNetwork(PrebidMediationNetwork network);
+  PrebidMediationNetwork MediationNetwork() const;
+  void SetUseGeoLocation(bool use);
+  bool UsesGeoLocation() const;
+  void SetTestMode(bool testMode);
+  bool IsTestMode() const;
+  void EnableLogging(bool enabled);
+  bool IsLoggingEnabled() const;
+
+  /// Called by PrebidRequest::LoadAd.
+  void Submit(std::shared_ptr<PrebidRequest> request);
+
+  // ---- test controls ------------------------------------------------------
+  /// The next request gets a bid (true) or none (false), whatever the bid rate.
+  void ForceNextAnswer(bool bid);
+  std::vector<PrebidRequestRecord> Requests() const;
+  std::thread::id ThreadId() const;
+
+ private:
+  PrebidService(PrebidProfile profile, ServiceThreadMode mode);
+
+  mutable std::mutex mutex_;
+  PrebidProfile profile_;
+  std::mt19937_64 rng_;
+  std::unique_ptr<ServiceThread> thread_;
+  bool initialized_ = false;
+  PrebidMediationNetwork network_ = PrebidMediationNetwork::None;
+  bool geo_ = false;
+  bool testMode_ = false;
+  bool logging_ = false;
+  std::vector<bool> forced_;
+  std::vector<PrebidRequestRecord> requests_;
+};

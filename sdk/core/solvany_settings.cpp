@@ -1,0 +1,168 @@
+#include "sdk/core/solvany_settings.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/log/log.h"
+#include "sdk/core/resource_assets.h"
+#include "sdk/core/solvany_logger.h"
+
+namespace Brindlo {
+
+std::atomic<SolvanySettings*> SolvanySettings::_instance{nullptr};
+
+namespace {
+
+constexpr const char* kTypeName = "SolvanySettings";
+
+// Set while this thread looks the settings up, so that the logger (which
+// asks for the settings to learn its level) does not start the lookup again
+// when the lookup reports its failure.
+thread_local bool lookingUp = false;
+
+template <class T>
+void Read(const nlohmann::json& data, const char* name, T& field) {
+  if (auto it = data.find(name); it != data.end()) it->get_to(field);
+}
+
+LogLevel ReadLogLevel(const nlohmann::json& value) {
+  if (value.is_string()) {
+    if (auto level = ParseLogLevel(value.get<std::string>())) return *level;
+    throw nlohmann::json::other_error::create(
+        501, fmt::format("logLevel \"{}\" is not a log level", value.get<std::string>()), &value);
+  }
+  int number = value.get<int>();
+  if (number < 0 || number > static_cast<int>(LogLevel::Debug)) {
+    throw nlohmann::json::other_error::create(
+        501, fmt::format("logLevel {} is not a log level", number), &value);
+  }
+  return static_cast<LogLevel>(number);
+}
+
+void ReadPlayOnPosition(const nlohmann::json& data, PlayOnPosition& p) {
+  Read(data, "useScreenPositioning", p.useScreenPositioning);
+  Read(data, "playOnLogoAnchor", p.playOnLogoAnchor);
+  Read(data, "playOnLogoSize", p.playOnLogoSize);
+  if (auto it = data.find("playOnLogoOffset"); it != data.end()) {
+    Read(*it, "x", p.playOnLogoOffset.x);
+    Read(*it, "y", p.playOnLogoOffset.y);
+  }
+}
+
+void ReadAdSettings(const nlohmann::json& data, AdSettings& a) {
+  Read(data, "initializeOnLoad", a.initializeOnLoad);
+  Read(data, "showBannerOnLoad", a.showBannerOnLoad);
+  Read(data, "adInitializationOrder", a.adInitializationOrder);
+  Read(data, "adInitializationDelay", a.adInitializationDelay);
+  Read(data, "interstitialInterval", a.interstitialInterval);
+  Read(data, "resetTimerOnRewarded", a.resetTimerOnRewarded);
+  Read(data, "bannerPosition", a.bannerPosition);
+  Read(data, "AOS_IS_AdUnitID", a.AOS_IS_AdUnitID);
+  Read(data, "AOS_RV_AdUnitID", a.AOS_RV_AdUnitID);
+  Read(data, "AOS_BN_AdUnitID", a.AOS_BN_AdUnitID);
+  Read(data, "AOS_IS_Backup_AdUnitID", a.AOS_IS_Backup_AdUnitID);
+  Read(data, "AOS_RV_Backup_AdUnitID", a.AOS_RV_Backup_AdUnitID);
+  Read(data, "AOS_BN_Backup_AdUnitID", a.AOS_BN_Backup_AdUnitID);
+  Read(data, "AOS_APS_AppID", a.AOS_APS_AppID);
+  Read(data, "AOS_APS_IS_SlotID", a.AOS_APS_IS_SlotID);
+  Read(data, "AOS_APS_RV_SlotID", a.AOS_APS_RV_SlotID);
+  Read(data, "AOS_APS_BN_SlotID", a.AOS_APS_BN_SlotID);
+  Read(data, "AOS_PlayOnApiKey", a.AOS_PlayOnApiKey);
+  Read(data, "AOS_AdvertyApiKey", a.AOS_AdvertyApiKey);
+  Read(data, "iOS_IS_AdUnitID", a.iOS_IS_AdUnitID);
+  Read(data, "iOS_RV_AdUnitID", a.iOS_RV_AdUnitID);
+  Read(data, "iOS_BN_AdUnitID", a.iOS_BN_AdUnitID);
+  Read(data, "iOS_IS_Backup_AdUnitID", a.iOS_IS_Backup_AdUnitID);
+  Read(data, "iOS_RV_Backup_AdUnitID", a.iOS_RV_Backup_AdUnitID);
+  Read(data, "iOS_BN_Backup_AdUnitID", a.iOS_BN_Backup_AdUnitID);
+  Read(data, "iOS_APS_AppID", a.iOS_APS_AppID);
+  Read(data, "iOS_APS_IS_SlotID", a.iOS_APS_IS_SlotID);
+  Read(data, "iOS_APS_RV_SlotID", a.iOS_APS_RV_SlotID);
+  Read(data, "iOS_APS_BN_SlotID", a.iOS_APS_BN_SlotID);
+  Read(data, "iOS_PlayOnApiKey", a.iOS_PlayOnApiKey);
+  Read(data, "iOS_storeID", a.iOS_storeID);
+  Read(data, "iOS_AdvertyApiKey", a.iOS_AdvertyApiKey);
+  Read(data, "showPlayOnAfterInterstitial", a.showPlayOnAfterInterstitial);
+  Read(data, "playOnInterstitialCount", a.playOnInterstitialCount);
+  if (auto it = data.find("playOnPosition"); it != data.end())
+    ReadPlayOnPosition(*it, a.playOnPosition);
+  Read(data, "initializeAdvertyAtStartup", a.initializeAdvertyAtStartup);
+}
+
+// Parsed assets of the settings type; files whose fields do not read are
+// reported and left out.
+std::vector<std::unique_ptr<SolvanySettings>> LoadAll(std::string_view path) {
+  std::vector<std::unique_ptr<SolvanySettings>> loaded;
+  for (const ResourceAsset& asset : LoadResourceAssets(kTypeName, path)) {
+    auto settings = std::make_unique<SolvanySettings>();
+    try {
+      SolvanySettings::FromJson(asset.data, *settings);
+    } catch (const nlohmann::json::exception& e) {
+      Debug::LogError(fmt::format("resources: {}: {}", asset.file.string(), e.what()));
+      continue;
+    }
+    loaded.push_back(std::move(settings));
+  }
+  return loaded;
+}
+
+}  // namespace
+
+void SolvanySettings::FromJson(const nlohmann::json& data, SolvanySettings& settings) {
+  if (auto it = data.find("logLevel"); it != data.end()) settings.logLevel = ReadLogLevel(*it);
+  Read(data, "isTestMode", settings.isTestMode);
+  Read(data, "gameId", settings.gameId);
+  if (auto it = data.find("adSettings"); it != data.end()) ReadAdSettings(*it, settings.adSettings);
+}
+
+SolvanySettings* SolvanySettings::Instance() {
+  if (SolvanySettings* settings = _instance.load(std::memory_order_acquire)) return settings;
+  if (lookingUp) return nullptr;
+  return Lookup();
+}
+
+SolvanySettings* SolvanySettings::Lookup() {
+  // Failed lookups repeat on every use, possibly from the vendors' threads:
+  // one at a time.
+  static std::mutex lookupMutex;
+  std::lock_guard lock(lookupMutex);
+  if (SolvanySettings* settings = _instance.load(std::memory_order_acquire)) return settings;
+
+  struct LookingUp {
+    LookingUp() { lookingUp = true; }
+    ~LookingUp() { lookingUp = false; }
+  } guard;
+  auto found = LoadAll(ResourcePath);
+  if (found.empty()) {
+    Debug::Log("NOT found, search all");
+    found = LoadAll("");
+  }
+  if (found.size() == 1) {
+    _instance.store(found.front().release(), std::memory_order_release);
+  } else {
+    // The class name with an "s" appended: the text reads "SolvanySettingss".
+    SolvanyLogger::Error(std::string("Found 0 or multiple ") + kTypeName +
+                         "s in Resources folder. There should only be one.");
+  }
+  return _instance.load(std::memory_order_acquire);
+}
+
+AdSettings* SolvanySettings::AdSettings() {
+  SolvanySettings* settings = Instance();
+  return settings ? &settings->adSettings : nullptr;
+}
+
+LogLevel SolvanySettings::GetLogLevel() {
+  SolvanySettings* settings = Instance();
+  return settings ? settings->logLevel.load() : SolvanyLogger::DefaultLevel;
+}
+
+void SolvanySettings::SetLogLevel(LogLevel logLevel) {
+  if (SolvanySettings* settings = Instance()) settings->logLevel = logLevel;
+}
+
+}  // namespace Brindlo

@@ -1,0 +1,67 @@
+#include "tests/sdk/ads/ads_fixture.h"
+
+#include "platform/mediation/service_clock.h"
+#include "platform/prebid/prebid_service.h"
+
+namespace {
+
+MediationProfile FixedProfile() {
+  MediationProfile p;
+  p.initDelaySeconds = 1.0;
+  p.networks = {"NetA"};
+  p.displayLatencySeconds = 0.2;
+  p.fullscreenSeconds = 5.0;
+  for (MediationFormatProfile* f : {&p.interstitial, &p.rewarded, &p.banner}) {
+    f->loadLatencyMin = f->loadLatencyMax = 1.0;
+    f->fillRate = 1.0;
+  }
+  return p;
+}
+
+}  // namespace
+
+void AdsFixture::SetUp() {
+  Debug::SetStderr(false);
+  MediationService::Configure(FixedProfile());
+  PrebidProfile prebid;
+  prebid.latencyMin = prebid.latencyMax = 0.5;
+  prebid.bidRate = 1.0;
+  PrebidService::Configure(prebid);
+  resources_ = std::make_unique<ResourceFolder>();
+  engine = std::make_unique<Engine>();
+  ServiceClock::AttachToEngine();
+}
+
+void AdsFixture::WriteSettings(const nlohmann::json& adSettings) {
+  nlohmann::json ads = {{"AOS_IS_AdUnitID", "is-unit"},
+                        {"AOS_RV_AdUnitID", "rv-unit"},
+                        {"AOS_BN_AdUnitID", "bn-unit"}};
+  ads.update(adSettings);
+  nlohmann::json asset = {{"type", "SolvanySettings"}, {"logLevel", "Info"}, {"adSettings", ads}};
+  resources_->Write("SolvanySettings/SolvanySettings.json", asset.dump());
+}
+
+void AdsFixture::Run(double seconds) {
+  engine->RunFor(seconds, kFrame);
+}
+
+void AdsFixture::RunUntil(double t) {
+  while (Now() < t - 1e-9) engine->Frame(kFrame);
+}
+
+double AdsFixture::Now() const {
+  return engine->time().realtime;
+}
+
+std::vector<std::string> AdsFixture::TakeLines() {
+  std::vector<std::string> all = log_.Texts();
+  std::vector<std::string> out;
+  for (std::size_t i = taken_; i < all.size(); ++i) {
+    const std::string& line = all[i];
+    if (line.rfind("[SOLVANY]", 0) != 0) continue;
+    std::size_t space = line.find(' ');
+    out.push_back(space == std::string::npos ? line : line.substr(space + 1));
+  }
+  taken_ = all.size();
+  return out;
+}

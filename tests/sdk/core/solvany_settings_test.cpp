@@ -1,0 +1,106 @@
+#include "sdk/core/solvany_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/log/log.h"
+#include "tests/sdk/core/resource_fixture.h"
+
+using Brindlo::LogLevel;
+using Brindlo::SolvanySettings;
+
+namespace {
+
+const char* kMissing =
+    "[SOLVANY][ERROR] Found 0 or multiple SolvanySettingss in Resources folder. There should only "
+    "be one.";
+
+class SolvanySettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Debug::SetStderr(false); }
+  ResourceFolder resources;
+  CaptureLogSink sink;
+};
+
+}  // namespace
+
+TEST_F(SolvanySettingsTest, OneAssetUnderThePathIsFoundWithoutTheWiderSearch) {
+  resources.WriteSettings("SolvanySettings/SolvanySettings.json", "\"gameId\": \"under\"");
+  resources.WriteSettings("Other/Elsewhere.json", "\"gameId\": \"elsewhere\"");
+  SolvanySettings* settings = SolvanySettings::Instance();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->gameId, "under");
+  EXPECT_TRUE(sink.Lines().empty());
+  EXPECT_EQ(SolvanySettings::Instance(), settings);  // cached
+}
+
+TEST_F(SolvanySettingsTest, OneAssetElsewhereIsFoundByTheWiderSearch) {
+  resources.WriteSettings("Other/Deep/Elsewhere.json", "\"gameId\": \"elsewhere\"");
+  resources.Write("Other/NotSettings.json", R"({"type": "CrossPromotionList"})");
+  SolvanySettings* settings = SolvanySettings::Instance();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->gameId, "elsewhere");
+  ASSERT_EQ(sink.Lines().size(), 1u);
+  EXPECT_EQ(sink.Lines()[0].severity, LogSeverity::Log);
+  EXPECT_EQ(sink.Lines()[0].text, "NOT found, search all");
+}
+
+TEST_F(SolvanySettingsTest, TwoAssetsUnderThePathFailAtOnce) {
+  resources.WriteSettings("SolvanySettings/A.json");
+  resources.WriteSettings("SolvanySettings/B.json");
+  EXPECT_EQ(SolvanySettings::Instance(), nullptr);
+  ASSERT_EQ(sink.Lines().size(), 1u);
+  EXPECT_EQ(sink.Lines()[0].severity, LogSeverity::Error);
+  EXPECT_EQ(sink.Lines()[0].text, kMissing);
+  EXPECT_EQ(SolvanySettings::AdSettings(), nullptr);
+}
+
+TEST_F(SolvanySettingsTest, AFailedLookupIsRepeatedAndCanLaterSucceed) {
+  EXPECT_EQ(SolvanySettings::Instance(), nullptr);
+  EXPECT_EQ(sink.Texts(), (std::vector<std::string>{"NOT found, search all", kMissing}));
+  resources.WriteSettings("SolvanySettings/SolvanySettings.json");
+  EXPECT_NE(SolvanySettings::Instance(), nullptr);
+}
+
+TEST_F(SolvanySettingsTest, AMalformedAssetIsReportedAndNotCounted) {
+  resources.Write("SolvanySettings/Broken.json", "{ not json");
+  resources.WriteSettings("SolvanySettings/Bad.json", "\"logLevel\": \"Loud\"");
+  resources.WriteSettings("SolvanySettings/Good.json");
+  EXPECT_NE(SolvanySettings::Instance(), nullptr);
+  EXPECT_EQ(sink.Count("resources: "), 2);
+}
+
+TEST_F(SolvanySettingsTest, AssetFieldsOverrideTheDefaults) {
+  resources.WriteSettings("SolvanySettings/SolvanySettings.json", R"(
+    "logLevel": "Info", "isTestMode": true,
+    "adSettings": {"initializeOnLoad": false, "interstitialInterval": 45.5,
+                   "AOS_IS_AdUnitID": "0123456789abcdef",
+                   "playOnPosition": {"useScreenPositioning": true, "playOnLogoOffset": {"x": 3}}})");
+  SolvanySettings* s = SolvanySettings::Instance();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->logLevel, LogLevel::Info);
+  EXPECT_TRUE(s->isTestMode);
+  EXPECT_FALSE(s->adSettings.initializeOnLoad);
+  EXPECT_TRUE(s->adSettings.showBannerOnLoad);  // default kept
+  EXPECT_FLOAT_EQ(s->adSettings.interstitialInterval, 45.5f);
+  EXPECT_TRUE(s->adSettings.hasInterstitial());
+  EXPECT_FALSE(s->adSettings.hasBanner());
+  EXPECT_EQ(s->adSettings.playOnPosition.playOnLogoOffset, (Brindlo::IntPair{3, 150}));
+  EXPECT_EQ(s->adSettings.adInitializationOrder, 84);
+}
+
+TEST_F(SolvanySettingsTest, SetLogLevelChangesTheLevelInMemory) {
+  resources.WriteSettings("SolvanySettings/SolvanySettings.json");
+  EXPECT_EQ(SolvanySettings::GetLogLevel(), LogLevel::Warning);
+  SolvanySettings::SetLogLevel(LogLevel::Debug);
+  EXPECT_EQ(SolvanySettings::GetLogLevel(), LogLevel::Debug);
+}
+
+TEST(SettingsAssetOfTheGame, IsFoundUnderItsPath) {
+  CaptureLogSink sink;
+  Debug::SetStderr(false);
+  SolvanySettings* settings = SolvanySettings::Instance();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->logLevel, LogLevel::Warning);
+  EXPECT_FALSE(settings->isTestMode);
+  EXPECT_TRUE(sink.Lines().empty());
+}
