@@ -77,7 +77,13 @@ void ServiceClock::AdvanceBy(double seconds) {
 }
 
 void ServiceClock::AttachToEngine() {
-  if (Engine::Exists()) Engine::Get().GetSystem<ServiceClockSystem>();
+  if (!Engine::Exists()) return;
+  Engine& engine = Engine::Get();
+  if (engine.FindSystem<ServiceClockSystem>()) return;
+  // Catch up first: delays asked for from now on count from the engine's
+  // present time, not from when the clock last moved.
+  Advance(engine.time().realtime);
+  engine.GetSystem<ServiceClockSystem>();
 }
 
 void ServiceClock::Register(ServiceThread* thread) {
