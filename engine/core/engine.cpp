@@ -143,6 +143,7 @@ void Engine::Frame(double realDelta) {
   time_.deltaTime = static_cast<float>(gameDelta);
   time_.gameTime += gameDelta;
   time_.fixedAccumulator += gameDelta;
+  inFrame_ = true;
 
   PhysicsPhase();
   StartPhase();
@@ -161,6 +162,7 @@ void Engine::Frame(double realDelta) {
   CompactRoutines();
   CompactBehaviours();
   for (auto& s : systems_) s->EndOfFrame();
+  inFrame_ = false;
 }
 
 void Engine::RunFor(double seconds, double dt) {

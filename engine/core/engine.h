@@ -67,6 +67,8 @@ class Engine {
   void Frame(double realDelta);
   /// Runs frames of dt until seconds of real time have passed.
   void RunFor(double seconds, double dt = 1.0 / 60.0);
+  /// True while Frame runs (inside any phase of it).
+  bool InFrame() const { return inFrame_; }
   TimeState& time() { return time_; }
   const TimeState& time() const { return time_; }
   int targetFrameRate = -1;
@@ -135,4 +137,5 @@ class Engine {
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   RoutineId nextRoutineId_ = 1;
   bool routinesDirty_ = false;
+  bool inFrame_ = false;
 };

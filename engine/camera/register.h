@@ -1,0 +1,6 @@
+#pragma once
+
+class ComponentRegistry;
+
+/// Registers VirtualCamera and CameraBrain.
+void RegisterCameraComponents(ComponentRegistry& r);

@@ -1,0 +1,8 @@
+#include "engine/render/material.h"
+
+#include "engine/resources/field_binder.h"
+
+void Material::Fields(FieldBinder& f) {
+  f.Field("color", &Material::color);
+  f.Field("texture", &Material::texture);
+}

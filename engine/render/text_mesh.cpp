@@ -1,0 +1,14 @@
+#include "engine/render/text_mesh.h"
+
+#include "engine/render/render_fields.h"
+#include "engine/resources/field_binder.h"
+
+void TextMesh::Fields(FieldBinder& f) {
+  f.Field("text", &TextMesh::text);
+  f.Field("fontSize", &TextMesh::fontSize);
+  f.Field("characterSize", &TextMesh::characterSize);
+  f.Field("color", &TextMesh::color);
+  f.Field("anchor", &TextMesh::anchor);
+  f.Field("sortingLayerName", &TextMesh::sortingLayerName);
+  f.Field("sortingOrder", &TextMesh::sortingOrder);
+}

@@ -1,0 +1,49 @@
+#include "engine/resources/async_operation.h"
+
+AsyncOperation::~AsyncOperation() {
+  if (worker_.joinable()) worker_.join();
+}
+
+void AsyncOperation::Start(
+    std::function<std::optional<BuiltScene>(const std::function<void(float)>& progress)> build) {
+  worker_ = std::thread([this, build = std::move(build)] {
+    // Building fills 0 to 0.9; the rest is activation.
+    std::optional<BuiltScene> built = build([this](float f) { progress_ = 0.9f * f; });
+    std::lock_guard lock(mutex_);
+    result_ = std::move(built);
+    built_ = true;
+    builtChanged_.notify_all();
+  });
+}
+
+bool AsyncOperation::IsBuilt() const {
+  std::lock_guard lock(mutex_);
+  return built_;
+}
+
+void AsyncOperation::WaitUntilBuilt() const {
+  std::unique_lock lock(mutex_);
+  builtChanged_.wait(lock, [this] { return built_; });
+}
+
+std::optional<BuiltScene> AsyncOperation::TakeBuilt() {
+  if (worker_.joinable()) worker_.join();
+  std::lock_guard lock(mutex_);
+  return std::move(result_);
+}
+
+void AsyncOperation::Finish(Scene* scene, bool failed) {
+  scene_ = scene;
+  failed_ = failed;
+  done_ = true;
+  progress_ = 1;
+  auto callbacks = std::move(completed_);
+  for (auto& fn : callbacks) fn(*this);
+}
+
+void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> fn) {
+  if (done_)
+    fn(*this);
+  else
+    completed_.push_back(std::move(fn));
+}

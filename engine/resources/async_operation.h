@@ -1,0 +1,66 @@
+#pragma once
+// An asynchronous scene load. The scene file is read and built into a
+// detached scene on a loading thread; the built scene is held until
+// allowSceneActivation is true and then attached on the main thread at the end
+// of a frame (SceneLoadSystem). progress, isDone and allowSceneActivation are
+// for the main thread; WaitUntilBuilt may be called from any thread.
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/resources/scene_loader.h"
+
+class AsyncOperation {
+ public:
+  AsyncOperation() = default;
+  ~AsyncOperation();
+  AsyncOperation(const AsyncOperation&) = delete;
+  AsyncOperation& operator=(const AsyncOperation&) = delete;
+
+  /// 0 to 0.9 while the scene is built, 0.9 while it is held, 1 once attached.
+  float progress() const { return progress_.load(); }
+  /// True once the scene is attached, or once a refused file has been reported.
+  bool isDone() const { return done_; }
+  /// While false a built scene stays held; it is attached at the end of the
+  /// first frame in which this is true.
+  bool allowSceneActivation = true;
+
+  /// True when the file was refused (the error line has been written).
+  bool failed() const { return failed_; }
+  /// The attached scene once done, else null.
+  Scene* scene() const { return scene_; }
+
+  /// True when the loading thread has finished, built or refused.
+  bool IsBuilt() const;
+  /// Blocks until the loading thread has finished, built or refused.
+  void WaitUntilBuilt() const;
+
+  /// Runs fn on the main thread when the operation is done (at once if it is).
+  void OnCompleted(std::function<void(AsyncOperation&)> fn);
+
+ private:
+  friend class SceneLoadSystem;
+  void Start(
+      std::function<std::optional<BuiltScene>(const std::function<void(float)>& progress)> build);
+  /// Takes the built scene (main thread, once built); none when refused.
+  std::optional<BuiltScene> TakeBuilt();
+  void Finish(Scene* scene, bool failed);
+
+  mutable std::mutex mutex_;
+  mutable std::condition_variable builtChanged_;
+  bool built_ = false;                // guarded by mutex_
+  std::optional<BuiltScene> result_;  // guarded by mutex_
+  std::atomic<float> progress_{0};
+  std::thread worker_;
+  bool done_ = false;
+  bool failed_ = false;
+  Scene* scene_ = nullptr;
+  std::vector<std::function<void(AsyncOperation&)>> completed_;
+};

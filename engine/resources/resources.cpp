@@ -1,0 +1,133 @@
+#include "engine/resources/resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <mutex>
+#include <system_error>
+
+#include "engine/log/log.h"
+
+namespace {
+
+std::mutex& RootMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::filesystem::path& RootPath() {
+  static std::filesystem::path root = std::filesystem::path(FISHFLING_ASSET_DIR) / "resources";
+  return root;
+}
+
+bool IsInside(const std::filesystem::path& path, const std::filesystem::path& root) {
+  auto [r, p] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+  return r == root.end();
+}
+
+std::vector<std::filesystem::path> JsonFilesUnder(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  std::error_code error;
+  if (std::filesystem::is_regular_file(folder, error)) return {folder};
+  if (!std::filesystem::is_directory(folder, error)) return files;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (it->is_regular_file(error) && it->path().extension() == ".json")
+      files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Settings assets hold values only: no object references, no named assets.
+class SettingsContext : public BindContext {
+ public:
+  GameObject* ResolveObject(std::string_view, std::string& error) override {
+    error = "settings assets cannot refer to scene objects";
+    return nullptr;
+  }
+
+ protected:
+  std::shared_ptr<void> AssetOfType(std::type_index, std::string_view,
+                                    std::string& error) override {
+    error = "settings assets cannot refer to scene assets";
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+void Resources::SetRoot(std::filesystem::path dir) {
+  std::lock_guard lock(RootMutex());
+  RootPath() = std::move(dir);
+}
+
+std::filesystem::path Resources::Root() {
+  std::lock_guard lock(RootMutex());
+  return RootPath();
+}
+
+bool Resources::CheckedPath(std::string_view path, std::filesystem::path& out, std::string& error) {
+  std::filesystem::path relative(path);
+  if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory()) {
+    error = "resource path \"" + std::string(path) + "\" is absolute";
+    return false;
+  }
+  for (const auto& step : relative) {
+    if (step == "..") {
+      error = "resource path \"" + std::string(path) + "\" leaves the resources folder";
+      return false;
+    }
+  }
+  std::filesystem::path root = Root();
+  std::filesystem::path full = root / relative;
+  // A link inside the folder must not lead out of it either.
+  std::error_code ec;
+  std::filesystem::path realRoot = std::filesystem::weakly_canonical(root, ec);
+  std::filesystem::path realFull = std::filesystem::weakly_canonical(full, ec);
+  if (!ec && !IsInside(realFull, realRoot)) {
+    error = "resource path \"" + std::string(path) + "\" leaves the resources folder";
+    return false;
+  }
+  out = full;
+  return true;
+}
+
+std::vector<Resources::RawAsset> Resources::RawAssets(std::string_view typeName,
+                                                      std::string_view path) {
+  std::vector<RawAsset> assets;
+  std::filesystem::path folder;
+  std::string error;
+  if (!CheckedPath(path, folder, error)) {
+    Debug::LogError("resources: " + error);
+    return assets;
+  }
+  for (const std::filesystem::path& file : JsonFilesUnder(folder)) {
+    std::ifstream in(file);
+    nlohmann::json data = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    if (data.is_discarded()) {
+      ReportUnreadable(file, "not valid JSON");
+      continue;
+    }
+    if (!data.is_object()) continue;
+    auto type = data.find("type");
+    if (!typeName.empty() && (type == data.end() || !type->is_string() || *type != typeName))
+      continue;
+    assets.push_back({file, std::move(data)});
+  }
+  return assets;
+}
+
+bool Resources::BindSettingsFields(const FieldBinder& binder, const FieldTarget& target,
+                                   const nlohmann::json& fields, std::string& error) {
+  SettingsContext ctx;
+  return BindFields(binder, target, fields, ctx, error);
+}
+
+void Resources::ReportUnreadable(const std::filesystem::path& file, const std::string& error) {
+  Debug::LogError("resources: " + file.string() + ": " + error + "; skipped");
+}
+
+std::string Resources::UnqualifiedName(std::type_index type) {
+  std::string name = SettingsContext().TypeName(type);
+  if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
+  return name;
+}

@@ -1,0 +1,102 @@
+#include "engine/resources/scene_load_system.h"
+
+#include <algorithm>
+
+#include "engine/resources/template.h"
+
+SceneLoadSystem::SceneLoadSystem() = default;
+
+SceneLoadSystem::~SceneLoadSystem() {
+  // Loading threads touch no engine state, but must end before their operations.
+  for (Queued& q : queue_)
+    if (q.op) q.op->WaitUntilBuilt();
+}
+
+bool SceneLoadSystem::InFrame() const {
+  return Engine::Get().InFrame() || processing_;
+}
+
+void SceneLoadSystem::EndOfFrame() {
+  ProcessQueue();
+}
+
+void SceneLoadSystem::Activate(BuiltScene built, LoadSceneMode mode) {
+  if (!InFrame() && queue_.empty()) {
+    AttachNow(std::move(built), mode);
+    return;
+  }
+  queue_.push_back({nullptr, std::move(built), mode});
+}
+
+std::shared_ptr<AsyncOperation> SceneLoadSystem::StartAsync(
+    std::function<std::optional<BuiltScene>(const std::function<void(float)>& progress)> build,
+    LoadSceneMode mode) {
+  auto op = std::make_shared<AsyncOperation>();
+  op->Start(std::move(build));
+  queue_.push_back({op, std::nullopt, mode});
+  return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneLoadSystem::Refused() {
+  auto op = std::make_shared<AsyncOperation>();
+  {
+    std::lock_guard lock(op->mutex_);
+    op->built_ = true;
+  }
+  op->Finish(nullptr, true);
+  return op;
+}
+
+void SceneLoadSystem::ProcessQueue() {
+  processing_ = true;
+  // In order: a load waits for every load asked for before it.
+  while (!queue_.empty()) {
+    Queued& front = queue_.front();
+    if (front.op) {
+      if (!front.op->IsBuilt()) break;
+      front.built = front.op->TakeBuilt();
+      if (!front.built) {
+        auto op = front.op;
+        queue_.erase(queue_.begin());
+        op->Finish(nullptr, true);
+        continue;
+      }
+      front.op->progress_ = 0.9f;
+      if (!front.op->allowSceneActivation) {
+        // Held: put the built scene back until activation is allowed.
+        std::lock_guard lock(front.op->mutex_);
+        front.op->result_ = std::move(front.built);
+        break;
+      }
+    }
+    Queued item = std::move(front);
+    queue_.erase(queue_.begin());
+    Scene* scene = AttachNow(std::move(*item.built), item.mode);
+    if (item.op) item.op->Finish(scene, false);
+  }
+  processing_ = false;
+}
+
+Scene* SceneLoadSystem::AttachNow(BuiltScene built, LoadSceneMode mode) {
+  Engine& engine = Engine::Get();
+  if (mode == LoadSceneMode::Single) {
+    Scene* keep = &engine.PersistentScene();
+    std::vector<Scene*> old;
+    for (auto& s : engine.Scenes())
+      if (s.get() != keep) old.push_back(s.get());
+    for (Scene* s : old) {
+      std::erase_if(loaded_, [&](auto& entry) { return entry.first == s; });
+      engine.UnloadScene(*s);
+    }
+  }
+  loaded_.emplace_back(built.scene.get(), std::move(built.assets));
+  Scene& scene = engine.AttachScene(std::move(built.scene), true);
+  engine.NotifySceneLoaded(scene);
+  return &scene;
+}
+
+std::shared_ptr<Template> SceneLoadSystem::FindTemplate(std::string_view name) const {
+  for (auto it = loaded_.rbegin(); it != loaded_.rend(); ++it)
+    if (auto t = it->second->FindTemplate(name)) return t;
+  return nullptr;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The engine system that attaches built scenes on the main thread: scenes
+// loaded while a frame runs and asynchronous loads whose activation is
+// allowed are attached at the end of the frame, in the order they were asked
+// for. It also keeps the assets and templates of every loaded scene.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/resources/async_operation.h"
+#include "engine/resources/scene_loader.h"
+
+/// How a loaded scene joins the others.
+enum class LoadSceneMode { Single, Additive };
+
+class SceneLoadSystem : public EngineSystem {
+ public:
+  SceneLoadSystem();
+  ~SceneLoadSystem() override;
+
+  /// Attaches after every other system's end of frame.
+  int Order() const override { return 1000; }
+  void EndOfFrame() override;
+
+  /// Attaches a built scene now when no frame is running, else at the end of
+  /// this frame. Single unloads every scene except DontDestroyOnLoad's first.
+  void Activate(BuiltScene built, LoadSceneMode mode);
+  /// Starts building on a loading thread; attached at a frame's end once allowed.
+  std::shared_ptr<AsyncOperation> StartAsync(
+      std::function<std::optional<BuiltScene>(const std::function<void(float)>& progress)> build,
+      LoadSceneMode mode);
+
+  /// An operation for a load that could not start: already done and failed.
+  std::shared_ptr<AsyncOperation> Refused();
+
+  /// The template called name of any loaded scene (latest first), or null.
+  std::shared_ptr<Template> FindTemplate(std::string_view name) const;
+
+ private:
+  struct Queued {
+    std::shared_ptr<AsyncOperation> op;  // null for a synchronous load
+    std::optional<BuiltScene> built;
+    LoadSceneMode mode;
+  };
+  bool InFrame() const;
+  Scene* AttachNow(BuiltScene built, LoadSceneMode mode);
+  void ProcessQueue();
+
+  std::vector<Queued> queue_;
+  std::vector<std::pair<const Scene*, std::shared_ptr<SceneAssets>>> loaded_;
+  // The frame whose end this system has seen last: a frame runs from the
+  // moment the engine counts it until then.
+  bool processing_ = false;
+};

@@ -1,0 +1,8 @@
+#include "engine/ui/ui_image.h"
+
+#include "engine/resources/field_binder.h"
+
+void UIImage::Fields(FieldBinder& f) {
+  f.Field("color", &UIImage::color);
+  f.Field("image", &UIImage::image);
+}
