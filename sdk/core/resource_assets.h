@@ -1,8 +1,6 @@
 #pragma once
-// Settings assets among the app's resources: JSON files under the resources
-// folder (assets/resources/ by default), each naming its type in a "type"
-// field. Loading by type and resource path, as the engine's resource loader
-// does for settings assets.
+// Settings assets among the app's resources, as the SDK reads them: the
+// engine's resource loader (engine/resources/resources.h) by type and path.
 
 #include <filesystem>
 #include <string_view>
@@ -21,6 +19,6 @@ struct ResourceAsset {
 /// valid JSON are skipped with an engine error line naming the file.
 std::vector<ResourceAsset> LoadResourceAssets(std::string_view typeName, std::string_view path);
 
-/// The resources folder: FISHFLING_ASSET_DIR/resources unless set here.
+/// The engine's resources folder: FISHFLING_ASSET_DIR/resources unless set here.
 const std::filesystem::path& ResourcesRoot();
 void SetResourcesRoot(std::filesystem::path root);

@@ -55,6 +55,8 @@ void InitializeMediation() {
 
 }  // namespace
 
+bool Solvany::StartupRegistered() { return registered; }
+
 void Solvany::AfterSceneLoad() {
   (void)registered;
   isInitialized = false;

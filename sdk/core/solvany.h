@@ -38,6 +38,11 @@ class Solvany {
   /// SDK-internal, main thread.
   static inline StaticEvent onSolvanyInitialized;
 
+  /// True once AfterSceneLoad is registered as the engine's after-first-scene
+  /// start-up call (done by this file's static initialisation). A program
+  /// that calls this is sure to keep the registration when linking.
+  static bool StartupRegistered();
+
   // ---- SDK-internal: the steps of the sequence -------------------------------
   /// The after-first-scene start-up call: banner, dispatcher, consent routine.
   static void AfterSceneLoad();
