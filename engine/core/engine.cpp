@@ -43,6 +43,7 @@ Engine::~Engine() {
     if (entry->handle) entry->handle.destroy();
   routines_.clear();
   scenes_.clear();
+  pendingSystems_.clear();
   systems_.clear();
   current = nullptr;
 }
@@ -126,6 +127,14 @@ void Engine::NotifySceneLoaded(Scene&) {
 }
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
+  // The frame loop walks systems_; a system made inside it joins after the frame.
+  if (inFrame_)
+    pendingSystems_.push_back(std::move(system));
+  else
+    InsertSystem(std::move(system));
+}
+
+void Engine::InsertSystem(std::unique_ptr<EngineSystem> system) {
   auto at = std::upper_bound(systems_.begin(), systems_.end(), system->Order(),
                              [](int order, auto& s) { return order < s->Order(); });
   systems_.insert(at, std::move(system));
@@ -163,6 +172,8 @@ void Engine::Frame(double realDelta) {
   CompactBehaviours();
   for (auto& s : systems_) s->EndOfFrame();
   inFrame_ = false;
+  for (auto& s : pendingSystems_) InsertSystem(std::move(s));
+  pendingSystems_.clear();
 }
 
 void Engine::RunFor(double seconds, double dt) {

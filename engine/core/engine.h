@@ -10,6 +10,7 @@
 //   (tweens); LateUpdate (cameras); deferred destroys; the systems' EndOfFrame
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -73,10 +74,11 @@ class Engine {
   const TimeState& time() const { return time_; }
   int targetFrameRate = -1;
 
+  /// The engine's system of type T, made on first use. One made while a
+  /// frame runs gets its hooks from the next frame on.
   template <class T>
   T& GetSystem() {
-    for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+    if (T* found = FindSystem<T>()) return *found;
     auto owned = std::make_unique<T>();
     T& ref = *owned;
     AddSystem(std::move(owned));
@@ -84,8 +86,9 @@ class Engine {
   }
   template <class T>
   T* FindSystem() const {
-    for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    for (auto* list : {&systems_, &pendingSystems_})
+      for (auto& s : *list)
+        if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;
   }
 
@@ -112,6 +115,7 @@ class Engine {
  private:
   struct RoutineEntry;
   void AddSystem(std::unique_ptr<EngineSystem> system);
+  void InsertSystem(std::unique_ptr<EngineSystem> system);
   void PhysicsPhase();
   void StartPhase();
   void ResumeRoutines(RoutineWait kind);
@@ -128,6 +132,7 @@ class Engine {
   Scene* activeScene_ = nullptr;
   Scene* persistentScene_ = nullptr;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<std::unique_ptr<EngineSystem>> pendingSystems_;  // made during a frame
   std::vector<Component*> behaviours_;
   bool behavioursDirty_ = false;
   std::vector<Handle<Component>> startQueue_;

@@ -211,3 +211,28 @@ TEST(Transform, SetParentKeepsWorldPose) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LateSystem : EngineSystem {
+  int beforeUpdates = 0;
+  void BeforeUpdate() override { ++beforeUpdates; }
+};
+
+struct MakesSystemInFrame : EngineSystem {
+  int Order() const override { return -10; }
+  void BeforeUpdate() override { Engine::Get().GetSystem<LateSystem>(); }
+};
+
+TEST(Systems, MadeDuringAFrameJoinAfterIt) {
+  Engine engine;
+  engine.GetSystem<MakesSystemInFrame>();
+  engine.Frame(0.02);
+  LateSystem* late = engine.FindSystem<LateSystem>();
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->beforeUpdates, 0);
+  engine.Frame(0.02);
+  EXPECT_EQ(late->beforeUpdates, 1);
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#include "engine/physics/collider.h"
+
+#include "engine/physics/physics_simulation.h"
+#include "engine/resources/field_binder.h"
+
+PhysicsSimulation& Collider::Sim() const {
+  return Engine::Get().GetSystem<PhysicsWorld>().Simulation();
+}
+
+RigidBody* Collider::attachedRigidbody() const {
+  return gameObject().GetComponentInParent<RigidBody>();
+}
+
+void Collider::Refresh() {
+  Sim().RefreshCollider(*this);
+}
+
+void Collider::OnEnable() {
+  Sim().AttachCollider(*this);
+}
+
+void Collider::OnDisable() {
+  Sim().DetachCollider(*this);
+}
+
+void Collider::Fields(FieldBinder& f) {
+  f.Field("isTrigger", &Collider::isTrigger);
+  f.Field("friction", &Collider::friction);
+  f.Field("bounciness", &Collider::bounciness);
+  f.Field("groupIndex", &Collider::groupIndex);
+  f.Field("offset", &Collider::offset);
+}

@@ -1,0 +1,316 @@
+// Colliders: which body their fixtures go on, building the fixtures from the
+// collider's shapes, and following their transform and settings.
+#include "engine/physics/physics_simulation.h"
+
+namespace {
+
+/// Where a collider's local (scaled) frame sits on its Box2D body.
+struct Placement {
+  Vec2 position;
+  float rotation = 0;  // degrees
+  Vec2 Apply(Vec2 p) const { return position + RotateDegrees(p, rotation); }
+};
+
+RigidBody* OwnerOf(const Collider& c) {
+  return c.gameObject().GetComponentInParent<RigidBody>();
+}
+
+/// A Box2D shape for one piece; false when the piece is too small.
+struct BuiltShape {
+  b2CircleShape circle;
+  b2PolygonShape polygon;
+  bool isCircle = false;
+  b2Shape* shape() { return isCircle ? static_cast<b2Shape*>(&circle) : &polygon; }
+};
+
+BuiltShape Build(const ColliderShape& piece, const Placement& at) {
+  BuiltShape out;
+  if (piece.kind == ColliderShape::Kind::Circle) {
+    out.isCircle = true;
+    Vec2 c = at.Apply(piece.center);
+    out.circle.m_p = {c.x, c.y};
+    out.circle.m_radius = piece.radius;
+    return out;
+  }
+  b2Vec2 points[b2_maxPolygonVertices];
+  int n = static_cast<int>(piece.points.size());
+  for (int i = 0; i < n; ++i) {
+    Vec2 p = at.Apply(piece.points[i]);
+    points[i] = {p.x, p.y};
+  }
+  out.polygon.Set(points, n);
+  return out;
+}
+
+b2Shape::Type TypeOf(const ColliderShape& piece) {
+  return piece.kind == ColliderShape::Kind::Circle ? b2Shape::e_circle : b2Shape::e_polygon;
+}
+
+/// Overwrites a fixture's shape in place (keeping its contacts).
+void Overwrite(b2Fixture& fixture, BuiltShape& built) {
+  if (built.isCircle) {
+    auto& circle = *static_cast<b2CircleShape*>(fixture.GetShape());
+    circle.m_p = built.circle.m_p;
+    circle.m_radius = built.circle.m_radius;
+  } else {
+    *static_cast<b2PolygonShape*>(fixture.GetShape()) = built.polygon;
+  }
+}
+
+}  // namespace
+
+b2Body* PhysicsSimulation::FixtureBody(const ColliderSlot& s) const {
+  return s.bodyId ? bodies_[s.bodyId].body : s.ownBody;
+}
+
+void PhysicsSimulation::AttachCollider(Collider& c) {
+  if (!c.id_) {
+    c.id_ = colliders_.Add();
+    ColliderSlot& s = colliders_[c.id_];
+    s.component = &c;
+    s.raw = &c;
+    s.transform = &c.transform();
+    s.id = c.id_;
+    s.object = &c.gameObject();
+  }
+  ColliderSlot& s = colliders_[c.id_];
+  if (!s.attached) attachedColliders_.push_back(&s);
+  s.attached = true;
+  s.work = FixtureWork::Rebuild;
+}
+
+void PhysicsSimulation::DetachCollider(Collider& c) {
+  if (!c.id_) return;
+  ColliderSlot& s = colliders_[c.id_];
+  if (s.attached) std::erase(attachedColliders_, &s);
+  s.attached = false;
+  s.work = FixtureWork::None;
+  DestroyFixtures(s);
+}
+
+void PhysicsSimulation::RemoveCollider(Collider& c) {
+  if (!c.id_) return;
+  ColliderSlot& s = colliders_[c.id_];
+  if (s.attached) std::erase(attachedColliders_, &s);
+  DestroyFixtures(s);
+  if (s.ownBody) world_->DestroyBody(s.ownBody);
+  colliders_.Remove(c.id_);
+  c.id_ = 0;
+}
+
+void PhysicsSimulation::RefreshCollider(Collider& c) {
+  if (!c.id_) return;
+  ColliderSlot& s = colliders_[c.id_];
+  if (s.attached && s.work == FixtureWork::None) s.work = FixtureWork::Refresh;
+}
+
+void PhysicsSimulation::SettleBody(RigidBody& rb) {
+  BodySlot* b = SlotOf(rb);
+  if (!b) return;
+  ApplyBodySettings(*b, rb);
+  for (int id = 1; id <= colliders_.Capacity(); ++id) {
+    if (!colliders_.Used(id)) continue;
+    ColliderSlot& s = colliders_[id];
+    Collider* c = s.component.Get();
+    if (!c || !s.attached || s.work == FixtureWork::None || OwnerOf(*c) != &rb) continue;
+    bool allowInPlace = s.work == FixtureWork::Refresh;
+    s.work = FixtureWork::None;
+    Rebuild(id, allowInPlace);
+  }
+}
+
+void PhysicsSimulation::ReattachColliders() {
+  for (int id = 1; id <= colliders_.Capacity(); ++id) {
+    if (!colliders_.Used(id)) continue;
+    ColliderSlot& s = colliders_[id];
+    Collider* c = s.component.Get();
+    if (!c || !s.attached) continue;
+    RigidBody* owner = OwnerOf(*c);
+    if ((owner ? owner->id_ : 0) != s.bodyId) s.work = FixtureWork::Rebuild;
+  }
+}
+
+void PhysicsSimulation::DestroyFixtures(ColliderSlot& s) {
+  if (s.fixtures.empty()) return;
+  b2Body* body = FixtureBody(s);
+  // Box2D calls EndContact for touching contacts here; the slot still names
+  // its body, so the pair counts find their keys.
+  for (b2Fixture* f : s.fixtures) body->DestroyFixture(f);
+  s.fixtures.clear();
+  if (s.bodyId) ApplyMass(bodies_[s.bodyId]);
+}
+
+void PhysicsSimulation::Rebuild(int id, bool allowInPlace) {
+  ColliderSlot& s = colliders_[id];
+  Collider* c = s.component.Get();
+  if (!c || !s.attached) {
+    DestroyFixtures(s);
+    return;
+  }
+  RigidBody* owner = OwnerOf(*c);
+  // A disabled rigid body has no body yet; its colliders wait on a disabled one.
+  int bodyId = owner ? EnsureBody(*owner) : 0;
+  if (bodyId != s.bodyId) {
+    DestroyFixtures(s);
+    allowInPlace = false;
+    s.bodyId = bodyId;
+  }
+  if (bodyId && s.ownBody) {
+    world_->DestroyBody(s.ownBody);
+    s.ownBody = nullptr;
+  }
+  s.contactObject = owner ? &owner->gameObject() : &c->gameObject();
+  s.onBodyObject = owner && &owner->gameObject() == &c->gameObject();
+
+  WorldFrame frame = FrameOf(c->transform());
+  Placement at;
+  if (bodyId) {
+    const GameObject& bodyObject = owner->gameObject();
+    if (&bodyObject == &c->gameObject()) {
+      s.synced = {{}, 0, frame.scale};
+    } else {
+      s.synced = RelativeFrame(frame, FrameOf(bodyObject.transform()));
+      at = {s.synced.position, s.synced.rotation};
+    }
+  } else {
+    s.synced = frame;
+    if (!s.ownBody) {
+      b2BodyDef def;
+      def.type = b2_staticBody;
+      s.ownBody = world_->CreateBody(&def);
+    }
+    s.ownBody->SetTransform({frame.position.x, frame.position.y}, frame.rotation * kDegToRad);
+  }
+
+  std::vector<ColliderShape> pieces = c->Shapes(frame.scale);
+  std::erase_if(pieces, [](const ColliderShape& p) { return !IsUsableShape(p); });
+  b2Body* body = FixtureBody(s);
+
+  bool inPlace = allowInPlace && s.isTrigger == c->isTrigger && pieces.size() == s.fixtures.size();
+  for (std::size_t i = 0; inPlace && i < pieces.size(); ++i)
+    inPlace = s.fixtures[i]->GetType() == TypeOf(pieces[i]);
+  if (inPlace) {
+    // Same pieces, new sizes: keep the fixtures and their contacts, so a
+    // scale tween does not end and restart every touch.
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      BuiltShape built = Build(pieces[i], at);
+      Overwrite(*s.fixtures[i], built);
+    }
+    if (s.bodyId) ApplyMass(bodies_[s.bodyId]);
+    // Refreshes the broad-phase boxes of the changed shapes.
+    body->SetTransform(body->GetPosition(), body->GetAngle());
+    WakeTouching(body);
+    ApplyFixtureSettings(s, *c);
+    return;
+  }
+
+  DestroyFixtures(s);
+  s.isTrigger = c->isTrigger;
+  s.friction = c->friction;
+  s.bounciness = c->bounciness;
+  s.groupIndex = c->groupIndex;
+  for (const ColliderShape& piece : pieces) {
+    BuiltShape built = Build(piece, at);
+    b2FixtureDef def;
+    def.shape = built.shape();
+    def.isSensor = c->isTrigger;
+    // Triggers add no mass; the body's mass is set from its field anyway.
+    def.density = c->isTrigger ? 0.0f : 1.0f;
+    def.friction = c->friction;
+    def.restitution = c->bounciness;
+    def.filter.groupIndex = static_cast<int16>(c->groupIndex);
+    def.userData.pointer = static_cast<uintptr_t>(id);
+    s.fixtures.push_back(body->CreateFixture(&def));
+  }
+  if (s.bodyId) ApplyMass(bodies_[s.bodyId]);
+  if (body->IsEnabled()) WakeNear(body);
+}
+
+void PhysicsSimulation::WakeNear(b2Body* body) {
+  // New shapes only touch sleeping bodies once those wake: wake what overlaps
+  // their bounds.
+  struct Waker : b2QueryCallback {
+    b2Body* self;
+    bool ReportFixture(b2Fixture* f) override {
+      if (f->GetBody() != self) f->GetBody()->SetAwake(true);
+      return true;
+    }
+  } waker;
+  waker.self = body;
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+    for (int i = 0; i < f->GetShape()->GetChildCount(); ++i)
+      world_->QueryAABB(&waker, f->GetAABB(i));
+}
+
+void PhysicsSimulation::WakeTouching(b2Body* body) {
+  // Box2D leaves a sleeping body asleep when what it rests on moves or changes.
+  for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+}
+
+void PhysicsSimulation::ApplyFixtureSettings(ColliderSlot& s, const Collider& c) {
+  if (c.friction != s.friction) {
+    s.friction = c.friction;
+    for (b2Fixture* f : s.fixtures) f->SetFriction(c.friction);
+    // Box2D mixes friction into each contact when it starts.
+    for (b2Fixture* f : s.fixtures)
+      for (b2ContactEdge* e = f->GetBody()->GetContactList(); e; e = e->next)
+        if (e->contact->GetFixtureA() == f || e->contact->GetFixtureB() == f)
+          e->contact->ResetFriction();
+  }
+  if (c.bounciness != s.bounciness) {
+    s.bounciness = c.bounciness;
+    for (b2Fixture* f : s.fixtures) f->SetRestitution(c.bounciness);
+  }
+  if (c.groupIndex != s.groupIndex) {
+    s.groupIndex = c.groupIndex;
+    for (b2Fixture* f : s.fixtures) {
+      b2Filter filter = f->GetFilterData();
+      filter.groupIndex = static_cast<int16>(c.groupIndex);
+      f->SetFilterData(filter);
+    }
+  }
+}
+
+void PhysicsSimulation::SyncColliders() {
+  // Static pieces mostly come in runs under one stage object: read its
+  // placement once per run. Nothing in this loop moves a transform.
+  const GameObject* memoParent = nullptr;
+  WorldMatrix memo;
+  auto frameOf = [&](const Transform& t) {
+    const GameObject* up = t.gameObject().parent();
+    if (!up) return FrameOf(t);
+    if (up != memoParent) {
+      memo = MatrixOf(up->transform());
+      memoParent = up;
+    }
+    return memo.Leaf(t);
+  };
+  for (ColliderSlot* sp : attachedColliders_) {
+    ColliderSlot& s = *sp;
+    const Collider& c = *s.raw;
+    if (c.isTrigger != s.isTrigger && s.work == FixtureWork::None) s.work = FixtureWork::Rebuild;
+    if (s.work != FixtureWork::None) {
+      bool allowInPlace = s.work == FixtureWork::Refresh;
+      s.work = FixtureWork::None;
+      Rebuild(s.id, allowInPlace);
+      continue;
+    }
+    if (c.friction != s.friction || c.bounciness != s.bounciness || c.groupIndex != s.groupIndex)
+      ApplyFixtureSettings(s, c);
+    if (s.onBodyObject) {
+      if (ScaleOf(*s.transform) != s.synced.scale) Rebuild(s.id, true);
+    } else if (!s.bodyId) {
+      WorldFrame f = frameOf(*s.transform);
+      if (f.scale != s.synced.scale) {
+        Rebuild(s.id, true);
+      } else if (!f.SamePose(s.synced)) {
+        s.synced = f;
+        s.ownBody->SetTransform({f.position.x, f.position.y}, f.rotation * kDegToRad);
+        WakeTouching(s.ownBody);
+      }
+    } else if (const RigidBody* rb = bodies_[s.bodyId].component.Get()) {
+      WorldFrame rel = RelativeFrame(FrameOf(*s.transform), FrameOf(rb->transform()));
+      if (!(rel == s.synced)) Rebuild(s.id, true);
+    }
+  }
+}

@@ -1,0 +1,231 @@
+#pragma once
+// Internal to engine/physics: the Box2D side of PhysicsWorld. Components
+// reach their Box2D objects through slot ids; no Box2D pointer is stored
+// outside this class. Box2D's callbacks only queue (BeginContact, EndContact)
+// or clear a pointer (SayGoodbye); the queue is dispatched after the step.
+// Main thread only.
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/physics/body_pose.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/hinge_joint.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/world_frame.h"
+
+/// Items addressed by ids from 1; a removed id is reused. A deque, so that a
+/// reference to an item stays valid while others are added.
+template <class T>
+class SlotArray {
+ public:
+  int Add() {
+    if (!free_.empty()) {
+      int id = free_.back();
+      free_.pop_back();
+      items_[id - 1] = T{};
+      used_[id - 1] = true;
+      ++count_;
+      return id;
+    }
+    items_.emplace_back();
+    used_.push_back(true);
+    ++count_;
+    return static_cast<int>(items_.size());
+  }
+  void Remove(int id) {
+    items_[id - 1] = T{};
+    used_[id - 1] = false;
+    free_.push_back(id);
+    --count_;
+  }
+  T& operator[](int id) { return items_[id - 1]; }
+  const T& operator[](int id) const { return items_[id - 1]; }
+  bool Used(int id) const { return id > 0 && id <= Capacity() && used_[id - 1]; }
+  /// Ids run from 1 to Capacity(); check Used.
+  int Capacity() const { return static_cast<int>(items_.size()); }
+  int Count() const { return count_; }
+
+ private:
+  std::deque<T> items_;
+  std::vector<bool> used_;
+  std::vector<int> free_;
+  int count_ = 0;
+};
+
+/// How a kinematic body got its velocity for the coming step.
+enum class KinematicDrive { None, Transform, MoveTarget };
+
+struct BodySlot {
+  Handle<RigidBody> component;
+  b2Body* body = nullptr;
+  /// The transform's pose when the body last matched it.
+  WorldFrame synced;
+  BodyPose previous, current;
+  KinematicDrive drive = KinematicDrive::None;
+  bool hasMovePosition = false;
+  bool hasMoveRotation = false;
+  Vec2 movePosition;
+  float moveRotation = 0;
+  /// Depth in the object tree: parents write back before their children.
+  int depth = 0;
+  // The component's settings as last given to Box2D.
+  RigidBodyType type = RigidBodyType::Dynamic;
+  float mass = 0, gravityScale = 0, linearDamping = 0, angularDamping = 0;
+  bool bullet = false, fixedRotation = false;
+};
+
+/// What a collider's fixtures need before the next step.
+enum class FixtureWork { None, Refresh, Rebuild };
+
+struct ColliderSlot {
+  Handle<Collider> component;
+  // For the per-step loop: an attached collider is alive (destroying it
+  // detaches it first), so these need no handle check.
+  Collider* raw = nullptr;
+  const Transform* transform = nullptr;
+  int id = 0;
+  /// On a body whose object is the collider's own: only the scale can change the shape.
+  bool onBodyObject = false;
+  /// The collider's own object.
+  Handle<GameObject> object;
+  /// The attached rigid body's object, or object when static.
+  Handle<GameObject> contactObject;
+  /// The body whose shapes these are; 0 when static (on ownBody).
+  int bodyId = 0;
+  b2Body* ownBody = nullptr;
+  std::vector<b2Fixture*> fixtures;
+  /// Enabled: the collider wants its fixtures.
+  bool attached = false;
+  /// Fixtures are built at the next step, so that fields set right after
+  /// AddComponent count. Refresh may keep the fixtures (and their contacts).
+  FixtureWork work = FixtureWork::None;
+  /// Static: the object's world frame. On a body: the frame relative to the
+  /// body's object (scale: the object's world scale).
+  WorldFrame synced;
+  // Settings as last given to Box2D.
+  bool isTrigger = false;
+  float friction = 0, bounciness = 0;
+  int groupIndex = 0;
+};
+
+struct JointSlot {
+  Handle<HingeJoint> component;
+  b2Joint* joint = nullptr;
+  /// Made at the next step (fields set after AddComponent count).
+  bool pending = true;
+};
+
+enum class ContactEventKind { TriggerEnter, TriggerExit, CollisionEnter };
+
+/// One side of a queued contact: who is told, and what the other side is told about it.
+struct ContactSide {
+  Handle<GameObject> receiver;
+  Handle<GameObject> contactObject;
+  Handle<GameObject> colliderObject;
+  Vec2 velocity;
+};
+
+struct ContactEvent {
+  ContactEventKind kind = ContactEventKind::CollisionEnter;
+  ContactSide a, b;
+  Vec2 point;
+  /// From a towards b.
+  Vec2 normal;
+};
+
+class PhysicsSimulation : private b2ContactListener, private b2DestructionListener {
+ public:
+  PhysicsSimulation();
+  ~PhysicsSimulation() override;
+
+  Vec3 Gravity() const;
+  void SetGravity(Vec3 gravity);
+  PhysicsStats Stats() const;
+
+  // Bodies (physics_simulation.cpp)
+  /// Makes the Box2D body if there is none yet (disabled until EnableBody); returns its id.
+  int EnsureBody(RigidBody& rb);
+  void EnableBody(RigidBody& rb);
+  void DisableBody(RigidBody& rb);
+  void RemoveBody(RigidBody& rb);
+  /// Null while the body has not been made.
+  b2Body* BodyOf(const RigidBody& rb) const;
+  BodySlot* SlotOf(const RigidBody& rb);
+  const BodySlot* SlotOf(const RigidBody& rb) const;
+  /// Brings the body's mass and shapes up to date now rather than at the next
+  /// step (before an impulse, which depends on them).
+  void SettleBody(RigidBody& rb);
+  /// Places the body and its transform (velocity kept).
+  void PlaceBody(RigidBody& rb, Vec2 position, float degrees);
+
+  // Colliders (collider_slots.cpp)
+  void AttachCollider(Collider& c);
+  void DetachCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void RefreshCollider(Collider& c);
+
+  // Joints (joint_slots.cpp)
+  void CreateJoint(HingeJoint& j);
+  void DestroyJoint(HingeJoint& j);
+  float JointAngle(const HingeJoint& j) const;
+
+  // The step, in this order (physics_simulation.cpp, joint_slots.cpp,
+  // collider_slots.cpp, contact_queue.cpp)
+  void SyncBodies(float dt);
+  void MakePendingJoints();
+  void SyncColliders();
+  void Step(float dt);
+  void WriteBack();
+  void DispatchContacts();
+
+ private:
+  // b2ContactListener: queue only.
+  void BeginContact(b2Contact* contact) override;
+  void EndContact(b2Contact* contact) override;
+  // b2DestructionListener: Box2D removed a joint with its body.
+  void SayGoodbye(b2Joint* joint) override;
+  void SayGoodbye(b2Fixture*) override {}
+
+  void ApplyBodySettings(BodySlot& s, const RigidBody& rb);
+  void ApplyMass(BodySlot& s);
+  void DriveKinematic(BodySlot& s, const WorldFrame& frame, bool moved, float dt);
+  void Teleport(BodySlot& s, const WorldFrame& frame);
+  void SortBodies();
+  /// Marks the enabled colliders that now belong to another body.
+  void ReattachColliders();
+  void MakeJoint(int id);
+  void Rebuild(int colliderId, bool allowInPlace);
+  void DestroyFixtures(ColliderSlot& s);
+  void WakeTouching(b2Body* body);
+  void WakeNear(b2Body* body);
+  b2Body* FixtureBody(const ColliderSlot& s) const;
+  void ApplyFixtureSettings(ColliderSlot& s, const Collider& c);
+  void TriggerChange(int triggerId, int enteringId, int delta);
+  void CollisionChange(b2Contact* contact, int idA, int idB, int delta);
+  void Deliver(const ContactEvent& e, const ContactSide& to, const ContactSide& other, Vec2 normal);
+
+  std::unique_ptr<b2World> world_;
+  /// A fixed body at the origin for joints without a connected body.
+  b2Body* ground_ = nullptr;
+  SlotArray<BodySlot> bodies_;
+  SlotArray<ColliderSlot> colliders_;
+  /// The attached colliders, for the per-step loop (slots never move).
+  std::vector<ColliderSlot*> attachedColliders_;
+  SlotArray<JointSlot> joints_;
+  /// Body ids, parents before children.
+  std::vector<int> bodyOrder_;
+  bool bodyOrderDirty_ = false;
+  std::vector<ContactEvent> queue_;
+  /// Touching fixture pairs per (entering body or static collider, trigger collider).
+  std::unordered_map<std::uint64_t, int> triggerPairs_;
+  /// Touching fixture pairs per pair of solid colliders.
+  std::unordered_map<std::uint64_t, int> collisionPairs_;
+};

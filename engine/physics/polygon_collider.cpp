@@ -1,0 +1,15 @@
+#include "engine/physics/polygon_collider.h"
+
+#include "engine/resources/field_binder.h"
+
+std::vector<ColliderShape> PolygonCollider::Shapes(Vec2 scale) const {
+  std::vector<Vec2> scaled;
+  scaled.reserve(points.size());
+  for (Vec2 p : points) scaled.push_back({(p.x + offset.x) * scale.x, (p.y + offset.y) * scale.y});
+  return ConvexPieces(std::move(scaled));
+}
+
+void PolygonCollider::Fields(FieldBinder& f) {
+  Collider::Fields(f);
+  f.Field("points", &PolygonCollider::points);
+}

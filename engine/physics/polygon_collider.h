@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/physics/collider.h"
+
+/// A simple polygon (convex or not, either winding) with corners in local
+/// units, moved by offset. A concave or many-cornered polygon is simulated as
+/// triangles.
+class PolygonCollider : public Collider {
+ public:
+  std::vector<Vec2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+
+  std::vector<ColliderShape> Shapes(Vec2 scale) const override;
+  static void Fields(FieldBinder& f);
+};

@@ -1,0 +1,124 @@
+// Collider shapes: world scale, runtime changes, the pieces of each kind.
+#include <gtest/gtest.h>
+
+#include "engine/physics/physics.h"
+
+namespace {
+
+constexpr double kStep = 0.02;
+
+struct ScaleCase {
+  const char* name;
+  Vec3 parentScale;
+  Vec3 ownScale;
+  /// Then the object's scale becomes this (as a pop-in tween ends).
+  Vec3 laterOwnScale;
+  /// The ball already rests on the block before the change (else it comes after).
+  bool ballRestsFirst;
+  float expectedTop;
+};
+
+class ColliderScale : public testing::TestWithParam<ScaleCase> {};
+
+TEST_P(ColliderScale, ShapeFollowsTheObjectsWorldScale) {
+  const ScaleCase& c = GetParam();
+  Engine engine;
+  GameObject& stage = GameObject::Create("Stage");
+  stage.transform().localScale = c.parentScale;
+  GameObject& block = GameObject::Create("Block", &stage);
+  block.transform().localScale = c.ownScale;
+  block.AddComponent<BoxCollider>().size = {1, 1};
+  GameObject& ball = GameObject::Create("Ball");
+  ball.SetActive(c.ballRestsFirst);
+  ball.transform().localPosition = {0, 5, 0};
+  ball.AddComponent<RigidBody>();
+  ball.AddComponent<CircleCollider>().radius = 0.25f;
+  engine.RunFor(1.5, kStep);
+  block.transform().localScale = c.laterOwnScale;
+  ball.SetActive(true);
+  engine.RunFor(1.5, kStep);
+  EXPECT_NEAR(ball.transform().position().y, c.expectedTop + 0.25f, 0.03);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, ColliderScale,
+    testing::Values(ScaleCase{"Unscaled", {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, true, 0.5f},
+                    ScaleCase{"OwnScale", {1, 1, 1}, {2, 3, 1}, {2, 3, 1}, true, 1.5f},
+                    ScaleCase{"ParentScale", {1, 4, 1}, {1, 1, 1}, {1, 1, 1}, true, 2.0f},
+                    ScaleCase{
+                        "GrowsUnderARestingBall", {1, 1, 1}, {1, 1, 1}, {1, 2, 1}, true, 1.0f},
+                    ScaleCase{"FromZero", {1, 1, 1}, {0, 0, 0}, {1, 1, 1}, false, 0.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ColliderScale, GrowingTriggerKeepsItsOverlapWithoutExitAndEnter) {
+  Engine engine;
+  Physics::SetGravity({0, 0, 0});
+  struct Count : Component {
+    int enters = 0, exits = 0;
+    void OnTriggerEnter(const ContactInfo&) override { ++enters; }
+    void OnTriggerExit(const ContactInfo&) override { ++exits; }
+  };
+  GameObject& zone = GameObject::Create("Zone");
+  auto& box = zone.AddComponent<BoxCollider>();
+  box.isTrigger = true;
+  Count& count = zone.AddComponent<Count>();
+  GameObject& ball = GameObject::Create("Ball");
+  ball.AddComponent<RigidBody>();
+  ball.AddComponent<CircleCollider>().radius = 0.1f;
+  for (int i = 0; i < 20; ++i) {
+    zone.transform().localScale = {1 + 0.1f * i, 1 + 0.1f * i, 1};
+    engine.Frame(kStep);
+  }
+  EXPECT_EQ(count.enters, 1);
+  EXPECT_EQ(count.exits, 0);
+}
+
+TEST(ColliderShapes, PiecesOfEachKind) {
+  BoxCollider box;
+  box.size = {2, 1};
+  box.offset = {1, 0};
+  auto b = box.Shapes({2, 1});
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(b[0].points.front(), (Vec2{0, -0.5f})) << "offset scales with the object";
+  EXPECT_EQ(b[0].points[2], (Vec2{4, 0.5f}));
+
+  CircleCollider circle;
+  circle.radius = 0.5f;
+  auto c = circle.Shapes({1, -3});
+  ASSERT_EQ(c.size(), 1u);
+  EXPECT_FLOAT_EQ(c[0].radius, 1.5f) << "the larger axis, whatever its sign";
+
+  CapsuleCollider capsule;
+  capsule.size = {1, 3};
+  auto k = capsule.Shapes({1, 1});
+  ASSERT_EQ(k.size(), 3u);
+  EXPECT_EQ(k[1].center, (Vec2{0, 1}));
+  EXPECT_FLOAT_EQ(k[1].radius, 0.5f);
+  capsule.size = {1, 0.5f};
+  EXPECT_EQ(capsule.Shapes({1, 1}).size(), 1u) << "a short capsule is a circle";
+
+  PolygonCollider concave;
+  concave.points = {{0, 0}, {2, 0}, {2, 2}, {1, 0.5f}, {0, 2}};
+  auto p = concave.Shapes({1, 1});
+  EXPECT_EQ(p.size(), 3u) << "triangles";
+  PolygonCollider mirrored;
+  auto m = mirrored.Shapes({-1, 1});
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].points.size(), 4u);
+}
+
+TEST(ColliderShapes, ConcavePolygonHoldsABallInItsNotch) {
+  Engine engine;
+  GameObject& cup = GameObject::Create("Cup");
+  cup.AddComponent<PolygonCollider>().points = {{-2, 0}, {2, 0}, {2, 2}, {0, 0.5f}, {-2, 2}};
+  GameObject& ball = GameObject::Create("Ball");
+  ball.transform().localPosition = {0.05f, 4, 0};
+  ball.AddComponent<RigidBody>();
+  ball.AddComponent<CircleCollider>().radius = 0.2f;
+  engine.RunFor(3.0, kStep);
+  EXPECT_NEAR(ball.transform().position().x, 0, 0.05);
+  EXPECT_GT(ball.transform().position().y, 0.5f);
+  EXPECT_LT(ball.transform().position().y, 1.0f);
+}
+
+}  // namespace

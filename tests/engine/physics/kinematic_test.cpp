@@ -1,0 +1,119 @@
+// Kinematic and static colliders moved through their transforms.
+#include <gtest/gtest.h>
+
+#include "engine/physics/physics.h"
+
+namespace {
+
+constexpr double kStep = 0.02;
+
+/// Moves its object along x by a fixed distance every physics step, as a
+/// scripted platform does.
+class Mover : public Component {
+ public:
+  float perStep = 0;
+  int steps = 0;
+  void FixedUpdate() override {
+    if (steps <= 0) return;
+    transform().localPosition.x += perStep;
+    --steps;
+  }
+};
+
+GameObject& MakeBoxObject(const char* name, Vec2 at, Vec2 size) {
+  GameObject& o = GameObject::Create(name);
+  o.transform().localPosition = {at.x, at.y, 0};
+  o.AddComponent<BoxCollider>().size = size;
+  return o;
+}
+
+TEST(Kinematic, PlatformMovedThroughItsTransformCarriesARestingBody) {
+  Engine engine;
+  GameObject& platform = MakeBoxObject("Platform", {0, 0}, {6, 0.5f});
+  RigidBody& platformBody = platform.AddComponent<RigidBody>();
+  platformBody.bodyType = RigidBodyType::Kinematic;
+  Mover& mover = platform.AddComponent<Mover>();
+  GameObject& crate = MakeBoxObject("Crate", {0, 0.5f}, {0.5f, 0.5f});
+  RigidBody& crateBody = crate.AddComponent<RigidBody>();
+  platform.GetComponent<BoxCollider>()->friction = 1;
+  crate.GetComponent<BoxCollider>()->friction = 1;
+  engine.RunFor(1.0, kStep);  // settle
+  ASSERT_TRUE(crateBody.IsSleeping());
+
+  mover.perStep = 0.04f;  // 2 m/s
+  mover.steps = 50;
+  float expectX = 0;
+  for (int i = 0; i < 50; ++i) {
+    expectX += 0.04f;
+    engine.Frame(kStep);
+  }
+  // The transform keeps the mover's own values; the body went along.
+  EXPECT_EQ(platform.transform().localPosition.x, expectX);
+  EXPECT_NEAR(platformBody.position().x, expectX, 1e-3);
+  EXPECT_NEAR(platformBody.velocity().x, 2, 1e-3);
+  // It slips while friction brings it up to speed (about 0.2 m), then rides.
+  EXPECT_NEAR(crate.transform().position().x, expectX - 0.2f, 0.1) << "friction carried it";
+  EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05) << "still on top";
+
+  engine.RunFor(0.5, kStep);
+  EXPECT_EQ(platformBody.velocity(), (Vec3{0, 0, 0})) << "stops when the moves stop";
+  EXPECT_NEAR(crate.transform().position().x, expectX, 0.3);
+}
+
+TEST(Kinematic, WallMovedThroughItsTransformPushesABody) {
+  Engine engine;
+  MakeBoxObject("Ground", {0, -0.5f}, {20, 1});
+  GameObject& wall = MakeBoxObject("Wall", {0, 0.6f}, {0.2f, 1});
+  wall.AddComponent<RigidBody>().bodyType = RigidBodyType::Kinematic;
+  Mover& mover = wall.AddComponent<Mover>();
+  GameObject& crate = MakeBoxObject("Crate", {1, 0.25f}, {0.5f, 0.5f});
+  crate.AddComponent<RigidBody>();
+  engine.RunFor(0.5, kStep);
+
+  mover.perStep = 0.04f;
+  mover.steps = 75;  // to x = 3
+  engine.RunFor(1.5, kStep);
+
+  float wallX = wall.transform().position().x;
+  EXPECT_NEAR(wallX, 3, 1e-3);
+  EXPECT_GE(crate.transform().position().x, wallX + 0.35f - 0.02f) << "pushed ahead of the wall";
+  EXPECT_NEAR(crate.transform().position().y, 0.25f, 0.05);
+}
+
+TEST(Kinematic, MovePositionReachesTheTargetInOneStep) {
+  Engine engine;
+  GameObject& o = MakeBoxObject("Lift", {0, 0}, {1, 1});
+  RigidBody& rb = o.AddComponent<RigidBody>();
+  rb.bodyType = RigidBodyType::Kinematic;
+  engine.Frame(kStep);
+  rb.MovePosition({0.3f, 0.1f, 0});
+  engine.Frame(kStep);
+  EXPECT_NEAR(rb.position().x, 0.3f, 1e-4);
+  EXPECT_NEAR(o.transform().position().y, 0.1f, 1e-4);
+  EXPECT_NEAR(rb.velocity().x, 0.3f / kStep, 1e-2);
+  engine.Frame(kStep);
+  EXPECT_EQ(rb.velocity(), (Vec3{0, 0, 0}));
+}
+
+TEST(StaticCollider, MovedStaticColliderFollowsItsTransformAndWakesWhatRestsOnIt) {
+  Engine engine;
+  GameObject& shelf = MakeBoxObject("Shelf", {0, 0}, {2, 0.5f});
+  GameObject& crate = MakeBoxObject("Crate", {0, 0.5f}, {0.5f, 0.5f});
+  RigidBody& crateBody = crate.AddComponent<RigidBody>();
+  engine.RunFor(1.0, kStep);
+  ASSERT_TRUE(crateBody.IsSleeping());
+  ASSERT_NEAR(crate.transform().position().y, 0.5f, 0.02);
+
+  shelf.transform().localPosition = {10, 0, 0};  // pulled away
+  engine.RunFor(0.5, kStep);
+  EXPECT_LT(crate.transform().position().y, -0.5f) << "it fell";
+
+  GameObject& ball = GameObject::Create("Ball");
+  ball.transform().localPosition = {10, 2, 0};
+  ball.AddComponent<RigidBody>();
+  ball.AddComponent<CircleCollider>().radius = 0.25f;
+  engine.RunFor(1.0, kStep);
+  EXPECT_NEAR(ball.transform().position().y, 0.25f + 0.25f, 0.02) << "lands on the moved shelf";
+}
+
+}  // namespace
