@@ -40,5 +40,11 @@ void Scene::AddRoot(std::unique_ptr<GameObject> root) {
 
 void Scene::SetAttached(bool attached) {
   attached_ = attached;
-  for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->RefreshActive();
+  // Awake and OnEnable may move roots away (DontDestroyOnLoad) or add new
+  // ones; walk the roots as they were.
+  std::vector<Handle<GameObject>> roots;
+  roots.reserve(roots_.size());
+  for (auto& root : roots_) roots.emplace_back(root.get());
+  for (Handle<GameObject>& root : roots)
+    if (GameObject* g = root.Get()) g->RefreshActive();
 }

@@ -236,3 +236,22 @@ TEST(Systems, MadeDuringAFrameJoinAfterIt) {
 }
 
 }  // namespace
+
+namespace {
+
+class KeepsItself : public Component {
+ public:
+  void Awake() override { DontDestroyOnLoad(gameObject()); }
+};
+
+TEST(Lifecycle, ARootMovedAwayDuringAttachDoesNotSkipTheNext) {
+  calls.clear();
+  Engine engine;
+  auto scene = std::make_unique<Scene>("s");
+  scene->CreateRoot("kept").AddComponent<KeepsItself>();
+  scene->CreateRoot("next").AddComponent<Probe>("next");
+  engine.AttachScene(std::move(scene));
+  EXPECT_EQ(calls, (Calls{"next.Awake", "next.OnEnable"}));
+}
+
+}  // namespace
