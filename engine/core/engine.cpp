@@ -43,7 +43,7 @@ Engine::~Engine() {
     if (entry->handle) entry->handle.destroy();
   routines_.clear();
   scenes_.clear();
-  pendingSystems_.clear();
+  phaseSystems_.clear();
   systems_.clear();
   current = nullptr;
 }
@@ -127,17 +127,19 @@ void Engine::NotifySceneLoaded(Scene&) {
 }
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
-  // The frame loop walks systems_; a system made inside it joins after the frame.
-  if (inFrame_)
-    pendingSystems_.push_back(std::move(system));
-  else
-    InsertSystem(std::move(system));
-}
-
-void Engine::InsertSystem(std::unique_ptr<EngineSystem> system) {
   auto at = std::upper_bound(systems_.begin(), systems_.end(), system->Order(),
                              [](int order, auto& s) { return order < s->Order(); });
   systems_.insert(at, std::move(system));
+  systemsChanged_ = true;
+}
+
+const std::vector<EngineSystem*>& Engine::PhaseSystems() {
+  if (systemsChanged_) {
+    phaseSystems_.clear();
+    for (auto& s : systems_) phaseSystems_.push_back(s.get());
+    systemsChanged_ = false;
+  }
+  return phaseSystems_;
 }
 
 // ---- the frame loop -------------------------------------------------------
@@ -156,13 +158,13 @@ void Engine::Frame(double realDelta) {
 
   PhysicsPhase();
   StartPhase();
-  for (auto& s : systems_) s->BeforeUpdate();
+  for (EngineSystem* s : PhaseSystems()) s->BeforeUpdate();
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
     Component* c = behaviours_[i];
     if (c && c->started_ && c->enableCalled_) c->Update();
   }
   ResumeRoutines(RoutineWait::Frame);
-  for (auto& s : systems_) s->AfterRoutines();
+  for (EngineSystem* s : PhaseSystems()) s->AfterRoutines();
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
     Component* c = behaviours_[i];
     if (c && c->started_ && c->enableCalled_) c->LateUpdate();
@@ -170,10 +172,8 @@ void Engine::Frame(double realDelta) {
   DestroyPhase();
   CompactRoutines();
   CompactBehaviours();
-  for (auto& s : systems_) s->EndOfFrame();
+  for (EngineSystem* s : PhaseSystems()) s->EndOfFrame();
   inFrame_ = false;
-  for (auto& s : pendingSystems_) InsertSystem(std::move(s));
-  pendingSystems_.clear();
 }
 
 void Engine::RunFor(double seconds, double dt) {
@@ -192,7 +192,7 @@ void Engine::PhysicsPhase() {
       Component* c = behaviours_[i];
       if (c && c->started_ && c->enableCalled_) c->FixedUpdate();
     }
-    for (auto& s : systems_) s->FixedStep(static_cast<float>(step));
+    for (EngineSystem* s : PhaseSystems()) s->FixedStep(static_cast<float>(step));
     time_.physicsStepCount++;
     ResumeRoutines(RoutineWait::PhysicsStep);
     time_.inFixedStep = false;
@@ -378,7 +378,7 @@ void Engine::QueueDestroy(Component& c) {
 }
 
 void Engine::CallOnDestroy(Component& c) {
-  for (auto& s : systems_) s->OnComponentDestroyed(c);
+  for (EngineSystem* s : PhaseSystems()) s->OnComponentDestroyed(c);
   if (c.awoken_) c.OnDestroy();
   if (c.awoken_ && c.isBehaviour_) {
     auto it = std::find(behaviours_.begin(), behaviours_.end(), &c);

@@ -10,7 +10,6 @@
 //   (tweens); LateUpdate (cameras); deferred destroys; the systems' EndOfFrame
 
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -75,7 +74,7 @@ class Engine {
   int targetFrameRate = -1;
 
   /// The engine's system of type T, made on first use. One made while a
-  /// frame runs gets its hooks from the next frame on.
+  /// frame runs gets its hooks from the next phase of that frame on.
   template <class T>
   T& GetSystem() {
     if (T* found = FindSystem<T>()) return *found;
@@ -86,9 +85,8 @@ class Engine {
   }
   template <class T>
   T* FindSystem() const {
-    for (auto* list : {&systems_, &pendingSystems_})
-      for (auto& s : *list)
-        if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;
   }
 
@@ -115,7 +113,7 @@ class Engine {
  private:
   struct RoutineEntry;
   void AddSystem(std::unique_ptr<EngineSystem> system);
-  void InsertSystem(std::unique_ptr<EngineSystem> system);
+  const std::vector<EngineSystem*>& PhaseSystems();
   void PhysicsPhase();
   void StartPhase();
   void ResumeRoutines(RoutineWait kind);
@@ -132,7 +130,10 @@ class Engine {
   Scene* activeScene_ = nullptr;
   Scene* persistentScene_ = nullptr;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
-  std::vector<std::unique_ptr<EngineSystem>> pendingSystems_;  // made during a frame
+  // The systems a phase walks: a copy of systems_, renewed between phases
+  // when a system was added, so that adding never disturbs a running walk.
+  std::vector<EngineSystem*> phaseSystems_;
+  bool systemsChanged_ = false;
   std::vector<Component*> behaviours_;
   bool behavioursDirty_ = false;
   std::vector<Handle<Component>> startQueue_;

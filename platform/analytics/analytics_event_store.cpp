@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "engine/log/log.h"
-#include "engine/store/broken_store_file.h"
+#include "platform/services/service_store.h"
 
 namespace fs = std::filesystem;
 
@@ -14,18 +14,22 @@ namespace {
 // Marks the file as an analytics store in its header ("FFLA").
 constexpr int kApplicationId = 0x46464C41;
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 5000;
 constexpr const char* kSchema =
     "CREATE TABLE events(id INTEGER PRIMARY KEY, time REAL NOT NULL, thread TEXT NOT NULL,"
     " name TEXT NOT NULL, has_parameters INTEGER NOT NULL);"
     "CREATE TABLE parameters(event_id INTEGER NOT NULL REFERENCES events(id),"
     " position INTEGER NOT NULL, name TEXT NOT NULL, text_value TEXT, number_value REAL,"
     " PRIMARY KEY(event_id, position)) WITHOUT ROWID;";
-
-struct DbCloser {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+// WAL with NORMAL syncing: a crash never corrupts the store, and a commit
+// does not wait for the disk (a power cut may lose the last few events).
+constexpr ServiceStoreFormat kFormat{
+    .source = "analytics",
+    .notThisStore = "not an analytics store",
+    .applicationId = kApplicationId,
+    .schemaVersion = kSchemaVersion,
+    .schema = kSchema,
+    .pragmas = "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL",
 };
-using Db = std::unique_ptr<sqlite3, DbCloser>;
 
 /// A prepared statement, finalised on destruction.
 class Statement {
@@ -64,95 +68,16 @@ class Statement {
   int code_ = SQLITE_OK;
 };
 
-/// The first column of a one-value query; code is SQLITE_OK or the failure.
-std::int64_t Pragma(sqlite3* db, const char* sql, int& code) {
-  if (code != SQLITE_OK) return 0;
-  Statement s(db, sql);
-  if (!s.Ok()) {
-    code = sqlite3_errcode(db);
-    return 0;
-  }
-  int step = sqlite3_step(s.get());
-  code = step == SQLITE_ROW || step == SQLITE_DONE ? SQLITE_OK : step;
-  return step == SQLITE_ROW ? s.ColumnInt(0) : 0;
-}
-
-Db Open(const fs::path& path, int flags, std::string& error) {
-  sqlite3* raw = nullptr;
-  int code = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
-  Db db(raw);
-  if (code != SQLITE_OK) {
-    error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code);
-    return nullptr;
-  }
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-  return db;
-}
-
-/// WAL with NORMAL syncing: a crash never corrupts the store, and a commit
-/// does not wait for the disk (a power cut may lose the last few events).
-void UseWal(sqlite3* db) {
-  sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr,
-               nullptr);
-}
-
-enum class Check { Ours, NotOurs, Failed };
-
-/// Makes an empty database a store; accepts a store of this version.
-Check PrepareSchema(sqlite3* db, std::string& error) {
-  int code = SQLITE_OK;
-  std::int64_t applicationId = Pragma(db, "PRAGMA application_id", code);
-  if (code == SQLITE_OK) {
-    std::int64_t version = Pragma(db, "PRAGMA user_version", code);
-    std::int64_t tables = Pragma(db, "SELECT count(*) FROM sqlite_schema", code);
-    if (code == SQLITE_OK && applicationId == kApplicationId && version == kSchemaVersion)
-      return Check::Ours;
-    if (code == SQLITE_OK && (applicationId != 0 || version != 0 || tables != 0)) {
-      error = "not an analytics store";
-      return Check::NotOurs;
-    }
-  }
-  if (code == SQLITE_OK) {
-    const std::string sql = std::string("BEGIN IMMEDIATE;") + kSchema +
-                            "PRAGMA application_id = " + std::to_string(kApplicationId) +
-                            "; PRAGMA user_version = " + std::to_string(kSchemaVersion) +
-                            "; COMMIT;";
-    code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    if (code == SQLITE_OK) return Check::Ours;
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  }
-  error = sqlite3_errmsg(db);
-  int primary = code & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Check::NotOurs : Check::Failed;
-}
-
 }  // namespace
 
 struct AnalyticsEventStore::Impl {
   fs::path path;
-  Db db;
+  SqliteConnection db;
   std::unique_ptr<Statement> insertEvent, insertParameter;
 
   bool TryOpen(std::string& error) {
-    db = Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
-    if (!db) return false;
-    UseWal(db.get());
-    Check check = PrepareSchema(db.get(), error);
-    if (check == Check::Ours) return Prepare(error);
-    db.reset();
-    if (check == Check::Failed) return false;
-    MoveAsideResult moved = MoveBrokenStoreAside(path);
-    if (!moved.moved) {
-      error += "; could not move it aside: " + moved.error;
-      return false;
-    }
-    Debug::LogWarning("analytics: " + path.string() + " was " + error + "; moved to " +
-                      moved.movedTo.string() + ", starting a fresh store");
-    db = Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
-    if (!db) return false;
-    UseWal(db.get());
-    if (PrepareSchema(db.get(), error) != Check::Ours) return false;
-    return Prepare(error);
+    db = OpenServiceStore(path, kFormat, error);
+    return db && Prepare(error);
   }
 
   bool Prepare(std::string& error) {
@@ -199,8 +124,6 @@ struct AnalyticsEventStore::Impl {
 
 AnalyticsEventStore::AnalyticsEventStore(const fs::path& path) : impl_(std::make_unique<Impl>()) {
   impl_->path = path;
-  std::error_code ignored;
-  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ignored);
   std::string error;
   if (!impl_->TryOpen(error)) {
     impl_->insertEvent.reset();
@@ -244,11 +167,12 @@ AnalyticsEventStore::ReadResult AnalyticsEventStore::ReadAll(const fs::path& pat
     result.error = "no such file";
     return result;
   }
-  Db db = Open(path, SQLITE_OPEN_READONLY, result.error);
+  SqliteConnection db = OpenSqliteFile(path, SQLITE_OPEN_READONLY, result.error);
   if (!db) return result;
   int code = SQLITE_OK;
-  if (Pragma(db.get(), "PRAGMA application_id", code) != kApplicationId || code != SQLITE_OK) {
-    result.error = code != SQLITE_OK ? sqlite3_errmsg(db.get()) : "not an analytics store";
+  if (QuerySingleInt(db.get(), "PRAGMA application_id", code) != kApplicationId ||
+      code != SQLITE_OK) {
+    result.error = code != SQLITE_OK ? sqlite3_errmsg(db.get()) : kFormat.notThisStore;
     return result;
   }
   Statement events(db.get(),

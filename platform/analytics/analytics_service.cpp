@@ -6,7 +6,7 @@
 
 #include "engine/log/log.h"
 #include "platform/analytics/analytics_event_store.h"
-#include "platform/analytics/thread_label.h"
+#include "platform/services/thread_label.h"
 
 namespace {
 

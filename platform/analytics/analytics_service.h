@@ -20,7 +20,7 @@
 #include "platform/analytics/analytics_parameter.h"
 #include "platform/analytics/analytics_profile.h"
 #include "platform/analytics/dependency_check.h"
-#include "platform/mediation/service_thread.h"
+#include "platform/services/service_thread.h"
 
 struct AnalyticsServiceConfig {
   /// Where the event store lives; empty keeps events nowhere (with one log line).

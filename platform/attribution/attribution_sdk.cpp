@@ -5,8 +5,8 @@
 #include <mutex>
 
 #include "engine/log/log.h"
-#include "platform/analytics/thread_label.h"
 #include "platform/attribution/attribution_store.h"
+#include "platform/services/thread_label.h"
 
 Handle<AttributionSdk> AttributionSdk::instance;
 

@@ -2,10 +2,8 @@
 
 #include <sqlite3.h>
 
-#include <system_error>
-
 #include "engine/log/log.h"
-#include "engine/store/broken_store_file.h"
+#include "platform/services/service_store.h"
 
 namespace fs = std::filesystem;
 
@@ -14,7 +12,6 @@ namespace {
 // Marks the file as an attribution store in its header ("FFAT").
 constexpr int kApplicationId = 0x46464154;
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 5000;
 constexpr const char* kSchema =
     "CREATE TABLE records(id INTEGER PRIMARY KEY, time REAL NOT NULL, thread TEXT NOT NULL,"
     " kind TEXT NOT NULL, name TEXT NOT NULL, ad_platform TEXT NOT NULL, currency TEXT NOT NULL,"
@@ -26,11 +23,15 @@ constexpr const char* kInsert =
 constexpr const char* kSelect =
     "SELECT id, time, thread, kind, name, ad_platform, currency, revenue, ad_unit_id,"
     " network_name, placement FROM records ORDER BY id";
-
-struct DbCloser {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+constexpr ServiceStoreFormat kFormat{
+    .source = "attribution",
+    .notThisStore = "not an attribution store",
+    .applicationId = kApplicationId,
+    .schemaVersion = kSchemaVersion,
+    .schema = kSchema,
+    .pragmas = "PRAGMA journal_mode = WAL",
 };
-using Db = std::unique_ptr<sqlite3, DbCloser>;
+
 struct StatementFinalizer {
   void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 };
@@ -49,57 +50,6 @@ void BindText(sqlite3_stmt* s, int i, const std::string& v) {
 std::string ColumnText(sqlite3_stmt* s, int c) {
   const unsigned char* t = sqlite3_column_text(s, c);
   return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(s, c)) : "";
-}
-
-Db Open(const fs::path& path, int flags, std::string& error) {
-  sqlite3* raw = nullptr;
-  int code = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
-  Db db(raw);
-  if (code != SQLITE_OK) {
-    error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code);
-    return nullptr;
-  }
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-  return db;
-}
-
-std::int64_t QueryInt(sqlite3* db, const char* sql, int& code) {
-  if (code != SQLITE_OK) return 0;
-  Statement s = Prepare(db, sql);
-  if (!s) {
-    code = sqlite3_errcode(db);
-    return 0;
-  }
-  int step = sqlite3_step(s.get());
-  code = step == SQLITE_ROW || step == SQLITE_DONE ? SQLITE_OK : step;
-  return step == SQLITE_ROW ? sqlite3_column_int64(s.get(), 0) : 0;
-}
-
-enum class Check { Ours, NotOurs, Failed };
-
-/// Makes an empty database a store; accepts a store of this version.
-Check PrepareSchema(sqlite3* db, std::string& error) {
-  int code = SQLITE_OK;
-  std::int64_t applicationId = QueryInt(db, "PRAGMA application_id", code);
-  std::int64_t version = QueryInt(db, "PRAGMA user_version", code);
-  std::int64_t tables = QueryInt(db, "SELECT count(*) FROM sqlite_schema", code);
-  if (code == SQLITE_OK) {
-    if (applicationId == kApplicationId && version == kSchemaVersion) return Check::Ours;
-    if (applicationId != 0 || version != 0 || tables != 0) {
-      error = "not an attribution store";
-      return Check::NotOurs;
-    }
-    const std::string sql = std::string("BEGIN IMMEDIATE;") + kSchema +
-                            "PRAGMA application_id = " + std::to_string(kApplicationId) +
-                            "; PRAGMA user_version = " + std::to_string(kSchemaVersion) +
-                            "; COMMIT;";
-    code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    if (code == SQLITE_OK) return Check::Ours;
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  }
-  error = sqlite3_errmsg(db);
-  int primary = code & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Check::NotOurs : Check::Failed;
 }
 
 AttributionRecordKind KindFromName(const std::string& name) {
@@ -128,45 +78,20 @@ const char* AttributionRecordKindName(AttributionRecordKind kind) {
 
 struct AttributionStore::Impl {
   fs::path path;
-  Db db;
+  SqliteConnection db;
   Statement insert;
 
-  bool OpenAndCheck(std::string& error, Check& check) {
-    db = Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
-    if (!db) {
-      check = Check::Failed;
-      return false;
-    }
-    sqlite3_exec(db.get(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
-    check = PrepareSchema(db.get(), error);
-    if (check != Check::Ours) {
-      db.reset();
-      return false;
-    }
+  bool TryOpen(std::string& error) {
+    db = OpenServiceStore(path, kFormat, error);
+    if (!db) return false;
     insert = Prepare(db.get(), kInsert);
     if (!insert) error = sqlite3_errmsg(db.get());
     return insert != nullptr;
-  }
-
-  bool TryOpen(std::string& error) {
-    Check check;
-    if (OpenAndCheck(error, check)) return true;
-    if (check != Check::NotOurs) return false;
-    MoveAsideResult moved = MoveBrokenStoreAside(path);
-    if (!moved.moved) {
-      error += "; could not move it aside: " + moved.error;
-      return false;
-    }
-    Debug::LogWarning("attribution: " + path.string() + " was " + error + "; moved to " +
-                      moved.movedTo.string() + ", starting a fresh store");
-    return OpenAndCheck(error, check);
   }
 };
 
 AttributionStore::AttributionStore(const fs::path& path) : impl_(std::make_unique<Impl>()) {
   impl_->path = path;
-  std::error_code ignored;
-  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ignored);
   std::string error;
   if (!impl_->TryOpen(error)) {
     impl_->insert.reset();
@@ -211,7 +136,7 @@ AttributionStore::ReadResult AttributionStore::ReadAll(const fs::path& path) {
     result.error = path.string() + " does not exist";
     return result;
   }
-  Db db = Open(path, SQLITE_OPEN_READONLY, result.error);
+  SqliteConnection db = OpenSqliteFile(path, SQLITE_OPEN_READONLY, result.error);
   if (!db) return result;
   Statement select = Prepare(db.get(), kSelect);
   if (!select) {

@@ -1,10 +1,11 @@
 #include "platform/mediation/mediation_profile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/services/vendor_profile.h"
 
 namespace {
 
@@ -24,20 +25,10 @@ double ReadNumber(const nlohmann::json& j, const std::string& key, double fallba
 
 void ReadLatency(const nlohmann::json& j, const std::string& prefix, MediationFormatProfile& f) {
   if (!j.contains("loadLatencySeconds")) return;
-  const auto& v = j.at("loadLatencySeconds");
-  std::string key = "mediation." + prefix + ".loadLatencySeconds";
-  if (v.is_number()) {
-    f.loadLatencyMin = f.loadLatencyMax = v.get<double>();
-  } else if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
-    f.loadLatencyMin = v[0].get<double>();
-    f.loadLatencyMax = v[1].get<double>();
-  } else {
-    throw std::invalid_argument(key + " must be a number or [min, max]");
-  }
-  if (f.loadLatencyMin < 0 || f.loadLatencyMax < f.loadLatencyMin)
-    throw std::invalid_argument(key + " is out of range");
-  f.loadLatencyMin = std::max(f.loadLatencyMin, kMinimumLatency);
-  f.loadLatencyMax = std::max(f.loadLatencyMax, f.loadLatencyMin);
+  LatencyRange range =
+      ReadLatencyRange(j.at("loadLatencySeconds"), "mediation." + prefix + ".loadLatencySeconds");
+  f.loadLatencyMin = std::max(range.min, kMinimumLatency);
+  f.loadLatencyMax = std::max(range.max, f.loadLatencyMin);
 }
 
 void ReadFormat(const nlohmann::json& section, const std::string& name, MediationFormatProfile& f) {
@@ -56,11 +47,7 @@ MediationProfile MediationProfile::FromJson(const nlohmann::json& section) {
   if (section.is_null()) return p;
   if (!section.is_object()) throw std::invalid_argument("mediation must be an object");
   p.initDelaySeconds = ReadNumber(section, "initDelaySeconds", p.initDelaySeconds, 0, 3600);
-  if (section.contains("seed")) {
-    if (!section["seed"].is_number_unsigned())
-      throw std::invalid_argument("mediation.seed must be a whole number");
-    p.seed = section["seed"].get<std::uint64_t>();
-  }
+  p.seed = ReadSeed(section, "mediation", p.seed);
   if (section.contains("countryCode")) {
     if (!section["countryCode"].is_string())
       throw std::invalid_argument("mediation.countryCode must be a string");
@@ -93,18 +80,8 @@ MediationProfile MediationProfile::FromJson(const nlohmann::json& section) {
 }
 
 MediationProfile MediationProfile::FromVendorFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error(path + ": cannot be read");
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& e) {
-    throw std::runtime_error(path + ": not valid JSON: " + e.what());
-  }
-  if (!j.is_object()) throw std::runtime_error(path + ": must be a JSON object");
-  try {
-    return FromJson(j.contains("mediation") ? j["mediation"] : nlohmann::json());
-  } catch (const std::invalid_argument& e) {
-    throw std::runtime_error(path + ": " + e.what());
-  }
+  MediationProfile profile;
+  ReadVendorProfileSection(path, "mediation",
+                           [&](const nlohmann::json& section) { profile = FromJson(section); });
+  return profile;
 }

@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "engine/log/log.h"
-#include "platform/mediation/service_clock.h"
+#include "platform/services/service_clock.h"
 
 namespace {
 

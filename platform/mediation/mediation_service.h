@@ -37,7 +37,7 @@
 #include "platform/mediation/mediation_callbacks.h"
 #include "platform/mediation/mediation_profile.h"
 #include "platform/mediation/mediation_sdk_configuration.h"
-#include "platform/mediation/service_thread.h"
+#include "platform/services/service_thread.h"
 
 /// The consent flags as they were when initialisation was asked for (empty: never set).
 struct MediationConsent {

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/mediation/service_clock.h"
+#include "platform/services/service_clock.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/mediation/service_thread.h"
 #include "platform/prebid/prebid_profile.h"
 #include "platform/prebid/prebid_request.h"
+#include "platform/services/service_thread.h"
 
 /// The network that consumes the bids.
 enum class PrebidMediationNetwork { None, Mediation };

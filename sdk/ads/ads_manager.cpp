@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 
 #include "platform/mediation/mediation_service.h"
-#include "platform/mediation/service_clock.h"
 #include "platform/prebid/prebid_service.h"
+#include "platform/services/service_clock.h"
 #include "sdk/core/main_thread_dispatcher.h"
 #include "sdk/core/solvany_logger.h"
 #include "sdk/core/solvany_settings.h"
@@ -300,7 +300,7 @@ bool AdsManager::IsBannerReady() {
 
 void AdsManager::ShowBanner() {
   if (!_banner) {
-    if (AdSettings* s = SolvanySettings::AdSettings()) s->showBannerOnLoad = true;
+    if (AdSettings* s = SolvanySettings::AdSettings()) s->showBannerOnLoad.store(true);
     NotCreated("ShowBanner", "banner", BannerId());
     return;
   }
@@ -309,7 +309,7 @@ void AdsManager::ShowBanner() {
 
 void AdsManager::HideBanner() {
   if (!_banner) {
-    if (AdSettings* s = SolvanySettings::AdSettings()) s->showBannerOnLoad = false;
+    if (AdSettings* s = SolvanySettings::AdSettings()) s->showBannerOnLoad.store(false);
     NotCreated("HideBanner", "banner", BannerId());
     return;
   }

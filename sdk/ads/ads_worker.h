@@ -3,7 +3,7 @@
 // mode as the mediation service (Stepped in tests and headless runs), so
 // its delays follow ServiceClock. Any thread may post to it.
 
-#include "platform/mediation/service_thread.h"
+#include "platform/services/service_thread.h"
 
 namespace Brindlo {
 

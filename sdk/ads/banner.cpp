@@ -59,7 +59,7 @@ void Banner::CreateMaxBannerAd() {
   if (!settings) return;
   MediationService::Get().CreateBanner(_adUnitID(),
                                        static_cast<BannerPosition>(settings->bannerPosition));
-  if (settings->showBannerOnLoad) Show();
+  if (settings->showBannerOnLoad.load()) Show();
 }
 
 bool Banner::IsReady() {

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "platform/mediation/mediation_service.h"
-#include "platform/mediation/service_clock.h"
 #include "platform/prebid/prebid_request.h"
+#include "platform/services/service_clock.h"
 #include "sdk/ads/ad_type.h"
 #include "sdk/ads/ads_manager.h"
 #include "sdk/core/solvany_logger.h"

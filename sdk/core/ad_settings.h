@@ -4,6 +4,7 @@
 // showBannerOnLoad) take effect at once. On Android only the AOS_ fields
 // (not the back-up IDs) and iOS_storeID are read.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -18,8 +19,10 @@ struct AdSettings {
 
   /// Start the ads manager with all ad types as soon as the mediation SDK is ready.
   bool initializeOnLoad = true;
-  /// Show the banner as soon as it is created.
-  bool showBannerOnLoad = true;
+  /// Show the banner as soon as it is created. Atomic: ShowBanner and
+  /// HideBanner write it on the main thread while the banner's load-failed
+  /// handler may read it on the mediation thread.
+  std::atomic<bool> showBannerOnLoad{true};
   /// Packed creation order of the ad units (an AdInitializationOrder value);
   /// 84 is Banner_Inter_Reward.
   std::uint16_t adInitializationOrder = 84;

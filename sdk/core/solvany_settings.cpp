@@ -29,6 +29,11 @@ void Read(const nlohmann::json& data, const char* name, T& field) {
   if (auto it = data.find(name); it != data.end()) it->get_to(field);
 }
 
+template <class T>
+void Read(const nlohmann::json& data, const char* name, std::atomic<T>& field) {
+  if (auto it = data.find(name); it != data.end()) field.store(it->get<T>());
+}
+
 LogLevel ReadLogLevel(const nlohmann::json& value) {
   if (value.is_string()) {
     if (auto level = ParseLogLevel(value.get<std::string>())) return *level;

@@ -219,18 +219,27 @@ struct LateSystem : EngineSystem {
   void BeforeUpdate() override { ++beforeUpdates; }
 };
 
-struct MakesSystemInFrame : EngineSystem {
-  int Order() const override { return -10; }
-  void BeforeUpdate() override { Engine::Get().GetSystem<LateSystem>(); }
+struct LateTweens : EngineSystem {
+  int afterRoutines = 0;
+  void AfterRoutines() override { ++afterRoutines; }
 };
 
-TEST(Systems, MadeDuringAFrameJoinAfterIt) {
+struct MakesTwoSystemsInFrame : EngineSystem {
+  int Order() const override { return 10; }
+  void BeforeUpdate() override {
+    Engine::Get().GetSystem<LateSystem>();  // sorts before this one: next frame
+    Engine::Get().GetSystem<LateTweens>();  // a later phase: this frame
+  }
+};
+
+TEST(Systems, MadeDuringAFrameJoinFromTheNextPhase) {
   Engine engine;
-  engine.GetSystem<MakesSystemInFrame>();
+  engine.GetSystem<MakesTwoSystemsInFrame>();
   engine.Frame(0.02);
   LateSystem* late = engine.FindSystem<LateSystem>();
   ASSERT_NE(late, nullptr);
   EXPECT_EQ(late->beforeUpdates, 0);
+  EXPECT_EQ(engine.FindSystem<LateTweens>()->afterRoutines, 1);
   engine.Frame(0.02);
   EXPECT_EQ(late->beforeUpdates, 1);
 }

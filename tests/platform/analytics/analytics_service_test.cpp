@@ -10,7 +10,7 @@
 #include "platform/analytics/analytics.h"
 #include "platform/analytics/analytics_app.h"
 #include "platform/analytics/analytics_event_store.h"
-#include "platform/analytics/thread_label.h"
+#include "platform/services/thread_label.h"
 
 namespace fs = std::filesystem;
 

@@ -5,8 +5,8 @@
 #include "engine/log/log.h"
 #include "platform/analytics/analytics_app.h"
 #include "platform/analytics/analytics_service.h"
-#include "platform/analytics/thread_label.h"
-#include "platform/mediation/service_clock.h"
+#include "platform/services/service_clock.h"
+#include "platform/services/thread_label.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/log/log.h"
-#include "platform/mediation/service_clock.h"
+#include "platform/services/service_clock.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <thread>
 
-#include "platform/mediation/service_clock.h"
+#include "platform/services/service_clock.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "tests/sdk/ads/ads_fixture.h"
 
-#include "platform/mediation/service_clock.h"
 #include "platform/prebid/prebid_service.h"
+#include "platform/services/service_clock.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/mediation/service_clock.h"
+#include "platform/services/service_clock.h"
 #include "sdk/ads/ads_manager.h"
 #include "tests/sdk/ads/ads_fixture.h"
 

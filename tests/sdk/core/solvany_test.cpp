@@ -12,7 +12,7 @@
 #include "platform/android/android_device.h"
 #include "platform/attribution/attribution_sdk.h"
 #include "platform/mediation/mediation_service.h"
-#include "platform/mediation/service_clock.h"
+#include "platform/services/service_clock.h"
 #include "platform/social/social_sdk.h"
 #include "sdk/core/audience_network_ad_settings.h"
 #include "sdk/core/solvany_settings.h"

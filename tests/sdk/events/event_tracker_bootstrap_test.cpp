@@ -13,7 +13,7 @@
 #include "platform/android/android_device.h"
 #include "platform/attribution/attribution_sdk.h"
 #include "platform/mediation/mediation_service.h"
-#include "platform/mediation/service_clock.h"
+#include "platform/services/service_clock.h"
 #include "platform/social/social_sdk.h"
 #include "sdk/core/solvany.h"
 #include "sdk/events/event_tracker.h"

@@ -5,7 +5,7 @@
 #include "platform/analytics/analytics_event_store.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/attribution/attribution_sdk.h"
-#include "platform/mediation/service_clock.h"
+#include "platform/services/service_clock.h"
 #include "sdk/core/solvany.h"
 
 namespace fs = std::filesystem;

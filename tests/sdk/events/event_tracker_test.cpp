@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "engine/log/log.h"
-#include "platform/analytics/thread_label.h"
 #include "platform/mediation/mediation_service.h"
-#include "platform/mediation/service_clock.h"
+#include "platform/services/service_clock.h"
+#include "platform/services/thread_label.h"
 #include "sdk/events/stage_value.h"
 #include "tests/sdk/events/event_tracker_fixture.h"
 

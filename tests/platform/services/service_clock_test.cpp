@@ -1,4 +1,4 @@
-#include "platform/mediation/service_clock.h"
+#include "platform/services/service_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/mediation/service_thread.h"
+#include "platform/services/service_thread.h"
 
 namespace {
 

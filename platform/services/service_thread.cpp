@@ -1,11 +1,10 @@
-#include "platform/mediation/service_thread.h"
-
-#include <pthread.h>
+#include "platform/services/service_thread.h"
 
 #include <exception>
 
 #include "engine/log/log.h"
-#include "platform/mediation/service_clock.h"
+#include "platform/services/service_clock.h"
+#include "platform/services/thread_label.h"
 
 namespace {
 // Summed frame times round; a task due "now" must not wait for the next frame.
@@ -92,7 +91,7 @@ void ServiceThread::RunGuarded(std::function<void()>& task) {
 }
 
 void ServiceThread::Loop() {
-  pthread_setname_np(pthread_self(), name_.substr(0, 15).c_str());
+  SetCurrentThreadName(name_);
   std::unique_lock lock(mutex_);
   while (!stop_) {
     std::function<void()> task;

@@ -1,6 +1,6 @@
-#include "platform/mediation/service_clock_system.h"
+#include "platform/services/service_clock_system.h"
 
-#include "platform/mediation/service_clock.h"
+#include "platform/services/service_clock.h"
 
 void ServiceClockSystem::BeforeUpdate() {
   ServiceClock::Advance(Time::RealtimeSinceStartup());

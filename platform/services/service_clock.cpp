@@ -1,4 +1,4 @@
-#include "platform/mediation/service_clock.h"
+#include "platform/services/service_clock.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,8 +8,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
-#include "platform/mediation/service_clock_system.h"
-#include "platform/mediation/service_thread.h"
+#include "platform/services/service_clock_system.h"
+#include "platform/services/service_thread.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
-#include "platform/analytics/thread_label.h"
+#include "platform/services/thread_label.h"
 
 #include <pthread.h>
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 namespace {

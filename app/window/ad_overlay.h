@@ -1,0 +1,31 @@
+#pragma once
+// The ads the mediation service is showing, drawn over the game: a shown
+// interstitial or rewarded ad covers the screen with its countdown and a
+// close button; each shown banner is a strip at its anchor. Presses on the
+// overlay go to it, not to the game. Main thread only.
+
+#include "engine/core/math.h"
+#include "engine/ui/rect.h"
+#include "platform/mediation/banner_position.h"
+
+class FontCache;
+class MediationService;
+class SdlCanvas;
+
+class AdOverlay {
+ public:
+  /// Reads from service (borrowed); null draws nothing.
+  explicit AdOverlay(MediationService* service) : service_(service) {}
+
+  void Draw(SdlCanvas& canvas, FontCache& fonts) const;
+  /// A press at a screen point of a width x height screen: true when the
+  /// overlay takes it (the close button closes the fullscreen ad).
+  bool HandlePress(Vec2 screen, int width, int height) const;
+
+  /// Where the close button and a banner go on a width x height screen.
+  static Rect CloseButton(int width, int height);
+  static Rect BannerRect(BannerPosition position, int width, int height);
+
+ private:
+  MediationService* service_;
+};

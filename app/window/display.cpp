@@ -1,0 +1,10 @@
+#include "app/window/display.h"
+
+#include <cstdlib>
+#include <initializer_list>
+
+bool DisplayAvailable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* v = std::getenv(name); v && *v) return true;
+  return false;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Everything a frame of the game shows, for one SDL renderer: the scene
+// (bodies between their physics steps, colliders outlined) and the ads on
+// top, with the power controls when shown. The window and the screenshot writer each have one, so a
+// screenshot is drawn by the same code as the window. Main thread only.
+
+#include <SDL.h>
+
+#include "app/window/ad_overlay.h"
+#include "app/window/physics_body_view.h"
+#include "app/window/power_controls.h"
+#include "engine/render/sdl/scene_renderer.h"
+
+class MediationService;
+
+class FrameDrawer {
+ public:
+  /// ads may be null (no ads drawn). Both pointers are borrowed.
+  FrameDrawer(SDL_Renderer* renderer, MediationService* ads);
+
+  /// Draws a frame of width x height pixels into the renderer's viewport.
+  void Draw(int width, int height) { scene_.Draw(width, height); }
+
+  SceneRenderer& scene() { return scene_; }
+  PhysicsBodyView& bodies() { return bodies_; }
+  const AdOverlay& ads() const { return ads_; }
+  PowerControls& power() { return power_; }
+
+  /// A press on the overlays (ads first, then the power controls) at a
+  /// screen point of a width x height frame: true when one of them took it.
+  bool HandlePress(Vec2 screen, int width, int height) const {
+    return ads_.HandlePress(screen, width, height) || power_.HandlePress(screen, width, height);
+  }
+
+ private:
+  PhysicsBodyView bodies_;
+  AdOverlay ads_;
+  PowerControls power_;
+  SceneRenderer scene_;
+};

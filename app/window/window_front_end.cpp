@@ -1,0 +1,308 @@
+#include "app/window/window_front_end.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "app/options.h"
+#include "app/window/debug_window.h"
+#include "app/window/frame_drawer.h"
+#include "app/window/letterbox.h"
+#include "app/window/screenshot_writer.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/sdl/sdl_audio_output.h"
+#include "engine/core/engine.h"
+#include "engine/input/pointer_input.h"
+#include "engine/log/log.h"
+#include "engine/render/screen.h"
+#include "platform/mediation/mediation_service.h"
+
+namespace {
+
+// A long stall (a dragged window, a breakpoint) counts as this much time.
+constexpr double kMaxFrameSeconds = 0.25;
+
+struct SdlWindow {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  ~SdlWindow() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    // Counted: a caller that started video itself keeps it.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+};
+
+// The window size: the default, shrunk to fit the display with its aspect.
+void FitToDisplay(int& width, int& height) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+  float fit = std::min({1.0f, usable.w * 0.95f / width, usable.h * 0.95f / height});
+  width = std::max(1, static_cast<int>(width * fit));
+  height = std::max(1, static_cast<int>(height * fit));
+}
+
+bool OpenWindow(const WindowOptions& o, SdlWindow& w) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as fingers
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  int width = o.width, height = o.height;
+  FitToDisplay(width, height);
+  w.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w.window) return false;
+  w.renderer =
+      SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+  return w.renderer != nullptr;
+}
+
+class WindowLoop {
+ public:
+  WindowLoop(const WindowOptions& o, const WindowHooks& h, SdlWindow& w)
+      : options_(o),
+        hooks_(h),
+        sdl_(w),
+        drawer_(w.renderer, o.ads),
+        debug_(w.window, w.renderer, o.ads),
+        shots_(o.screenshotDir, o.screenshotEvery, o.ads),
+        audio_(AudioMixer::Current()) {
+    PowerControls& power = drawer_.power();
+    power.up = h.powerUp;
+    power.down = h.powerDown;
+    power.visible = h.powerUp || h.powerDown;
+    shots_.ShowPowerControls(power.visible);
+  }
+
+  int Run();
+
+ private:
+  void Layout();
+  void HandleEvent(const SDL_Event& e);
+  void Press(float x, float y);
+  void Move(float x, float y);
+  void Release(float x, float y);
+  void HandleKey(SDL_Keycode key);
+  void SetPaused();
+  void DrawFrame(double frameSeconds);
+  GameStats Stats() const { return hooks_.stats ? hooks_.stats() : GameStats{}; }
+
+  const WindowOptions& options_;
+  const WindowHooks& hooks_;
+  SdlWindow& sdl_;
+  FrameDrawer drawer_;
+  DebugWindow debug_;
+  ScreenshotWriter shots_;
+  SdlAudioOutput audio_;
+  Letterbox box_;
+  float pixelsPerPoint_ = 1;  // renderer pixels per window coordinate
+  bool running_ = true;
+  bool focused_ = true;
+  bool minimised_ = false;
+  bool paused_ = false;
+  bool screenshotPending_ = false;
+  SDL_FingerID finger_ = 0;
+  bool fingerDown_ = false;
+};
+
+void WindowLoop::Layout() {
+  int outW = 1, outH = 1, winW = 1, winH = 1;
+  SDL_GetRendererOutputSize(sdl_.renderer, &outW, &outH);
+  SDL_GetWindowSize(sdl_.window, &winW, &winH);
+  pixelsPerPoint_ = winW > 0 ? static_cast<float>(outW) / static_cast<float>(winW) : 1.0f;
+  box_ = Letterbox::Fit(outW, outH, options_.width, options_.height);
+  Screen::SetSize(box_.width, box_.height);
+}
+
+void WindowLoop::Press(float x, float y) {
+  x *= pixelsPerPoint_;
+  y *= pixelsPerPoint_;
+  if (!box_.Contains(x, y)) return;  // the bars are not part of the game
+  Vec2 at = box_.ToScreen(x, y);
+  if (drawer_.HandlePress(at, box_.width, box_.height)) return;
+  PointerInput::Press(at);
+}
+
+void WindowLoop::Move(float x, float y) {
+  PointerInput::Move(box_.ToScreen(x * pixelsPerPoint_, y * pixelsPerPoint_));
+}
+
+void WindowLoop::Release(float x, float y) {
+  PointerInput::Release(box_.ToScreen(x * pixelsPerPoint_, y * pixelsPerPoint_));
+}
+
+void WindowLoop::HandleKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_F1:
+      debug_.visible = !debug_.visible;
+      break;
+    case SDLK_F12:
+      screenshotPending_ = true;
+      break;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS:
+      if (hooks_.powerUp) hooks_.powerUp();
+      break;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+      if (hooks_.powerDown) hooks_.powerDown();
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowLoop::SetPaused() {
+  bool pause = !focused_ || minimised_;
+  if (pause == paused_) return;
+  paused_ = pause;
+  audio_.Pause(pause);
+  Debug::Log(pause ? "window: paused (focus lost)" : "window: resumed");
+}
+
+void WindowLoop::HandleEvent(const SDL_Event& e) {
+  if (debug_.ProcessEvent(e)) return;
+  const auto fx = [](auto v) { return static_cast<float>(v); };
+  switch (e.type) {
+    case SDL_QUIT:
+      running_ = false;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_RESTORED) minimised_ = false;
+      SetPaused();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+        Press(fx(e.button.x), fx(e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) Move(fx(e.motion.x), fx(e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+        Release(fx(e.button.x), fx(e.button.y));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Only the first finger down is the pointer; fingers are in 0..1 of the window.
+      int winW = 1, winH = 1;
+      SDL_GetWindowSize(sdl_.window, &winW, &winH);
+      float x = e.tfinger.x * fx(winW), y = e.tfinger.y * fx(winH);
+      if (e.type == SDL_FINGERDOWN && !fingerDown_) {
+        fingerDown_ = true;
+        finger_ = e.tfinger.fingerId;
+        Press(x, y);
+      } else if (fingerDown_ && e.tfinger.fingerId == finger_) {
+        if (e.type == SDL_FINGERMOTION) Move(x, y);
+        if (e.type == SDL_FINGERUP) {
+          fingerDown_ = false;
+          Release(x, y);
+        }
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (!e.key.repeat) HandleKey(e.key.keysym.sym);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowLoop::DrawFrame(double frameSeconds) {
+  SDL_Renderer* r = sdl_.renderer;
+  SDL_RenderSetViewport(r, nullptr);
+  SDL_SetRenderDrawColor(r, 18, 22, 30, 255);  // the letterbox bars
+  SDL_RenderClear(r);
+  SDL_Rect viewport{box_.x, box_.y, box_.width, box_.height};
+  SDL_RenderSetViewport(r, &viewport);
+  drawer_.Draw(box_.width, box_.height);
+  if (paused_) {
+    SdlCanvas canvas(r, box_.width, box_.height);
+    canvas.FillRect({0, 0}, {static_cast<float>(box_.width), static_cast<float>(box_.height)},
+                    Color{0, 0, 0, 0.35f});
+    drawer_.scene().fonts().DrawBlock(canvas, "Paused", {box_.width * 0.5f, box_.height * 0.5f},
+                                      TextAnchor::MiddleCenter, box_.height / 14.0f,
+                                      Color{1, 1, 1, 1});
+  }
+  SDL_RenderSetViewport(r, nullptr);
+  debug_.Draw(Stats(), frameSeconds);
+  SDL_RenderPresent(r);
+  if (screenshotPending_) {
+    screenshotPending_ = false;
+    shots_.Resize(box_.width, box_.height);
+    std::string path = shots_.WriteNow();
+    if (!path.empty()) Debug::Log("window: screenshot " + path);
+  }
+}
+
+int WindowLoop::Run() {
+  if (!options_.mute) audio_.Open();
+  Engine& engine = Engine::Get();
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  double elapsed = 0;
+  for (std::int64_t loop = 0; running_; ++loop) {
+    if (hooks_.onLoop) hooks_.onLoop(loop);
+    Layout();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = std::min(static_cast<double>(now - last) / frequency, kMaxFrameSeconds);
+    last = now;
+    elapsed += dt;
+    // Paused, the engine is not stepped at all: game time, real-time waits
+    // and the game's own time scale stay exactly as they were.
+    if (!paused_) {
+      engine.Frame(dt);
+      shots_.Resize(box_.width, box_.height);
+      shots_.AfterFrame();
+    }
+    DrawFrame(dt);
+    if (hooks_.shouldStop && hooks_.shouldStop()) running_ = false;
+    if (options_.seconds > 0 && elapsed >= options_.seconds) running_ = false;
+    int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 60;
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+    double wait = 1.0 / fps - spent;
+    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+  }
+  audio_.Close();
+  return 0;
+}
+
+}  // namespace
+
+WindowOptions WindowOptionsFrom(const AppOptions& o) {
+  WindowOptions w;
+  w.mute = o.mute;
+  w.seconds = o.seconds;
+  w.screenshotEvery = o.screenshotEvery;
+  if (!o.screenshotDir.empty())
+    w.screenshotDir = o.screenshotDir;
+  else if (!o.dataDir.empty())
+    w.screenshotDir = (std::filesystem::path(o.dataDir) / "screenshots").string();
+  w.ads = &MediationService::Get();
+  return w;
+}
+
+int RunWindow(const WindowOptions& options, const WindowHooks& hooks) {
+  SdlWindow window;
+  if (!OpenWindow(options, window)) {
+    std::fprintf(stderr, "fishfling: cannot open a window: %s\n", SDL_GetError());
+    return 1;
+  }
+  WindowLoop loop(options, hooks, window);
+  return loop.Run();
+}
+
+int RunWindow(const AppOptions& options, const WindowHooks& hooks) {
+  return RunWindow(WindowOptionsFrom(options), hooks);
+}

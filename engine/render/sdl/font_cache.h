@@ -1,0 +1,75 @@
+#pragma once
+// Text for the drawing code: DejaVu fonts through SDL2_ttf, each line
+// rendered once into a white texture and tinted when drawn. Lines are
+// rendered at the nearest size of a fixed ladder and scaled to the exact
+// size, so animated text (a bubble popping in) does not open a font per
+// frame. Belongs to one SDL renderer; main thread only.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/core/math.h"
+#include "engine/render/text_anchor.h"
+
+/// One line of text as a texture, and its size at the ladder size it was made at.
+struct TextLine {
+  SDL_Texture* texture = nullptr;
+  Vec2 size;
+  /// Pixels per line at that size (the font's line skip).
+  float lineSkip = 0;
+  /// The ladder size the texture was made at (pixels).
+  int pixelSize = 0;
+};
+
+class FontCache {
+ public:
+  /// The bold DejaVu face the game's texts use.
+  static constexpr const char* kDefaultFont =
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+  explicit FontCache(SDL_Renderer* renderer, std::string fontPath = kDefaultFont);
+  ~FontCache();
+  FontCache(const FontCache&) = delete;
+  FontCache& operator=(const FontCache&) = delete;
+
+  /// False when the font could not be opened (texts are then skipped, with one log line).
+  bool ok() const { return ok_; }
+
+  /// The line rendered for a text height of about pixels (null texture for an
+  /// empty line or without a font).
+  const TextLine& Line(const std::string& text, float pixels);
+
+  /// Draws text ("\n" breaks lines) with anchor at point, each line
+  /// lineHeight pixels tall, turned by degrees about point.
+  void DrawBlock(class SdlCanvas& canvas, const std::string& text, Vec2 point, TextAnchor anchor,
+                 float lineHeight, Color color, float degrees = 0, float lineSpacing = 1);
+  /// The size of a block drawn as DrawBlock would, in pixels.
+  Vec2 MeasureBlock(const std::string& text, float lineHeight, float lineSpacing = 1);
+
+  /// Drops the lines that were not used for a while; call once per frame.
+  void EndFrame();
+  int cachedLineCount() const { return static_cast<int>(lines_.size()); }
+
+ private:
+  struct Entry {
+    TextLine line;
+    std::int64_t lastUsed = 0;
+  };
+  TTF_Font* Font(int pixelSize);
+  static int LadderSize(float pixels);
+
+  SDL_Renderer* renderer_;
+  std::string fontPath_;
+  bool ok_ = true;
+  bool ttfStarted_ = false;
+  std::map<int, TTF_Font*> fonts_;
+  std::map<std::pair<std::string, int>, Entry> lines_;
+  std::int64_t frame_ = 0;
+  TextLine empty_;
+};
