@@ -123,15 +123,26 @@ void WindowLoop::Press(float x, float y) {
   if (!box_.Contains(x, y)) return;  // the bars are not part of the game
   Vec2 at = box_.ToScreen(x, y);
   if (drawer_.HandlePress(at, box_.width, box_.height)) return;
-  PointerInput::Press(at);
+  if (hooks_.press)
+    hooks_.press(at);
+  else
+    PointerInput::Press(at);
 }
 
 void WindowLoop::Move(float x, float y) {
-  PointerInput::Move(box_.ToScreen(x * pixelsPerPoint_, y * pixelsPerPoint_));
+  Vec2 at = box_.ToScreen(x * pixelsPerPoint_, y * pixelsPerPoint_);
+  if (hooks_.move)
+    hooks_.move(at);
+  else
+    PointerInput::Move(at);
 }
 
 void WindowLoop::Release(float x, float y) {
-  PointerInput::Release(box_.ToScreen(x * pixelsPerPoint_, y * pixelsPerPoint_));
+  Vec2 at = box_.ToScreen(x * pixelsPerPoint_, y * pixelsPerPoint_);
+  if (hooks_.release)
+    hooks_.release(at);
+  else
+    PointerInput::Release(at);
 }
 
 void WindowLoop::HandleKey(SDL_Keycode key) {

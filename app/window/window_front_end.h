@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/window/game_stats.h"
+#include "engine/core/math.h"
 
 struct AppOptions;
 class MediationService;
@@ -41,6 +42,9 @@ struct WindowHooks {
   /// Keys + and - (the on-screen controls are the scene's own UI buttons).
   std::function<void()> powerUp;
   std::function<void()> powerDown;
+  /// Where the pointer events of the window go (screen pixels, y up); unset:
+  /// straight to PointerInput. The game routes them through its recorder.
+  std::function<void(Vec2)> press, move, release;
   /// At the start of each loop turn, before the events are read.
   std::function<void(std::int64_t loop)> onLoop;
 };

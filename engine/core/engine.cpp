@@ -42,6 +42,17 @@ Engine::~Engine() {
   for (auto& entry : routines_)
     if (entry->handle) entry->handle.destroy();
   routines_.clear();
+  // Handles held past the engine (static ones) must read empty, not dangle.
+  std::vector<GameObject*> stack;
+  for (auto& scene : scenes_)
+    for (int i = 0; i < scene->RootCount(); ++i) stack.push_back(&scene->Root(i));
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    g->MarkDestroyed();
+    for (auto& c : g->components_) c->MarkDestroyed();
+    for (auto& child : g->children_) stack.push_back(child.get());
+  }
   scenes_.clear();
   phaseSystems_.clear();
   systems_.clear();

@@ -264,3 +264,20 @@ TEST(Lifecycle, ARootMovedAwayDuringAttachDoesNotSkipTheNext) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Lifecycle, HandlesOutlivingTheEngineReadEmpty) {
+  Handle<GameObject> object;
+  Handle<Transform> transform;
+  {
+    Engine engine;
+    GameObject& o = GameObject::Create("o");
+    object = o;
+    transform = o.transform();
+  }
+  EXPECT_FALSE(object);
+  EXPECT_FALSE(transform);
+}
+
+}  // namespace

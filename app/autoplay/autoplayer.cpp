@@ -1,0 +1,150 @@
+#include "app/autoplay/autoplayer.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/autoplay/fish_rest.h"
+#include "app/autoplay/fling_aim.h"
+#include "app/autoplay/pointer_feed.h"
+#include "app/autoplay/recording.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/ui/ui_rect.h"
+#include "game/fish/fish_controller.h"
+#include "game/fish/player.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/game_random.h"
+#include "game/flow/reference_fling.h"
+
+namespace {
+
+// Kept alive for the process: the feed writes through it while the engine runs.
+RecordingWriter& Writer() {
+  static RecordingWriter writer;
+  return writer;
+}
+
+}  // namespace
+
+void Autoplayer::Configure(const AutoplayOptions& options) {
+  options_ = options;
+  configured_ = true;
+}
+
+void Autoplayer::Print(std::string_view line) const {
+  if (options_.print)
+    options_.print(line);
+  else
+    std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+bool Autoplayer::FishAtRest() const {
+  GameManager* gm = GameManager::inst.Get();
+  return gm && gm->Fish && FishStill(*gm->Fish);
+}
+
+bool Autoplayer::ReadyToFling() const {
+  GameManager* gm = GameManager::inst.Get();
+  if (!gm || gm->IsLoading() || !gm->Fish || !gm->Fish->activeInHierarchy()) return false;
+  if (!gm->fishController || !gm->fishController->jumpReady) return false;
+  if (gm->player && gm->player->isCheck) return false;
+  return true;
+}
+
+// Notes what changed since the last frame: a clear, a death, a restart.
+void Autoplayer::Report() {
+  GameManager* gm = GameManager::inst.Get();
+  if (!gm) return;
+  if (!observing_) {
+    observing_ = true;
+    stage_ = gm->CurrentStage;
+    deathCount_ = gm->DeathCount;
+  }
+  if (gm->DeathCount > deathCount_) {
+    ++deaths_;
+    Print(fmt::format("autoplay: death on stage {} (try {})", stage_, tries_));
+  }
+  deathCount_ = gm->DeathCount;
+  if (gm->CurrentStage > stage_) {
+    ++clears_;
+    Print(fmt::format("autoplay: stage {} cleared (try {}, {:.1f} s)", stage_, tries_,
+                      Time::GameTime()));
+    tries_ = 0;
+  } else if (gm->CurrentStage < stage_) {
+    Print(fmt::format("autoplay: run restarted at stage {}", gm->CurrentStage));
+    tries_ = 0;
+  }
+  stage_ = gm->CurrentStage;
+  if (options_.untilStage >= 0 && gm->CurrentStage == options_.untilStage && !gm->IsLoading())
+    finished_ = true;
+}
+
+void Autoplayer::BeforeUpdate() {
+  if (!configured_) return;
+  Report();
+  if (!options_.drive || finished_) return;
+  if (phase_ == Phase::Dragging) {
+    StepDrag();
+    return;
+  }
+  if (!ReadyToFling()) {
+    readyFor_ = restFor_ = 0;
+    return;
+  }
+  const float dt = Time::DeltaTime();
+  readyFor_ += dt;
+  restFor_ = FishAtRest() ? restFor_ + dt : 0;
+  if (restFor_ < kFishRestSeconds && readyFor_ < kRestTimeout) return;
+  GameManager& gm = *GameManager::inst;
+  GameObject* stage = gm.CurrentStageObject();
+  const ReferenceFling* fling = stage ? stage->GetComponent<ReferenceFling>() : nullptr;
+  if (!fling) return;
+  const UIRect* surface = gm.fishController->GetComponent<UIRect>();
+  press_ = surface ? surface->ScreenRect().center() : Vec2{};
+  drag_ = AimFromFish(gm, fling->drag);
+  dragFrame_ = 0;
+  phase_ = Phase::Dragging;
+  ++tries_;
+  ++flings_;
+  PointerFeed::Press(press_);
+}
+
+void Autoplayer::StepDrag() {
+  ++dragFrame_;
+  const float t = static_cast<float>(dragFrame_) / static_cast<float>(kDragFrames);
+  if (dragFrame_ < kDragFrames) {
+    PointerFeed::Move(press_ + drag_ * t);
+    return;
+  }
+  PointerFeed::Move(press_ + drag_);
+  PointerFeed::Release(press_ + drag_);
+  phase_ = Phase::Waiting;
+  readyFor_ = restFor_ = 0;
+}
+
+bool InstallAutoplayer(const AutoplayOptions& options, std::string& error) {
+  Engine& engine = Engine::Get();
+  PointerFeed& feed = engine.GetSystem<PointerFeed>();
+  AutoplayOptions effective = options;
+  std::uint32_t seed = options.seed;
+  if (!options.replayPath.empty()) {
+    std::optional<Recording> recording = Recording::Load(options.replayPath, error);
+    if (!recording) return false;
+    seed = recording->seed;
+    feed.Replay(std::move(recording->events));
+    effective.drive = false;
+  }
+  if (!options.recordPath.empty()) {
+    if (!Writer().Open(options.recordPath, seed, error)) return false;
+    feed.Record(&Writer());
+  }
+  GameRandom::Seed(seed);
+  engine.GetSystem<Autoplayer>().Configure(effective);
+  return true;
+}
+
+bool AutoplayFinished() {
+  Autoplayer* a = Engine::Get().FindSystem<Autoplayer>();
+  return a && a->Finished();
+}

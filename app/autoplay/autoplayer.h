@@ -1,0 +1,82 @@
+#pragma once
+// The autoplayer: plays the game through the pointer, as a player would. It
+// waits until the fish is ready and at rest (or has been ready for a while),
+// then presses in the middle of the input surface, drags by the current
+// stage's reference fling over a few frames and releases. After a death it
+// tries again from the checkpoint. One line per stage cleared and per death
+// goes to the print function. With drive off it only reports (replays).
+// Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/engine.h"
+#include "engine/core/math.h"
+
+struct AutoplayOptions {
+  /// Play the game; off: only report what happens (while replaying).
+  bool drive = true;
+  /// Stop once this stage is current (-1: never).
+  int untilStage = -1;
+  /// Where the run's pointer events are recorded (empty: not recorded).
+  std::string recordPath;
+  /// A recording to replay instead of playing (its seed is used).
+  std::string replayPath;
+  /// Seed of the game's randomness when not replaying.
+  std::uint32_t seed = 1;
+  /// Receives each progress line (without line break); default: stdout.
+  std::function<void(std::string_view)> print;
+};
+
+class Autoplayer : public EngineSystem {
+ public:
+  /// Frames from the press to the release.
+  static constexpr int kDragFrames = 6;
+  /// Seconds of game time the fish may stay unsettled while ready before it is flung anyway.
+  static constexpr float kRestTimeout = 3.0f;
+
+  void Configure(const AutoplayOptions& options);
+  /// True once the stage asked for by untilStage is current and loaded.
+  bool Finished() const { return finished_; }
+  int clears() const { return clears_; }
+  int deaths() const { return deaths_; }
+  int flings() const { return flings_; }
+
+  /// Before the pointer feed (-150) and the pointer input (-100).
+  int Order() const override { return -200; }
+  void BeforeUpdate() override;
+
+ private:
+  enum class Phase { Waiting, Dragging };
+  void Report();
+  bool FishAtRest() const;
+  bool ReadyToFling() const;
+  void StepDrag();
+  void Print(std::string_view line) const;
+
+  AutoplayOptions options_;
+  Phase phase_ = Phase::Waiting;
+  bool configured_ = false;
+  bool finished_ = false;
+  bool observing_ = false;
+  int stage_ = 0;
+  int deathCount_ = 0;
+  int tries_ = 0;
+  int clears_ = 0;
+  int deaths_ = 0;
+  int flings_ = 0;
+  float readyFor_ = 0;
+  float restFor_ = 0;
+  int dragFrame_ = 0;
+  Vec2 press_;
+  Vec2 drag_;
+};
+
+/// Makes the pointer feed and the autoplayer of the current engine, opens
+/// the recording or loads the replay and seeds the game's randomness. False
+/// with error when a file cannot be read or written.
+bool InstallAutoplayer(const AutoplayOptions& options, std::string& error);
+/// Whether the current engine's autoplayer has reached its stop stage.
+bool AutoplayFinished();

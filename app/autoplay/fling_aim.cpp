@@ -1,0 +1,53 @@
+#include "app/autoplay/fling_aim.h"
+
+#include <cmath>
+
+#include "engine/physics/physics.h"
+#include "game/fish/fish_controller.h"
+#include "game/flow/game_manager.h"
+
+Vec2 AimedDrag(const FlingAim& aim) {
+  const Vec2 drag = aim.referenceDrag;
+  const float length = drag.Length();
+  const float g = aim.gravity.y;
+  const float maxSpeed = aim.power * 5;
+  if (length <= 0.00001f || g >= 0 || aim.power <= 0) return drag;
+  if (Vec3::Distance(aim.start, aim.checkPoint) < 0.05f) return drag;
+  // The fish flies opposite to the finger.
+  const Vec2 dir{-drag.x / length, -drag.y / length};
+  const float speed = FishController::ForceFor(length, aim.power);
+  const float vx = dir.x * speed, vy = dir.y * speed;
+  // Where the reference arc comes down through the landing height.
+  const float c = aim.checkPoint.y - aim.landingY;
+  const float disc = vy * vy - 2 * g * c;
+  if (disc < 0 || std::fabs(dir.x) < 0.01f) return drag;
+  const float t = (-vy - std::sqrt(disc)) / g;
+  if (t <= 0) return drag;
+  const float landX = aim.checkPoint.x + vx * t;
+  // The speed along dir whose arc from start passes through (landX, landingY).
+  const float dx = landX - aim.start.x;
+  const float dy = aim.landingY - aim.start.y;
+  if (dx * dir.x <= 0) return drag;
+  const float across = std::fabs(dx);
+  const float tanTheta = dir.y / std::fabs(dir.x);
+  const float denom = 2 * dir.x * dir.x * (across * tanTheta - dy);
+  if (denom <= 0) return drag;
+  const float wanted = std::sqrt(-g * across * across / denom);
+  if (wanted > maxSpeed) return Vec2{-dir.x * 260, -dir.y * 260};
+  const float pixels = wanted / (aim.power * 0.02f);
+  return Vec2{-dir.x * pixels, -dir.y * pixels};
+}
+
+Vec2 AimFromFish(const GameManager& gm, Vec2 reference) {
+  if (!gm.Fish || !gm.fishController) return reference;
+  const Vec3 at = gm.Fish->transform().position();
+  const float drop = gm.currentCheckPoint.y - at.y;
+  FlingAim aim;
+  aim.referenceDrag = reference;
+  aim.checkPoint = Vec3{gm.currentCheckPoint.x, at.y, 0};
+  aim.start = at;
+  aim.landingY = gm.nextCheckPoint.y - drop;
+  aim.power = gm.fishController->jumpPower;
+  aim.gravity = Physics::Gravity();
+  return AimedDrag(aim);
+}

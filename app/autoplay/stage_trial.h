@@ -1,0 +1,43 @@
+#pragma once
+// One stage played once with one fling, in an engine of its own: the game
+// scene is loaded at the stage (as if "STAGE" held it), the fish is left to
+// settle at the checkpoint, and the fling is dragged through the pointer
+// input. Used by the level validator and by the reference-fling search.
+// Needs the in-memory store (PlayerPrefs not opened on a file): it empties it.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/math.h"
+
+enum class TrialOutcome {
+  Cleared,    ///< the next stage became current (the last stage: the ending began), no death
+  Died,       ///< the fish died first
+  Missed,     ///< the fish came to rest, ready, without a clear
+  TimedOut,   ///< nothing decided within the time limit
+  NotPlayed,  ///< the scene, the stage or the store was not usable (see error)
+};
+
+const char* TrialOutcomeName(TrialOutcome outcome);
+
+struct StageTrial {
+  int stage = 0;
+  /// Pointer movement from the press to the release, screen pixels.
+  Vec2 drag;
+  std::uint32_t seed = 1;
+  /// Seconds of game time the fling may take to decide.
+  double limit = 10;
+  /// Where along the stage, from its checkpoint, the fish rests before the
+  /// fling (x only); the drag is then aimed from there as the autoplayer does.
+  float startOffset = 0;
+};
+
+struct TrialResult {
+  TrialOutcome outcome = TrialOutcome::NotPlayed;
+  /// Game time from the release to the outcome.
+  double seconds = 0;
+  std::string error;
+};
+
+TrialResult RunStageTrial(const StageTrial& trial, const std::filesystem::path& scene);

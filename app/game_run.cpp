@@ -1,0 +1,120 @@
+#include "app/game_run.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/autoplay/autoplayer.h"
+#include "app/autoplay/game_session.h"
+#include "app/autoplay/pointer_feed.h"
+#include "app/services.h"
+#include "app/window/display.h"
+#include "app/window/screenshot_writer.h"
+#include "app/window/window_front_end.h"
+#include "engine/core/engine.h"
+#include "game/fish/fish_controller.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/game_random.h"
+#include "platform/mediation/mediation_service.h"
+
+namespace {
+
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+// A headless run with no stop asked for ends after this much simulated time.
+constexpr double kHeadlessDefaultSeconds = 600;
+
+bool StopAsked(const AppOptions& options, double realtime) {
+  if (options.seconds > 0 && realtime >= options.seconds - 1e-9) return true;
+  return options.untilStage >= 0 && AutoplayFinished();
+}
+
+GameStats CurrentStats() {
+  GameStats stats;
+  if (GameManager* gm = GameManager::inst.Get()) {
+    stats.currentStage = gm->CurrentStage;
+    stats.jumpCount = gm->JumpCount;
+    stats.deathCount = gm->DeathCount;
+    stats.isHell = gm->isHell;
+  }
+  return stats;
+}
+
+int RunHeadless(const AppOptions& options) {
+  Engine& engine = Engine::Get();
+  std::unique_ptr<ScreenshotWriter> shots;
+  if (!options.screenshotDir.empty())
+    shots = std::make_unique<ScreenshotWriter>(options.screenshotDir, options.screenshotEvery,
+                                               &MediationService::Get());
+  // Screenshots show what the window shows, the power controls included.
+  if (shots) shots->ShowPowerControls(true);
+  const double limit = options.seconds > 0 || options.untilStage >= 0 ? 0 : kHeadlessDefaultSeconds;
+  while (!StopAsked(options, engine.time().realtime)) {
+    if (limit > 0 && engine.time().realtime >= limit) break;
+    engine.Frame(kHeadlessFrame);
+    if (shots) shots->AfterFrame();
+  }
+  return 0;
+}
+
+int RunInWindow(const AppOptions& options) {
+  WindowHooks hooks;
+  hooks.shouldStop = [&options] { return options.untilStage >= 0 && AutoplayFinished(); };
+  hooks.stats = CurrentStats;
+  hooks.powerUp = [] {
+    if (GameManager* gm = GameManager::inst.Get(); gm && gm->fishController)
+      gm->fishController->PowerUp();
+  };
+  hooks.powerDown = [] {
+    if (GameManager* gm = GameManager::inst.Get(); gm && gm->fishController)
+      gm->fishController->PowerDown();
+  };
+  hooks.press = [](Vec2 at) { PointerFeed::Press(at); };
+  hooks.move = [](Vec2 at) { PointerFeed::Move(at); };
+  hooks.release = [](Vec2 at) { PointerFeed::Release(at); };
+  return RunWindow(options, hooks);
+}
+
+}  // namespace
+
+int RunGame(const AppOptions& given) {
+  AppOptions options = given;
+  const bool window = !options.headless && DisplayAvailable();
+  if (!options.headless && !window) {
+    std::printf("fishfling: no display found; playing headless with the autoplayer\n");
+    options.headless = true;
+    options.autoplay = true;
+  }
+
+  std::string error;
+  if (!ConfigureServices(options, window, error)) {
+    std::fprintf(stderr, "fishfling: %s\n", error.c_str());
+    return 2;
+  }
+  int code = 0;
+  {
+    Engine engine;
+    GameSession session;
+    if (!session.Load(GameSession::DefaultScenePath(), error)) {
+      std::fprintf(stderr, "fishfling: %s\n", error.c_str());
+      ShutdownServices();
+      return 1;
+    }
+    GameRandom::Seed(options.seed);
+    engine.NotifySceneLoaded(*session.scene());
+    if (options.autoplay || !options.replayFile.empty() || !options.recordFile.empty()) {
+      AutoplayOptions autoplay;
+      autoplay.drive = options.autoplay && options.replayFile.empty();
+      autoplay.untilStage = options.untilStage;
+      autoplay.recordPath = options.recordFile;
+      autoplay.replayPath = options.replayFile;
+      autoplay.seed = options.seed;
+      if (!InstallAutoplayer(autoplay, error)) {
+        std::fprintf(stderr, "fishfling: %s\n", error.c_str());
+        ShutdownServices();
+        return 2;
+      }
+    }
+    code = window ? RunInWindow(options) : RunHeadless(options);
+  }
+  ShutdownServices();
+  return code;
+}

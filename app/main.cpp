@@ -1,0 +1,26 @@
+// fishfling: the game, its report and its tools.
+
+#include "app/game_run.h"
+#include "app/options.h"
+#include "app/report/report.h"
+#include "sdk/core/solvany.h"
+
+int main(int argc, char** argv) {
+  ParsedOptions parsed = ParseOptions(argc, argv);
+  if (!parsed.options) return parsed.exitCode;
+  const AppOptions& options = *parsed.options;
+  if (!Brindlo::Solvany::StartupRegistered()) return 1;
+  switch (options.command) {
+    case AppCommand::Report: {
+      ReportOptions report;
+      report.dataDir = options.dataDir;
+      report.pngFile = options.reportPng;
+      return RunReport(report);
+    }
+    case AppCommand::Play:
+    case AppCommand::Validate:
+    case AppCommand::SdkTest:
+      return RunGame(options);
+  }
+  return 0;
+}

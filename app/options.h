@@ -1,0 +1,39 @@
+#pragma once
+// The command line of the fishfling executable.
+
+#include <optional>
+#include <string>
+
+enum class AppCommand { Play, Report, Validate, SdkTest };
+
+struct AppOptions {
+  AppCommand command = AppCommand::Play;
+  bool headless = false;
+  bool autoplay = false;
+  bool mute = false;
+  double seconds = 0;   // 0: no limit
+  int untilStage = -1;  // -1: no limit
+  std::string dataDir;
+  std::string logLevel;  // empty: the settings asset's level
+  unsigned seed = 1;
+  std::string recordFile;
+  std::string replayFile;
+  std::string screenshotDir;
+  double screenshotEvery = 0;
+  std::string deviceFile;
+  std::string vendorsFile;
+  std::string keysFile;
+  std::string reportPng;
+};
+
+/// The outcome of reading the command line: options to run with, or an exit
+/// code (0 after --help, 2 after a bad flag, with its one line printed).
+struct ParsedOptions {
+  std::optional<AppOptions> options;
+  int exitCode = 0;
+};
+
+ParsedOptions ParseOptions(int argc, char** argv);
+
+/// $XDG_DATA_HOME/fishfling, else ~/.local/share/fishfling.
+std::string DefaultDataDir();

@@ -1,0 +1,57 @@
+#include "app/window/power_controls.h"
+
+#include <gtest/gtest.h>
+
+#include "app/window/screenshot_writer.h"
+#include "engine/render/sdl/offscreen_target.h"
+#include "tests/app/window/temp_folder.h"
+#include "tests/engine/render/sdl/render_test_scene.h"
+
+namespace {
+
+constexpr int kW = 540, kH = 960;
+
+TEST(PowerControls, PressesOnTheButtonsRunTheirActionsAndNothingElse) {
+  int ups = 0, downs = 0;
+  PowerControls power;
+  power.up = [&] { ++ups; };
+  power.down = [&] { ++downs; };
+  Rect minus = PowerControls::MinusButton(kW, kH), plus = PowerControls::PlusButton(kW, kH);
+  EXPECT_FALSE(power.HandlePress(plus.center(), kW, kH)) << "hidden controls take nothing";
+  power.visible = true;
+  struct Case {
+    Vec2 at;
+    bool taken;
+    int ups, downs;
+  } cases[] = {
+      {plus.center(), true, 1, 0},
+      {minus.center(), true, 1, 1},
+      {minus.min, true, 1, 2},  // edges count
+      {{kW / 2.0f, kH / 2.0f}, false, 1, 2},
+      {{plus.max.x + 1, plus.center().y}, false, 1, 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(power.HandlePress(c.at, kW, kH), c.taken) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(ups, c.ups);
+    EXPECT_EQ(downs, c.downs);
+  }
+  EXPECT_LT(minus.max.x, plus.min.x) << "minus left of plus, apart";
+  EXPECT_GT(minus.min.y, kH * 0.85f) << "at the top, beside the power text";
+}
+
+TEST(PowerControls, AreDrawnInScreenshotsWhenShown) {
+  TempFolder dir;
+  Engine engine;
+  RenderTestScene scene(engine);
+  ScreenshotWriter shots(dir.path, 0);
+  Rect plus = PowerControls::PlusButton(kW, kH);
+  Vec2 corner =
+      plus.min + Vec2{plus.size().x * 0.2f, plus.size().y * 0.2f};  // inside, off the label
+  ASSERT_FALSE(shots.WriteNow().empty());
+  EXPECT_LT(shots.target().PixelAt(corner).r, 0.9f) << "sky while hidden";
+  shots.ShowPowerControls(true);
+  ASSERT_FALSE(shots.WriteNow().empty());
+  EXPECT_GT(shots.target().PixelAt(corner).r, 0.9f) << "a white button";
+}
+
+}  // namespace

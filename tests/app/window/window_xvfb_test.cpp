@@ -1,0 +1,203 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/window/window_front_end.h"
+#include "engine/input/pointer_handler.h"
+#include "engine/input/pointer_input.h"
+#include "engine/ui/ui_rect.h"
+#include "tests/app/window/loaded_game.h"
+#include "tests/app/window/temp_folder.h"
+#include "tests/app/window/xvfb_display.h"
+#include "tests/engine/render/sdl/render_test_scene.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+// SDL's X11 video brings up system libraries (D-Bus, X extensions) that keep
+// a few allocations for the life of the process, and leave them behind when
+// SDL unloads them. So the test starts video itself, with leak checking off,
+// and keeps it for the process; the window's own run is checked as usual
+// (its start and stop of video are counted and leave the test's in place).
+void StartVideoWithoutSystemLeakReports() {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();
+#endif
+  SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_enable();
+#endif
+}
+
+constexpr const char* kTitle = "fishfling-xvfb-test";
+
+// Remembers where each press, drag and release of the pointer landed.
+class DragRecorder : public PointerHandler {
+ public:
+  std::vector<Vec2> downs, drags, ups;
+  void OnPointerDown(const PointerEvent& e) override { downs.push_back(e.position); }
+  void OnDrag(const PointerEvent& e) override { drags.push_back(e.position); }
+  void OnPointerUp(const PointerEvent& e) override { ups.push_back(e.position); }
+};
+
+DragRecorder& AddInputSurface() {
+  GameObject& ui = GameObject::Create("InputCanvas");
+  ui.AddComponent<Canvas>().sortingOrder = 1;
+  GameObject& surface = GameObject::Create("Surface", &ui);
+  surface.AddComponent<UIRect>().Stretch();
+  return surface.AddComponent<DragRecorder>();
+}
+
+bool Finished(pid_t pid, int& status) {
+  return pid > 0 && waitpid(pid, &status, WNOHANG) == pid;
+}
+
+// An xdotool script that finds the test window and sends it a drag from one
+// window pixel to another (y down) through a middle point, then F12.
+std::string DragThenF12(Vec2 from, Vec2 via, Vec2 to) {
+  auto move = [](Vec2 p) {
+    return "xdotool mousemove --window \"$W\" " + std::to_string(static_cast<int>(p.x)) + " " +
+           std::to_string(static_cast<int>(p.y)) + "\n";
+  };
+  return std::string("set -e\n") + "W=$(xdotool search --sync --onlyvisible --name '^" + kTitle +
+         "$' | head -n1)\n" + move(from) + "sleep 0.3\nxdotool mousedown 1\nsleep 0.2\n" +
+         move(via) + "sleep 0.2\n" + move(to) +
+         "sleep 0.2\nxdotool mouseup 1\nsleep 0.3\nxdotool key F12\n";
+}
+
+int PngCount(const std::string& dir) {
+  std::error_code ec;
+  if (!std::filesystem::exists(dir, ec)) return 0;
+  int n = 0;
+  for (auto& entry : std::filesystem::directory_iterator(dir))
+    n += entry.path().extension() == ".png";
+  return n;
+}
+
+// Runs the window while a script drives it; the run ends once the script has
+// finished and done says its effect is there, or once the script failed.
+struct ScriptedRun {
+  bool finished = false;
+  int exitCode = -1;
+  int Run(const WindowOptions& options, const std::string& script, std::function<bool()> done) {
+    pid_t driver = -1;
+    int status = 0;
+    WindowHooks hooks;
+    hooks.onLoop = [&](std::int64_t loop) {
+      if (loop == 2) driver = SpawnProcess({"sh", "-c", script});
+      if (!finished && Finished(driver, status)) {
+        finished = true;
+        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+    };
+    hooks.shouldStop = [&] { return finished && (exitCode != 0 || done()); };
+    return RunWindow(options, hooks);
+  }
+};
+
+class WindowUnderXvfb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    display = std::make_unique<XvfbDisplay>();
+    if (!display->ok()) GTEST_SKIP() << "Xvfb did not start";
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    options.title = kTitle;
+    options.mute = true;
+    options.seconds = 60;  // a safety net; the tests end the run themselves
+    options.screenshotDir = shots.path;
+    StartVideoWithoutSystemLeakReports();
+  }
+  std::unique_ptr<XvfbDisplay> display;
+  TempFolder shots;
+  WindowOptions options;
+};
+
+TEST_F(WindowUnderXvfb, AScriptedDragReachesThePointerInScreenPixelsAndF12WritesAScreenshot) {
+  Engine engine;
+  RenderTestScene scene(engine);
+  DragRecorder& recorder = AddInputSurface();
+  // Window pixels (y down) of a 540 x 960 window; the game's screen has y up.
+  ScriptedRun run;
+  ASSERT_EQ(run.Run(options, DragThenF12({270, 600}, {250, 640}, {200, 720}),
+                    [&] { return PngCount(shots.path) > 0; }),
+            0);
+  ASSERT_TRUE(run.finished) << "the xdotool script did not finish in time";
+  ASSERT_EQ(run.exitCode, 0) << "the xdotool script failed";
+
+  ASSERT_EQ(recorder.downs.size(), 1u);
+  ASSERT_EQ(recorder.ups.size(), 1u);
+  EXPECT_FALSE(recorder.drags.empty());
+  EXPECT_NEAR(recorder.downs[0].x, 270, 2);
+  EXPECT_NEAR(recorder.downs[0].y, 960 - 600, 2);
+  EXPECT_NEAR(recorder.ups[0].x, 200, 2);
+  EXPECT_NEAR(recorder.ups[0].y, 960 - 720, 2);
+  EXPECT_EQ(PngCount(shots.path), 1);
+}
+
+TEST_F(WindowUnderXvfb, ADragOnTheGameLaunchesTheFishAndF12WritesAScreenshot) {
+  LoadedGame game;
+  ASSERT_FALSE(game.gm().IsLoading());
+  const int jumps = game.gm().JumpCount;
+  // Pull back down and to the left of the fish: it flies up and to the right.
+  ScriptedRun run;
+  ASSERT_EQ(run.Run(options, DragThenF12({270, 480}, {240, 540}, {200, 620}),
+                    [&] { return PngCount(shots.path) > 0 && game.gm().JumpCount > jumps; }),
+            0);
+  ASSERT_TRUE(run.finished) << "the xdotool script did not finish in time";
+  ASSERT_EQ(run.exitCode, 0) << "the xdotool script failed";
+  EXPECT_EQ(game.gm().JumpCount, jumps + 1);
+  EXPECT_EQ(PngCount(shots.path), 1);
+}
+
+TEST_F(WindowUnderXvfb, LosingFocusStopsTheGameAndRegainingItResumesItUntouched) {
+  Engine engine;
+  RenderTestScene scene(engine);
+  Time::SetTimeScale(0.5f);  // the game's own slow motion must survive the pause
+  std::int64_t framesAtPause = -1, framesAfterPause = -1;
+  double gameTimeAtPause = -1, gameTimeAfterPause = -1;
+  bool done = false;
+  auto push = [](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+  };
+  WindowHooks hooks;
+  hooks.onLoop = [&](std::int64_t loop) {
+    if (loop == 1) {  // the debug window draws through the paused and resumed frames
+      SDL_Event f1{};
+      f1.type = SDL_KEYDOWN;
+      f1.key.keysym.sym = SDLK_F1;
+      SDL_PushEvent(&f1);
+    }
+    if (loop == 5) push(SDL_WINDOWEVENT_FOCUS_LOST);
+    if (loop == 6) {
+      framesAtPause = Time::FrameCount();
+      gameTimeAtPause = Time::GameTime();
+    }
+    if (loop == 20) {
+      framesAfterPause = Time::FrameCount();
+      gameTimeAfterPause = Time::GameTime();
+      push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    }
+    if (loop == 30) done = true;
+  };
+  hooks.shouldStop = [&] { return done; };
+  ASSERT_EQ(RunWindow(options, hooks), 0);
+  EXPECT_EQ(framesAfterPause, framesAtPause) << "no engine frame while paused";
+  EXPECT_EQ(gameTimeAfterPause, gameTimeAtPause);
+  EXPECT_GT(Time::FrameCount(), framesAfterPause) << "frames again after regaining focus";
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 0.5f);
+}
+
+}  // namespace

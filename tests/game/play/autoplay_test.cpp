@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/autoplay/autoplayer.h"
+#include "app/autoplay/fling_aim.h"
+#include "app/autoplay/game_session.h"
+#include "app/autoplay/pointer_feed.h"
+#include "engine/log/log.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/store/player_prefs.h"
+#include "game/fish/fish_controller.h"
+#include "game/flow/game_manager.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct RunResult {
+  std::vector<std::string> lines;
+  bool finished = false;
+  int stage = -1;
+  int jumps = 0;
+  int deaths = 0;
+  Vec3 fishAt;
+  std::int64_t frames = 0;
+};
+
+/// One run of the game in an engine of its own, autoplayed (or replayed)
+/// until the autoplayer stops or for a number of frames.
+RunResult Play(AutoplayOptions options, std::int64_t maxFrames, bool stopWhenFinished = true) {
+  RunResult r;
+  Engine engine;
+  options.print = [&r](std::string_view line) { r.lines.emplace_back(line); };
+  std::string error;
+  EXPECT_TRUE(InstallAutoplayer(options, error)) << error;
+  GameSession session;
+  EXPECT_TRUE(session.Load(GameSession::DefaultScenePath(), error)) << error;
+  while (r.frames < maxFrames && !(stopWhenFinished && AutoplayFinished())) {
+    engine.Frame(kFrame);
+    ++r.frames;
+  }
+  r.finished = AutoplayFinished();
+  const GameManager& gm = *GameManager::inst;
+  r.stage = gm.CurrentStage;
+  r.jumps = gm.JumpCount;
+  r.deaths = gm.DeathCount;
+  r.fishAt = gm.Fish->transform().position();
+  return r;
+}
+
+int Count(const std::vector<std::string>& lines, std::string_view part) {
+  int n = 0;
+  for (const auto& l : lines)
+    if (l.find(part) != std::string::npos) ++n;
+  return n;
+}
+
+TEST(Autoplay, ClearsStagesZeroToFourThenResumesAtFive) {
+  Debug::SetStderr(false);
+  AutoplayOptions options;
+  options.untilStage = 5;
+  RunResult first = Play(options, 60 * 300);
+  ASSERT_TRUE(first.finished) << "stopped at stage " << first.stage;
+  EXPECT_EQ(first.stage, 5);
+  EXPECT_EQ(Count(first.lines, "cleared"), 5);
+  for (int s = 0; s < 5; ++s)
+    EXPECT_EQ(Count(first.lines, "stage " + std::to_string(s) + " cleared"), 1) << s;
+  EXPECT_EQ(Count(first.lines, "death"), first.deaths);
+  EXPECT_EQ(PlayerPrefs::GetInt("STAGE"), 5);
+
+  // The same store again: the run resumes at stage 5 and has nothing to do.
+  RunResult second = Play(options, 60 * 5);
+  EXPECT_TRUE(second.finished);
+  EXPECT_EQ(second.stage, 5);
+  EXPECT_EQ(Count(second.lines, "cleared"), 0);
+}
+
+TEST(Autoplay, PlaysThroughTheEndingAndStartsOverAtStageZero) {
+  Debug::SetStderr(false);
+  PlayerPrefs::DeleteAll();
+  std::vector<std::string> lines;
+  Engine engine;
+  AutoplayOptions options;
+  options.print = [&lines](std::string_view line) { lines.emplace_back(line); };
+  std::string error;
+  ASSERT_TRUE(InstallAutoplayer(options, error)) << error;
+  GameSession session;
+  ASSERT_TRUE(session.Load(GameSession::DefaultScenePath(), error)) << error;
+  for (int i = 0; i < 60 * 400 && Count(lines, "restarted") == 0; ++i) engine.Frame(kFrame);
+  EXPECT_EQ(Count(lines, "cleared"), 10);
+  ASSERT_EQ(Count(lines, "run restarted at stage 0"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("STAGE"), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("JUMPCOUNT"), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("EVENTSTAGE"), 10);
+}
+
+TEST(Autoplay, AReplayReachesTheSameStateFrameForFrame) {
+  Debug::SetStderr(false);
+  const auto file = std::filesystem::path(FISHFLING_BINARY_DIR) / "autoplay_replay_test.rec";
+  PlayerPrefs::DeleteAll();
+  AutoplayOptions record;
+  record.untilStage = 3;
+  record.seed = 7;
+  record.recordPath = file.string();
+  RunResult original = Play(record, 60 * 200);
+  ASSERT_TRUE(original.finished);
+  ASSERT_GT(original.jumps, 0);
+
+  PlayerPrefs::DeleteAll();
+  AutoplayOptions replay;
+  replay.replayPath = file.string();
+  RunResult again = Play(replay, original.frames, false);
+  EXPECT_EQ(again.frames, original.frames);
+  EXPECT_EQ(again.stage, original.stage);
+  EXPECT_EQ(again.jumps, original.jumps);
+  EXPECT_EQ(again.deaths, original.deaths);
+  EXPECT_EQ(again.fishAt, original.fishAt);
+  EXPECT_EQ(Count(again.lines, "cleared"), Count(original.lines, "cleared"));
+  std::filesystem::remove(file);
+}
+
+TEST(Autoplay, ARecordingThatIsNotOneIsRefusedWithItsLine) {
+  const auto file = std::filesystem::path(FISHFLING_BINARY_DIR) / "autoplay_bad.rec";
+  {
+    std::ofstream out(file);
+    out << "fishfling-recording 1\nseed 3\n10 press 1 2\n11 pres 1 2\n";
+  }
+  Engine engine;
+  AutoplayOptions options;
+  options.replayPath = file.string();
+  std::string error;
+  EXPECT_FALSE(InstallAutoplayer(options, error));
+  EXPECT_NE(error.find("line 4: unknown action 'pres'"), std::string::npos) << error;
+  std::filesystem::remove(file);
+}
+
+}  // namespace
+
+namespace {
+
+// The aimed fling from elsewhere meets the reference arc at the landing height.
+TEST(FlingAim, FromAnotherStartTheArcStillLandsWhereTheReferenceDoes) {
+  FlingAim aim;
+  aim.referenceDrag = Vec2{-120, -160};
+  aim.checkPoint = Vec3{0, 0, 0};
+  aim.landingY = 1;
+  auto land = [&](Vec3 from, Vec2 drag) {
+    const float len = drag.Length();
+    const float speed = FishController::ForceFor(len, aim.power);
+    const float vx = -drag.x / len * speed, vy = -drag.y / len * speed;
+    const float g = aim.gravity.y, c = from.y - aim.landingY;
+    const float t = (-vy - std::sqrt(vy * vy - 2 * g * c)) / g;
+    return from.x + vx * t;
+  };
+  const float target = land(aim.checkPoint, aim.referenceDrag);
+  EXPECT_EQ(AimedDrag(aim), aim.referenceDrag);
+  for (Vec3 start : {Vec3{-1.5f, 0, 0}, Vec3{1.0f, 0.2f, 0}, Vec3{0.5f, -0.3f, 0}}) {
+    aim.start = start;
+    const Vec2 drag = AimedDrag(aim);
+    EXPECT_NEAR(std::atan2(drag.y, drag.x), std::atan2(-160.0f, -120.0f), 1e-4);
+    EXPECT_NEAR(land(start, drag), target, 1e-3) << start.x;
+  }
+}
+
+}  // namespace
