@@ -3,6 +3,7 @@
 #include "app/game_run.h"
 #include "app/options.h"
 #include "app/report/report.h"
+#include "app/validate.h"
 #include "sdk/core/solvany.h"
 
 int main(int argc, char** argv) {
@@ -17,8 +18,9 @@ int main(int argc, char** argv) {
       report.pngFile = options.reportPng;
       return RunReport(report);
     }
-    case AppCommand::Play:
     case AppCommand::Validate:
+      return RunValidate(options);
+    case AppCommand::Play:
     case AppCommand::SdkTest:
       return RunGame(options);
   }

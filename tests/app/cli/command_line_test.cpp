@@ -79,3 +79,21 @@ TEST(CommandLine, BrokenVendorProfileEndsWithExitCode2) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, ValidateClearsEveryStageOfTheLevelSet) {
+  ProcessResult run = Exec("validate");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  int stages = 0, cleared = -1;
+  auto at = run.output.rfind("validate: ");
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(
+      std::sscanf(run.output.c_str() + at, "validate: %d of %d stages cleared", &cleared, &stages),
+      2)
+      << run.output;
+  EXPECT_GE(stages, 10);
+  EXPECT_EQ(cleared, stages);
+}
+
+}  // namespace
