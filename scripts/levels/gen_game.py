@@ -246,7 +246,7 @@ scene = {
         obj("TraceLine", [comp("LineRenderer", width=0.05, color=[1, 1, 1, 0.4], material="Line")]),
         obj("FishTextBox", [comp("ShapeRenderer", shape="Box", size=[5, 2.4], material="Wall",
                                  sortingOrder=10)],
-            [obj("Text", [comp("TextMesh", fontSize=40, characterSize=0.05, color=[0.1, 0.1, 0.1, 1]),
+            [obj("Text", [comp("TextMesh", fontSize=40, characterSize=0.025, color=[0.1, 0.1, 0.1, 1]),
                           comp("SortingLayerInMeshRenderer", sortingLayerName="Default", sortingOrder=11)])],
             active=False),
         obj("WelcomeHellText", [comp("TextMesh", text="WELCOME@TO HELL".replace("@", "\n"),
