@@ -224,7 +224,7 @@ scene = {
         fish("Fish", "Fish", pos=fish_start),
         obj("Cameras", children=[
             obj("Main", [comp("CameraBrain", defaultBlendTime=0.5, orthographicSize=20)]),
-            obj("FishCam", [comp("VirtualCamera", follow="Fish", orthographicSize=20, priority=10)]),
+            obj("FishCam", [comp("VirtualCamera", follow="Fish", followOffset=[4, 1, -10], orthographicSize=20, priority=10)]),
             obj("EndingCam", [comp("VirtualCamera", orthographicSize=40, priority=20)],
                 pos=(50, 10, -10), active=False),
         ]),

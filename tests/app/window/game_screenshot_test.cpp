@@ -35,9 +35,10 @@ void ExpectStageDrawn(const LoadedGame& game, const OffscreenTarget& shot, int i
   auto* box = stage.GetComponent<BoxCollider>();
   ASSERT_TRUE(shape && box) << "stage " << index;
   const Vec2 centre{shot.width() * 0.5f, shot.height() * 0.5f};
-  const float margin = 3;  // pixels kept from the shape's ends
+  const float margin = 3;  // pixels kept from the screen's edges
   std::optional<Vec2> best;
-  for (int i = 0; i <= 100; ++i) {
+  // The shape's own ends are left out: their edge pixels are blended.
+  for (int i = 5; i <= 95; ++i) {
     float x = box->offset.x - box->size.x * 0.5f + box->size.x * static_cast<float>(i) / 100;
     Vec2 px =
         CameraBrain::Main()->WorldToScreen(stage.transform().TransformPoint({x, box->offset.y, 0}));
