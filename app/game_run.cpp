@@ -19,7 +19,8 @@
 namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
-// A headless run with no stop asked for ends after this much simulated time.
+// A headless run without --seconds ends after this much simulated time (a
+// stage asked for by --until-stage that is not reached by then is an error).
 constexpr double kHeadlessDefaultSeconds = 600;
 
 bool StopAsked(const AppOptions& options, double realtime) {
@@ -46,9 +47,14 @@ int RunHeadless(const AppOptions& options) {
                                                &MediationService::Get());
   // Screenshots show what the window shows, the power controls included.
   if (shots) shots->ShowPowerControls(true);
-  const double limit = options.seconds > 0 || options.untilStage >= 0 ? 0 : kHeadlessDefaultSeconds;
+  const double limit = options.seconds > 0 ? options.seconds : kHeadlessDefaultSeconds;
   while (!StopAsked(options, engine.time().realtime)) {
-    if (limit > 0 && engine.time().realtime >= limit) break;
+    if (engine.time().realtime >= limit - 1e-9) {
+      if (options.untilStage < 0 || options.seconds > 0) break;
+      std::fprintf(stderr, "fishfling: stage %d not reached in %.0f s of play\n",
+                   options.untilStage, limit);
+      return 1;
+    }
     engine.Frame(kHeadlessFrame);
     if (shots) shots->AfterFrame();
   }

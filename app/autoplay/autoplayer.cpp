@@ -16,6 +16,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/game_random.h"
 #include "game/flow/reference_fling.h"
+#include "platform/mediation/mediation_service.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ bool Autoplayer::ReadyToFling() const {
   if (!gm || gm->IsLoading() || !gm->Fish || !gm->Fish->activeInHierarchy()) return false;
   if (!gm->fishController || !gm->fishController->jumpReady) return false;
   if (gm->player && gm->player->isCheck) return false;
+  // A player cannot fling through a fullscreen ad: wait until it closes.
+  if (MediationService::Get().ShowingFullscreenAd()) return false;
   return true;
 }
 

@@ -97,3 +97,15 @@ TEST(CommandLine, ValidateClearsEveryStageOfTheLevelSet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, AStageThatIsNeverReachedEndsTheHeadlessRunWithAnError) {
+  auto dir = std::filesystem::path(FISHFLING_BINARY_DIR) / "cli-unreachable-stage";
+  std::filesystem::remove_all(dir);
+  ProcessResult run = Exec("--headless --until-stage 500 --data-dir " + dir.string());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("stage 500 not reached"), std::string::npos) << run.output;
+}
+
+}  // namespace

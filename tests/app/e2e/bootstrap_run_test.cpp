@@ -143,8 +143,9 @@ TEST(BootstrapRun, InitializingLinesComeInOrderOnceInTheWholeRun) {
 }
 
 // A revenue handler subscribed twice would write two attribution records
-// for one impression; analytics logs each impression once.
-TEST(BootstrapRun, EveryPaidImpressionReachesAttributionOnceFromTheMediationThread) {
+// for one impression; analytics logs each impression once. The callbacks
+// come on the mediation service's thread (under ThreadSanitizer in CI).
+TEST(BootstrapRunThreads, EveryPaidImpressionReachesAttributionOnceFromTheMediationThread) {
   fs::path dir = FreshRunDir("RevenueOnce");
   FishflingRun run = RunFishfling(dir, HeadlessArgs(dir, {"--seconds", "65"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
