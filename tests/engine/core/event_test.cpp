@@ -14,7 +14,7 @@ void FreeHandler() {
 }
 
 struct Counter {
-  int n = 0;
+  std::atomic<int> n{0};  // invokes may run on several threads at once
   void Bump() { ++n; }
 };
 
