@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/audio/audio_source.h"
 #include "engine/input/pointer_input.h"
@@ -8,9 +11,16 @@
 #include "engine/render/line_renderer.h"
 #include "engine/ui/ui_text.h"
 #include "game/flow/sound_manager.h"
+#include "platform/analytics/analytics_event_store.h"
+#include "platform/analytics/analytics_service.h"
+#include "platform/services/service_clock.h"
+#include "sdk/core/solvany.h"
+#include "sdk/events/event_tracker.h"
+#include "sdk/events/stage_value.h"
 #include "tests/game/game_world.h"
 
 using game_test::GameWorld;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -159,6 +169,44 @@ TEST(FishControllerPower, StepsOfHalfBetweenZeroAndTen) {
   EXPECT_EQ(fc.jumpPower, 0);
   EXPECT_EQ(fc.jumpPowerText->text, "0");
   EXPECT_EQ(FishController::ForceFor(300, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A release reports a try at the stage event number outside hell mode only,
+// also after a short drag; the analytics service stores what it is sent.
+TEST(FishControllerFling, EveryReleaseOutsideHellModeReportsATry) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("fishfling-fish-try-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  AnalyticsProfile profile;
+  AnalyticsService::Configure({dir, profile, ServiceThreadMode::Stepped});
+  PlayerPrefs::SetInt("EVENTSTAGE", 7);
+  {
+    GameWorld w;
+    w.Load();
+    Brindlo::Solvany::isInitialized = true;
+    w.engine.NotifySceneLoaded(*w.session.scene());
+    ServiceClock::AdvanceBy(profile.checkDelaySeconds);
+    ASSERT_TRUE(Brindlo::EventTracker::IsReady());
+    w.Run(1.0);
+    Fling(w, Vec2{300, 580});  // short: the fish stays ready
+    Fling(w, Vec2{300, 580});
+    w.gm().isHell = true;
+    Fling(w, Vec2{300, 580});
+    EXPECT_EQ(w.gm().JumpCount, 3);
+  }
+  const auto read = AnalyticsEventStore::ReadAll(dir / AnalyticsEventStore::FileName);
+  ASSERT_TRUE(read.ok) << read.error;
+  std::vector<std::string> tries;
+  for (const AnalyticsEventRecord& e : read.events)
+    if (e.name == "Try" && e.parameters && !e.parameters->empty())
+      tries.push_back(e.parameters->front().name + "=" + e.parameters->front().Text());
+  EXPECT_EQ(tries, (std::vector<std::string>(2, "Stage=" + Brindlo::FormatStageValue("Stage", 7))));
+  AnalyticsService::Shutdown();
+  fs::remove_all(dir);
 }
 
 }  // namespace

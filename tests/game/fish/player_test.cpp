@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/virtual_camera.h"
+#include "engine/core/time.h"
 #include "engine/render/skinned_mesh.h"
 #include "engine/render/text_mesh.h"
 #include "engine/ui/ui_text.h"
 #include "game/fish/player_bone.h"
 #include "game/flow/fish_text.h"
+#include "game/flow/sound_manager.h"
 #include "platform/haptics/haptics.h"
 #include "tests/game/game_world.h"
 
@@ -258,6 +261,118 @@ TEST(PlayerTriggers, TheHookDragsTheFishToTheBaitThenKillsIt) {
   w.Run(0.8);
   EXPECT_NE(&w.fish(), first);
   EXPECT_EQ(w.gm().DeathCount, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Entering a volume of each tag the fish compares, and of one it must not
+// take for "SLOW" (tags are case-sensitive).
+TEST(PlayerTriggers, EachTagHasItsOwnEffectOnEntry) {
+  struct Case {
+    const char* tag;
+    float timeScale;
+    bool isEnd;
+    bool isHellEnd;
+    int deaths;
+  };
+  const Case cases[] = {
+      {"SLOW", 0.5f, false, false, 0},  {"slow", 1.0f, false, false, 0},
+      {"END", 1.0f, true, false, 0},    {"HELLEND", 1.0f, false, true, 0},
+      {"DEATH", 1.0f, false, false, 1}, {"Untagged", 1.0f, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    PlayerPrefs::DeleteAll();
+    GameWorld w;
+    w.Load();
+    Player& p = w.player();
+    GameObject& zone = GameObject::Create("Zone");
+    zone.tag = c.tag;
+    p.OnTriggerEnter(Contact(zone));
+    EXPECT_EQ(Time::TimeScale(), c.timeScale);
+    EXPECT_EQ(p.isEnd, c.isEnd);
+    EXPECT_EQ(p.isHellEnd, c.isHellEnd);
+    EXPECT_EQ(w.gm().DeathCount, c.deaths);
+    Time::SetTimeScale(1);
+  }
+}
+
+TEST(PlayerTriggers, LeavingASlowZoneZoomsOutLeavingAnotherVolumeDoesNot) {
+  GameWorld w;
+  w.Load();
+  GameObject& slow = GameObject::Create("Slow");
+  slow.tag = "SLOW";
+  GameObject& other = GameObject::Create("Other");
+  other.tag = "CANDY";
+  w.player().OnTriggerEnter(Contact(slow));
+  ASSERT_EQ(Time::TimeScale(), 0.5f);
+  w.player().OnTriggerExit(Contact(other));
+  EXPECT_EQ(Time::TimeScale(), 0.5f);
+  w.player().OnTriggerExit(Contact(slow));
+  EXPECT_EQ(Time::TimeScale(), 1.0f);
+}
+
+// Candies raise the effect pitch; a landing that starts a check (main body
+// or bone) puts it back to 1, one that does not leaves it.
+TEST(PlayerTriggers, CandiesRaiseThePitchUntilALandingStartsACheck) {
+  struct Case {
+    const char* name;
+    int bone;
+    int stage;
+    float pitchAfter;
+  };
+  const Case cases[] = {
+      {"main body on the next stage", -1, 3, 1.0f},
+      {"bone on the next stage", 1, 3, 1.0f},
+      {"main body on the current stage", -1, 2, 1.2f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("STAGE", 2);
+    GameWorld w;
+    w.Load();
+    AudioSource& effect = *w.gm().soundManager->EffectAudio;
+    for (int i = 0; i < 2; ++i) {
+      GameObject& candy = GameObject::Create("Candy");
+      candy.tag = "CANDY";
+      w.player().OnTriggerEnter(Contact(candy));
+    }
+    ASSERT_NEAR(effect.pitch, 1.2f, 1e-5);
+    Land(w, c.bone, w.stage(c.stage));
+    EXPECT_NEAR(effect.pitch, c.pitchAfter, 1e-5);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// While a check runs, a "NEXT" contact of the main body starts one more;
+// one of a bone does not. Either way the stage advances once.
+TEST(PlayerSuccess, ANextContactDuringACheckAddsAnotherOnlyForTheMainBody) {
+  struct Case {
+    const char* name;
+    int bone;
+    int checks;
+  };
+  const Case cases[] = {{"main body", -1, 2}, {"bone", 2, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("STAGE", 4);
+    GameWorld w;
+    w.Load();
+    Land(w, -1, w.stage(5));
+    ASSERT_EQ(w.player().RunningRoutineCount(), 1);
+    Land(w, c.bone, *w.stage(5).Find("NextPad"));
+    EXPECT_EQ(w.player().RunningRoutineCount(), c.checks);
+    w.Run(4.0);
+    EXPECT_EQ(w.gm().CurrentStage, 5);
+    EXPECT_FALSE(w.player().isCheck);
+  }
 }
 
 }  // namespace
