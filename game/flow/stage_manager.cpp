@@ -1,7 +1,6 @@
 #include "game/flow/stage_manager.h"
 
 #include "engine/resources/field_binder.h"
-#include "engine/tween/tween.h"
 #include "game/flow/game_manager.h"
 
 void StageManager::Fields(FieldBinder& f) {
@@ -14,12 +13,14 @@ void StageManager::Awake() {
 }
 
 void StageManager::OnEnable() {
+  // A pop-in of an earlier activation (one at scene load, say) still running
+  // would take over the scale and this one would not start from zero.
+  popIn_.Kill();
+  settle_.Kill();
   transform().localScale = Vec3{};
-  Transform& t = transform();
-  Handle<Transform> target(t);
-  const Vec3 settled = scale;
-  Tween::Scale(t, scale * 1.1f, 0.3f).SetEase(Ease::OutCubic).OnComplete([target, settled] {
-    if (target) Tween::Scale(*target, settled, 0.1f);
+  Handle<StageManager> self(this);
+  popIn_ = Tween::Scale(transform(), scale * 1.1f, 0.3f).SetEase(Ease::OutCubic).OnComplete([self] {
+    if (self) self->settle_ = Tween::Scale(self->transform(), self->scale, 0.1f);
   });
   StartRoutine("CheckPointSetting", CheckPointSetting());
 }

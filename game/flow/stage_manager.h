@@ -3,6 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "engine/tween/tween.h"
 
 class FieldBinder;
 
@@ -25,4 +26,8 @@ class StageManager : public Component {
 
  private:
   Routine CheckPointSetting();
+
+  // The pop-in of the last activation: its two legs.
+  Tween popIn_;
+  Tween settle_;
 };

@@ -5,6 +5,7 @@
 #include "engine/ui/ui_text.h"
 #include "game/flow/op.h"
 #include "game/flow/sound_manager.h"
+#include "platform/attribution/attribution_sdk.h"
 #include "sdk/core/solvany_settings.h"
 #include "tests/game/game_world.h"
 
@@ -64,14 +65,19 @@ TEST(GameManagerStartUp, SecondLaunchKeepsTheFirstLaunchMark) {
 
 TEST(GameManagerStartUp, LaunchAtStageFiveActivatesOnlyFiveAndSix) {
   PlayerPrefs::SetInt("STAGE", 5);
-  // Stages 2 and 9 are active as authored; loading switches them off.
+  // Stages 2, 5 and 9 are active as authored; loading switches them off, so
+  // stage 5 too pops in from zero when it is activated again.
   GameWorld w([](nlohmann::json& scene) {
-    (*FindSpec(scene, {"Stages", "Stage2"}))["active"] = true;
-    (*FindSpec(scene, {"Stages", "Stage9"}))["active"] = true;
+    for (const char* name : {"Stage2", "Stage5", "Stage9"})
+      (*FindSpec(scene, {"Stages", name}))["active"] = true;
   });
   EXPECT_TRUE(ActiveStages(w).empty());
+  w.Frames(18);
+  EXPECT_EQ(ActiveStages(w), (std::vector<int>{5}));
+  EXPECT_LT(w.stage(5).transform().localScale.x, 0.2f);
   w.Load();
   EXPECT_EQ(ActiveStages(w), (std::vector<int>{5, 6}));
+  EXPECT_EQ(w.stage(5).transform().localScale, w.stage(5).GetComponent<StageManager>()->scale);
   EXPECT_EQ(w.gm().currentCheckPoint, w.checkPoint(5));
   EXPECT_NEAR(w.fish().transform().position().x, w.checkPoint(5).x, 1e-4);
   EXPECT_NEAR(w.fish().transform().position().y, w.checkPoint(5).y, 1e-4);
@@ -106,6 +112,20 @@ TEST(GameManagerStartUp, StoredStageWithoutNextStageResumesAtTheLastPlayableOne)
   }
 }
 
+// A second controller does not take over inst, but still reads the store
+// and loads.
+TEST(GameManagerStartUp, ASecondControllerLeavesTheFirstInPlace) {
+  GameWorld w;
+  GameManager& first = w.gm();
+  PlayerPrefs::SetInt("JUMPCOUNT", 7);
+  GameObject& other = GameObject::Create("OtherGameManager");
+  auto& second = other.AddComponent<GameManager>();
+  EXPECT_EQ(GameManager::inst.Get(), &first);
+  EXPECT_EQ(second.JumpCount, 7);
+  EXPECT_EQ(second.RunningRoutineCount(), 1);
+  w.Load();
+}
+
 TEST(GameManagerCounters, EachChangeIsWrittenAtOnce) {
   GameWorld w;
   for (int i = 0; i < 3; ++i) w.gm().JumpCountUp();
@@ -114,13 +134,20 @@ TEST(GameManagerCounters, EachChangeIsWrittenAtOnce) {
   EXPECT_EQ(PlayerPrefs::GetInt("DEATHCOUNT"), 1);
 }
 
+int AttributionEvents(const std::string& name) {
+  int n = 0;
+  for (const AttributionRecord& r : AttributionSdk::Records())
+    if (r.kind == AttributionRecordKind::Event && r.name == name) ++n;
+  return n;
+}
+
 // Clearing stage 3, in regular and in hell mode.
 TEST(GameManagerNextStage, ClearMovesTheStageSetTheCheckpointAndTheProgress) {
   for (bool hell : {false, true}) {
     SCOPED_TRACE(hell ? "hell" : "regular");
     PlayerPrefs::DeleteAll();
     PlayerPrefs::SetInt("STAGE", 3);
-    PlayerPrefs::SetInt("EVENTSTAGE", 20);
+    PlayerPrefs::SetInt("EVENTSTAGE", 19);
     Brindlo::SolvanySettings::SetLogLevel(Brindlo::LogLevel::Info);
     GameWorld w;
     w.Load();
@@ -129,10 +156,13 @@ TEST(GameManagerNextStage, ClearMovesTheStageSetTheCheckpointAndTheProgress) {
     const Vec3 fishAt = w.fish().transform().position();
     const int idleBursts = static_cast<int>(gm.oP->ParticleQueue[2].size());
     w.log.Clear();
+    const int milestones = AttributionEvents("Stage_20");
     gm.NextStage();
     EXPECT_EQ(gm.CurrentStage, 4);
-    EXPECT_EQ(gm.StageEvent, hell ? 20 : 21);
-    EXPECT_EQ(PlayerPrefs::GetInt("EVENTSTAGE"), hell ? 20 : 21);
+    EXPECT_EQ(gm.StageEvent, hell ? 19 : 20);
+    EXPECT_EQ(PlayerPrefs::GetInt("EVENTSTAGE"), hell ? 19 : 20);
+    // The clear is reported with the new count (its milestone is sent at once).
+    EXPECT_EQ(AttributionEvents("Stage_20"), milestones + (hell ? 0 : 1));
     EXPECT_EQ(PlayerPrefs::GetInt("STAGE"), hell ? 3 : 4);
     EXPECT_EQ(ActiveStages(w), (std::vector<int>{4, 5}));
     EXPECT_EQ(gm.currentCheckPoint, w.checkPoint(4));

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/render/text_mesh.h"
 #include "game/flow/effect_system.h"
 #include "game/flow/op.h"
+#include "game/flow/sorting_layer_in_mesh_renderer.h"
 #include "game/flow/sound_manager.h"
 #include "tests/game/game_world.h"
 
@@ -68,6 +70,26 @@ TEST(EffectSystem, OnlyTheMainBodyShowsAParticleWhereTheZoneIsNow) {
   ASSERT_EQ(pool.ParticleQueue[1].size(), 1u);
   EXPECT_EQ(pool.OpParents->Child(50).transform().position(), (Vec3{4, 1, 0}));
   EXPECT_EQ(pool.OpParents->Child(51).transform().position(), (Vec3{7, 1, 0}));
+
+  // Without isDefault the configured target is used wherever the zone is.
+  effect.isDefault = false;
+  effect.target = Vec3{-3, 8, 0};
+  effect.OnTriggerEnter(head);
+  EXPECT_EQ(effect.target, (Vec3{-3, 8, 0}));
+  EXPECT_TRUE(pool.ParticleQueue[1].empty());
+  EXPECT_EQ(pool.OpParents->Child(52).transform().position(), (Vec3{-3, 8, 0}));
+}
+
+TEST(SortingLayerInMeshRenderer, PutsTheTextOfItsObjectIntoTheLayerWhenItStarts) {
+  Engine engine;
+  GameObject& sign = GameObject::Create("Sign");
+  auto& text = sign.AddComponent<TextMesh>();
+  auto& layer = sign.AddComponent<SortingLayerInMeshRenderer>();
+  layer.sortingLayerName = "Front";
+  layer.sortingOrder = 4;
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(text.sortingLayerName, "Front");
+  EXPECT_EQ(text.sortingOrder, 4);
 }
 
 }  // namespace

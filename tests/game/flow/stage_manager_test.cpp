@@ -40,25 +40,29 @@ TEST(StageManager, TheCheckpointIsTakenOnceAtTheFirstActivation) {
 }
 
 // A stage that wakes before the controller exists waits a physics step at a
-// time and reports as soon as it does.
+// time and reports as soon as it does; deactivating it ends the wait.
 TEST(StageManager, ReportsOnceTheControllerExists) {
-  Engine engine;
-  GameObject& stage = GameObject::Create("Stage");
-  stage.SetActive(false);
-  GameObject& marker = GameObject::Create("CheckPoint", &stage);
-  marker.transform().localPosition = Vec3{2, 3, 0};
-  auto& manager = stage.AddComponent<StageManager>();
-  manager.checkPointTransform = Handle<Transform>(marker.transform());
-  stage.SetActive(true);
-  EXPECT_EQ(manager.RunningRoutineCount(), 1);
-  engine.RunFor(0.1);
-  GameObject& controller = GameObject::Create("GameManager");
-  controller.SetActive(false);
-  auto& gm = controller.AddComponent<GameManager>();
-  GameManager::inst = Handle<GameManager>(gm);
-  engine.RunFor(0.05);
-  EXPECT_EQ(gm.nextCheckPoint, (Vec3{2, 3, 0}));
-  EXPECT_EQ(manager.RunningRoutineCount(), 0);
+  for (bool deactivated : {false, true}) {
+    SCOPED_TRACE(deactivated ? "deactivated while waiting" : "active");
+    Engine engine;
+    GameObject& stage = GameObject::Create("Stage");
+    stage.SetActive(false);
+    GameObject& marker = GameObject::Create("CheckPoint", &stage);
+    marker.transform().localPosition = Vec3{2, 3, 0};
+    auto& manager = stage.AddComponent<StageManager>();
+    manager.checkPointTransform = Handle<Transform>(marker.transform());
+    stage.SetActive(true);
+    EXPECT_EQ(manager.RunningRoutineCount(), 1);
+    engine.RunFor(0.1);
+    if (deactivated) stage.SetActive(false);
+    GameObject& controller = GameObject::Create("GameManager");
+    controller.SetActive(false);
+    auto& gm = controller.AddComponent<GameManager>();
+    GameManager::inst = Handle<GameManager>(gm);
+    engine.RunFor(0.05);
+    EXPECT_EQ(gm.nextCheckPoint, deactivated ? Vec3{} : (Vec3{2, 3, 0}));
+    EXPECT_EQ(manager.RunningRoutineCount(), 0);
+  }
 }
 
 }  // namespace
