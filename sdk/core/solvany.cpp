@@ -124,7 +124,10 @@ void Solvany::MainThreadStep() {
   if (adSettings && adSettings->initializeOnLoad) AdsManager::Initialize(AdType::All);
 
   isInitialized = true;
-  onSolvanyInitialized.InvokeOnce();
+  // Run what was added so far, then empty the list: an action that adds
+  // itself again while the list runs is dropped with it.
+  onSolvanyInitialized.Invoke();
+  onSolvanyInitialized.Clear();
 }
 
 }  // namespace Brindlo

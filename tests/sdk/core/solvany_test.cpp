@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -165,6 +166,41 @@ TEST_F(SolvanyBootstrapThreads, MainThreadStepRunsOnTheMainThreadAfterTheService
   EXPECT_TRUE(Solvany::onSolvanyInitialized.Empty());
   EXPECT_TRUE(sink.Has("[SOLVANY][INFO] Preparing Ads Manager"));
   MediationService::OnSdkInitializedEvent -= probe;
+}
+
+TEST_F(SolvanyBootstrap, AnActionAddingItselfAgainDuringTheOneShotRunIsDropped) {
+  int runs = 0;
+  static int key;
+  std::function<void()> again;
+  again = [&] {
+    ++runs;
+    Solvany::onSolvanyInitialized += Action<>(&key, again);
+  };
+  Solvany::onSolvanyInitialized += Action<>(&key, again);
+  StartFirstScene();
+  Run(3.5);
+  ASSERT_TRUE(Solvany::isInitialized);
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(Solvany::onSolvanyInitialized.Empty());
+  Solvany::OnMaxSdkInitialized({});  // the main-thread step runs once more
+  Run(kDt);
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(SolvanyBootstrap, InitializeOnLoadDecidesWhetherTheAdsManagerStarts) {
+  SolvanySettings::SetLogLevel(LogLevel::Info);
+  for (bool initializeOnLoad : {true, false}) {
+    SCOPED_TRACE(initializeOnLoad ? "initializeOnLoad" : "prepare only");
+    ASSERT_NE(SolvanySettings::AdSettings(), nullptr);
+    SolvanySettings::AdSettings()->initializeOnLoad = initializeOnLoad;
+    CaptureLogSink step;
+    Solvany::OnMaxSdkInitialized({});
+    engine.Frame(kDt);
+    EXPECT_TRUE(step.Has("[SOLVANY][INFO] Preparing Ads Manager"));
+    EXPECT_EQ(step.Has("[SOLVANY][INFO] Initializing AdsManager.."), initializeOnLoad);
+    EXPECT_TRUE(Solvany::isInitialized);
+    Solvany::isInitialized = false;
+  }
 }
 
 TEST_F(SolvanyBootstrap, InitializeWhileInitializedDoesNothing) {
