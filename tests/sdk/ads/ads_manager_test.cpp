@@ -233,6 +233,31 @@ TEST_F(AdsManagerThread, DisableAllDisposesBannerRewardedInterstitialInThatOrder
   EXPECT_FALSE(mediation.BannerExists("bn-unit"));
 }
 
+TEST_F(AdsManagerThread, DisablingTheBannerClearsOnlyItsFlag) {
+  WriteSettings({{"adInitializationDelay", 0.1}});
+  AdsManager::Initialize(AdType::All);
+  Run(1.5);  // the interstitial has loaded
+  AdsManager::DisableBanner();
+  EXPECT_FALSE(AdsManager::IsAdTypeActive(AdType::All));
+  EXPECT_FALSE(AdsManager::IsAdTypeActive(AdType::Banner));
+  EXPECT_TRUE(AdsManager::IsAdTypeActive(AdType::Interstitial | AdType::Rewarded));
+  EXPECT_TRUE(AdsManager::IsInterstitialReady());
+}
+
+TEST_F(AdsManagerThread, OnInitializedHandlersAddedAfterARunWaitForTheNextRun) {
+  WriteSettings({{"adInitializationDelay", 0.1}});
+  AdsManager::Initialize(AdType::Banner);
+  Run(1.0);  // the run has ended
+  int runs = 0;
+  AdsManager::OnInitialized += Action<>(this, [&] { ++runs; });
+  Run(2.0);
+  EXPECT_EQ(runs, 0);
+  AdsManager::PrepareManager();  // a second run
+  Run(1.0);
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(AdsManager::OnInitialized.Empty());
+}
+
 TEST_F(AdsManagerThread, OnRewardedAdLoadedRunsOnEveryRewardedLoadUntilDisabled) {
   WriteSettings({{"adInitializationDelay", 0.1}});
   std::atomic<int> loaded{0};

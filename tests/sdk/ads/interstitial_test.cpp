@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/prebid/prebid_service.h"
 #include "platform/services/service_clock.h"
 #include "sdk/ads/ads_manager.h"
 #include "tests/sdk/ads/ads_fixture.h"
@@ -150,6 +151,57 @@ TEST_P(ResetTimerOnRewardedThread, AClosedRewardedAdRestartsTheIntervalOnlyWhenA
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, ResetTimerOnRewardedThread, ::testing::Bool());
+
+// The reward callback alone restarts the interval when resetTimerOnRewarded
+// was set at the unit's creation.
+TEST_P(ResetTimerOnRewardedThread, ARewardAloneRestartsTheIntervalOnlyWhenAsked) {
+  WriteSettings({{"resetTimerOnRewarded", GetParam()}, {"adInitializationDelay", 0.1}});
+  AdsManager::Initialize(AdType::Interstitial | AdType::Rewarded);
+  RunUntil(40.0);
+  mediation.RaiseReward("rv-unit");
+  Run(0.1);
+  float left = AdsManager::GetTimeUntilNextInterstitial();
+  if (GetParam())
+    EXPECT_NEAR(left, 30.0, kFrame * 2 + 1e-3);
+  else
+    EXPECT_LT(left, 0);
+}
+
+class InterstitialPrebidThread : public InterstitialThread,
+                                 public ::testing::WithParamInterface<bool> {};
+
+TEST_P(InterstitialPrebidThread, WithAPrebidKeyTheFirstLoadWaitsForTheAnswerAndCarriesIt) {
+  bool bid = GetParam();
+  WriteSettings({{"AOS_APS_AppID", "aps-app"}, {"AOS_APS_IS_SlotID", "is-slot"}});
+  PrebidService::Get().ForceNextAnswer(bid);
+  AdsManager::Initialize(AdType::Interstitial);
+  Lines lines = TakeLines();
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(
+      Lines(lines.begin(), lines.begin() + 5),
+      (Lines{"Initializing AdsManager..", "Initializing APS", "Skipping banner initialization",
+             "Createing Interstitial Ad", "Loading APS Interstitial"}));
+  PrebidService& prebid = PrebidService::Get();
+  EXPECT_TRUE(prebid.IsInitialized());
+  EXPECT_EQ(prebid.MediationNetwork(), PrebidMediationNetwork::Mediation);
+  EXPECT_TRUE(prebid.UsesGeoLocation());
+  EXPECT_TRUE(prebid.IsTestMode());
+  EXPECT_TRUE(prebid.IsLoggingEnabled());
+  EXPECT_TRUE(LoadTimes(MediationAdFormat::Interstitial).empty());
+  Run(0.6);
+  EXPECT_EQ(LoadTimes(MediationAdFormat::Interstitial).size(), 1u);
+  const char* key = bid ? "amazon_ad_response" : "amazon_ad_error";
+  EXPECT_TRUE(
+      mediation.LocalExtraParameter(MediationAdFormat::Interstitial, "is-unit", key).has_value());
+  auto requests = prebid.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].kind, PrebidAdKind::Video);
+  EXPECT_EQ(requests[0].width, 320);
+  EXPECT_EQ(requests[0].height, 480);
+  EXPECT_EQ(requests[0].slotId, "is-slot");
+}
+
+INSTANTIATE_TEST_SUITE_P(BidAndNoBid, InterstitialPrebidThread, ::testing::Bool());
 
 }  // namespace
 }  // namespace Brindlo
