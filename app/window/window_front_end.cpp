@@ -85,6 +85,8 @@ class WindowLoop {
   void Press(float x, float y);
   void Move(float x, float y);
   void Release(float x, float y);
+  /// Sends a pointer event to the hook when there is one, else straight to the input.
+  void Forward(const std::function<void(Vec2)>& hook, void (*direct)(Vec2), Vec2 at);
   void HandleKey(SDL_Keycode key);
   void SetPaused();
   void DrawFrame(double frameSeconds);
@@ -123,26 +125,24 @@ void WindowLoop::Press(float x, float y) {
   if (!box_.Contains(x, y)) return;  // the bars are not part of the game
   Vec2 at = box_.ToScreen(x, y);
   if (drawer_.HandlePress(at, box_.width, box_.height)) return;
-  if (hooks_.press)
-    hooks_.press(at);
-  else
-    PointerInput::Press(at);
+  Forward(hooks_.press, &PointerInput::Press, at);
 }
 
 void WindowLoop::Move(float x, float y) {
-  Vec2 at = box_.ToScreen(x * pixelsPerPoint_, y * pixelsPerPoint_);
-  if (hooks_.move)
-    hooks_.move(at);
-  else
-    PointerInput::Move(at);
+  Forward(hooks_.move, &PointerInput::Move,
+          box_.ToScreen(x * pixelsPerPoint_, y * pixelsPerPoint_));
 }
 
 void WindowLoop::Release(float x, float y) {
-  Vec2 at = box_.ToScreen(x * pixelsPerPoint_, y * pixelsPerPoint_);
-  if (hooks_.release)
-    hooks_.release(at);
+  Forward(hooks_.release, &PointerInput::Release,
+          box_.ToScreen(x * pixelsPerPoint_, y * pixelsPerPoint_));
+}
+
+void WindowLoop::Forward(const std::function<void(Vec2)>& hook, void (*direct)(Vec2), Vec2 at) {
+  if (hook)
+    hook(at);
   else
-    PointerInput::Release(at);
+    direct(at);
 }
 
 void WindowLoop::HandleKey(SDL_Keycode key) {
