@@ -1,6 +1,9 @@
 #include "app/game_run.h"
 
 #include <cstdio>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <string>
 
 #include "app/autoplay/autoplayer.h"
@@ -76,7 +79,17 @@ int RunInWindow(const AppOptions& options) {
   hooks.press = [](Vec2 at) { PointerFeed::Press(at); };
   hooks.move = [](Vec2 at) { PointerFeed::Move(at); };
   hooks.release = [](Vec2 at) { PointerFeed::Release(at); };
+#if defined(__SANITIZE_ADDRESS__)
+  // Sanitizer builds: the display drivers SDL loads keep allocations past
+  // their unloading; what the window allocates is left out of the leak check
+  // (headless runs and the tests still check everything of ours).
+  __lsan_disable();
+  int code = RunWindow(options, hooks);
+  __lsan_enable();
+  return code;
+#else
   return RunWindow(options, hooks);
+#endif
 }
 
 }  // namespace
