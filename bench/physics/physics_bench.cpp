@@ -18,11 +18,11 @@ namespace {
 constexpr float kStep = 0.02f;
 
 void BM_RawBox2DStep(benchmark::State& state) {
-  StageWorldSpec spec = StageWorld();
-  RawStageWorld raw = BuildRawStageWorld(spec);
+  StageWorldLayout layout = StageWorld();
+  RawStageWorld raw = BuildRawStageWorld(layout);
   int step = 0;
   for (auto _ : state) {
-    if (step++ % spec.flingEvery == 0) PlaceRawRagdoll(raw, spec.ragdoll, spec.flingVelocity);
+    if (step++ % layout.flingEvery == 0) PlaceRawRagdoll(raw, layout.ragdoll, layout.flingVelocity);
     raw.world->Step(kStep, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
   }
 }
@@ -31,15 +31,15 @@ BENCHMARK(BM_RawBox2DStep)->Repetitions(7)->ReportAggregatesOnly(true);
 /// The engine's physics step alone: transform sync, Box2D step, write-back,
 /// contact dispatch.
 void BM_EnginePhysicsStep(benchmark::State& state) {
-  StageWorldSpec spec = StageWorld();
+  StageWorldLayout layout = StageWorld();
   Engine engine;
-  BuildPieces(spec);
-  Ragdoll fish = BuildRagdoll(spec.ragdoll);
+  BuildPieces(layout);
+  Ragdoll fish = BuildRagdoll(layout.ragdoll);
   PhysicsWorld& world = engine.GetSystem<PhysicsWorld>();
   engine.Frame(kStep);  // builds the shapes
   int step = 0;
   for (auto _ : state) {
-    if (step++ % spec.flingEvery == 0) PlaceRagdoll(fish, spec.ragdoll, spec.flingVelocity);
+    if (step++ % layout.flingEvery == 0) PlaceRagdoll(fish, layout.ragdoll, layout.flingVelocity);
     world.FixedStep(kStep);
   }
   state.counters["colliders"] = world.Stats().colliders;
@@ -49,14 +49,14 @@ BENCHMARK(BM_EnginePhysicsStep)->Repetitions(7)->ReportAggregatesOnly(true);
 /// A whole engine frame of one physics step (the physics phase with every
 /// component's FixedUpdate, then the rest of an idle frame).
 void BM_EngineFrameOneStep(benchmark::State& state) {
-  StageWorldSpec spec = StageWorld();
+  StageWorldLayout layout = StageWorld();
   Engine engine;
-  BuildPieces(spec);
-  Ragdoll fish = BuildRagdoll(spec.ragdoll);
+  BuildPieces(layout);
+  Ragdoll fish = BuildRagdoll(layout.ragdoll);
   engine.Frame(kStep);
   int step = 0;
   for (auto _ : state) {
-    if (step++ % spec.flingEvery == 0) PlaceRagdoll(fish, spec.ragdoll, spec.flingVelocity);
+    if (step++ % layout.flingEvery == 0) PlaceRagdoll(fish, layout.ragdoll, layout.flingVelocity);
     engine.Frame(kStep);
   }
 }
@@ -66,19 +66,19 @@ BENCHMARK(BM_EngineFrameOneStep)->Repetitions(7)->ReportAggregatesOnly(true);
 /// change on the machine hits both sides alike; the ratio is a counter.
 void BM_OverheadInterleaved(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
-  StageWorldSpec spec = StageWorld();
-  RawStageWorld raw = BuildRawStageWorld(spec);
+  StageWorldLayout layout = StageWorld();
+  RawStageWorld raw = BuildRawStageWorld(layout);
   Engine engine;
-  BuildPieces(spec);
-  Ragdoll fish = BuildRagdoll(spec.ragdoll);
+  BuildPieces(layout);
+  Ragdoll fish = BuildRagdoll(layout.ragdoll);
   PhysicsWorld& world = engine.GetSystem<PhysicsWorld>();
   engine.Frame(kStep);
   double rawNs = 0, engineNs = 0;
   int step = 0;
   for (auto _ : state) {
-    if (step++ % spec.flingEvery == 0) {
-      PlaceRawRagdoll(raw, spec.ragdoll, spec.flingVelocity);
-      PlaceRagdoll(fish, spec.ragdoll, spec.flingVelocity);
+    if (step++ % layout.flingEvery == 0) {
+      PlaceRawRagdoll(raw, layout.ragdoll, layout.flingVelocity);
+      PlaceRagdoll(fish, layout.ragdoll, layout.flingVelocity);
     }
     auto t0 = Clock::now();
     raw.world->Step(kStep, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);

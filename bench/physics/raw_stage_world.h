@@ -16,7 +16,7 @@ struct RawStageWorld {
   std::vector<b2Body*> ragdoll;
 };
 
-inline void AddRawPiece(b2Body* body, const PieceSpec& p) {
+inline void AddRawPiece(b2Body* body, const PieceLayout& p) {
   b2FixtureDef def;
   def.isSensor = p.trigger;
   def.density = p.trigger ? 0.0f : 1.0f;
@@ -35,20 +35,20 @@ inline void AddRawPiece(b2Body* body, const PieceSpec& p) {
     body->CreateFixture(&def);
   };
   switch (p.kind) {
-    case PieceSpec::Kind::Box:
+    case PieceLayout::Kind::Box:
       box({0, 0}, {p.size.x, p.size.y});
       break;
-    case PieceSpec::Kind::Circle:
+    case PieceLayout::Kind::Circle:
       circle({0, 0}, p.radius);
       break;
-    case PieceSpec::Kind::Capsule: {
+    case PieceLayout::Kind::Capsule: {
       float straight = p.size.y - p.size.x;
       box({0, 0}, {p.size.x, straight});
       circle({0, straight / 2}, p.size.x / 2);
       circle({0, -straight / 2}, p.size.x / 2);
       break;
     }
-    case PieceSpec::Kind::Polygon: {
+    case PieceLayout::Kind::Polygon: {
       std::vector<b2Vec2> points;
       for (Vec2 v : p.points) points.push_back({v.x, v.y});
       b2PolygonShape shape;
@@ -60,18 +60,18 @@ inline void AddRawPiece(b2Body* body, const PieceSpec& p) {
   }
 }
 
-inline RawStageWorld BuildRawStageWorld(const StageWorldSpec& w) {
+inline RawStageWorld BuildRawStageWorld(const StageWorldLayout& w) {
   RawStageWorld raw;
   raw.world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
-  for (const PieceSpec& p : w.pieces) {
+  for (const PieceLayout& p : w.pieces) {
     b2BodyDef def;
     Vec2 at = w.WorldPosition(p);
     def.position = {at.x, at.y};
     def.angle = p.rotation * kDegToRad;
     AddRawPiece(raw.world->CreateBody(&def), p);
   }
-  const RagdollSpec& r = w.ragdoll;
-  for (const BoneSpec& b : r.bodies) {
+  const RagdollLayout& r = w.ragdoll;
+  for (const BoneLayout& b : r.bodies) {
     b2BodyDef def;
     def.type = b2_dynamicBody;
     def.position = {b.position.x, b.position.y};
@@ -104,9 +104,9 @@ inline RawStageWorld BuildRawStageWorld(const StageWorldSpec& w) {
   return raw;
 }
 
-inline void PlaceRawRagdoll(RawStageWorld& raw, const RagdollSpec& spec, Vec2 v) {
+inline void PlaceRawRagdoll(RawStageWorld& raw, const RagdollLayout& layout, Vec2 v) {
   for (std::size_t i = 0; i < raw.ragdoll.size(); ++i) {
-    Vec2 p = spec.bodies[i].position;
+    Vec2 p = layout.bodies[i].position;
     raw.ragdoll[i]->SetTransform({p.x, p.y}, 0);
     raw.ragdoll[i]->SetLinearVelocity({v.x, v.y});
     raw.ragdoll[i]->SetAngularVelocity(0);

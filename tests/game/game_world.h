@@ -32,7 +32,8 @@ inline nlohmann::json GameSceneJson() {
 }
 
 /// The scene objects of a JSON scene, found by root and child names.
-inline nlohmann::json* FindSpec(nlohmann::json& scene, std::initializer_list<std::string> path) {
+inline nlohmann::json* FindObjectJson(nlohmann::json& scene,
+                                      std::initializer_list<std::string> path) {
   nlohmann::json* list = &scene["objects"];
   nlohmann::json* found = nullptr;
   for (const std::string& name : path) {

@@ -16,8 +16,8 @@ TEST(HingeJoint, FlungRagdollStaysJointedAndWithinItsLimits) {
   GameObject& floor = GameObject::Create("Floor");
   floor.transform().localPosition = {0, -1, 0};
   floor.AddComponent<BoxCollider>().size = {40, 1};
-  RagdollSpec spec = FishRagdoll({-5, 3});
-  Ragdoll fish = BuildRagdoll(spec);
+  RagdollLayout layout = FishRagdoll({-5, 3});
+  Ragdoll fish = BuildRagdoll(layout);
   engine.Frame(kStep);
   for (RigidBody* rb : fish.bodies) rb->AddForce({8, 6, 0}, ForceMode::VelocityChange);
   fish.bodies[0]->AddTorque(-40, ForceMode::VelocityChange);
@@ -31,8 +31,8 @@ TEST(HingeJoint, FlungRagdollStaysJointedAndWithinItsLimits) {
   auto measure = [&] {
     Worst w;
     for (std::size_t i = 1; i < fish.bodies.size(); ++i) {
-      const BoneSpec& b = spec.bodies[i];
-      const BoneSpec& prev = spec.bodies[i - 1];
+      const BoneLayout& b = layout.bodies[i];
+      const BoneLayout& prev = layout.bodies[i - 1];
       Vec2 pivot = b.pivot - b.position;
       Vec2 pivotOnPrev = b.pivot - prev.position;
       Vec3 here = fish.bodies[i]->transform().TransformPoint({pivot.x, pivot.y, 0});
@@ -53,11 +53,11 @@ TEST(HingeJoint, FlungRagdollStaysJointedAndWithinItsLimits) {
   }
   Worst rest = measure();
   EXPECT_LT(flight.gap, 0.02f);
-  EXPECT_LT(flight.angle, spec.upperAngle + 2);
+  EXPECT_LT(flight.angle, layout.upperAngle + 2);
   EXPECT_GT(flight.angle, 5) << "the fish did flop";
   EXPECT_LT(ever.gap, 0.25f);
   EXPECT_LT(rest.gap, 0.01f);
-  EXPECT_LT(rest.angle, spec.upperAngle + 1);
+  EXPECT_LT(rest.angle, layout.upperAngle + 1);
 }
 
 TEST(HingeJoint, WithoutConnectedBodyHangsFromTheWorld) {

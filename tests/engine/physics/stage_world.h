@@ -10,10 +10,10 @@
 
 #include "engine/physics/physics.h"
 
-struct PieceSpec {
+struct PieceLayout {
   enum class Kind { Box, Circle, Capsule, Polygon };
   Kind kind = Kind::Box;
-  /// Index into StageWorldSpec::stageOrigins, or -1 for a root object.
+  /// Index into StageWorldLayout::stageOrigins, or -1 for a root object.
   int stage = -1;
   /// Relative to the stage origin (world for root pieces).
   Vec2 position;
@@ -23,9 +23,9 @@ struct PieceSpec {
   std::vector<Vec2> points;
   bool trigger = false;
 
-  static PieceSpec Make(Kind kind, int stage, Vec2 position, float rotation = 0,
-                        Vec2 size = {1, 1}) {
-    PieceSpec p;
+  static PieceLayout Make(Kind kind, int stage, Vec2 position, float rotation = 0,
+                          Vec2 size = {1, 1}) {
+    PieceLayout p;
     p.kind = kind;
     p.stage = stage;
     p.position = position;
@@ -35,7 +35,7 @@ struct PieceSpec {
   }
 };
 
-struct BoneSpec {
+struct BoneLayout {
   /// World position of the body's centre; boxes of this size.
   Vec2 position;
   Vec2 size;
@@ -44,16 +44,16 @@ struct BoneSpec {
   Vec2 pivot;
 };
 
-struct RagdollSpec {
+struct RagdollLayout {
   /// [0] is the main body; the others are its children, each hinged to the one before.
-  std::vector<BoneSpec> bodies;
+  std::vector<BoneLayout> bodies;
   float lowerAngle = -30, upperAngle = 30;
   int group = -1;
   float friction = 0.4f;
 };
 
-inline RagdollSpec FishRagdoll(Vec2 at) {
-  RagdollSpec r;
+inline RagdollLayout FishRagdoll(Vec2 at) {
+  RagdollLayout r;
   r.bodies.push_back({at, {0.8f, 0.4f}, 1.0f, {}});
   for (int i = 0; i < 4; ++i) {
     float x = 0.55f + 0.35f * static_cast<float>(i);
@@ -63,55 +63,55 @@ inline RagdollSpec FishRagdoll(Vec2 at) {
   return r;
 }
 
-struct StageWorldSpec {
+struct StageWorldLayout {
   std::vector<Vec2> stageOrigins;
-  std::vector<PieceSpec> pieces;
-  RagdollSpec ragdoll;
+  std::vector<PieceLayout> pieces;
+  RagdollLayout ragdoll;
   /// The ragdoll is put back at its start with this velocity every flingEvery steps.
   Vec2 flingVelocity{14, 4};
   int flingEvery = 150;
 
-  Vec2 WorldPosition(const PieceSpec& p) const {
+  Vec2 WorldPosition(const PieceLayout& p) const {
     return p.stage < 0 ? p.position : stageOrigins[p.stage] + p.position;
   }
 };
 
 /// An arena of 4 walls and 3 stages of 17 pieces (boxes, circles, capsules,
 /// polygons, two triggers each) with the fish above the first: 60 colliders.
-inline StageWorldSpec StageWorld() {
-  using K = PieceSpec::Kind;
-  StageWorldSpec w;
+inline StageWorldLayout StageWorld() {
+  using K = PieceLayout::Kind;
+  StageWorldLayout w;
   w.stageOrigins = {{-18, 0}, {0, 0}, {18, 0}};
-  w.pieces.push_back(PieceSpec::Make(K::Box, -1, {0, -1}, 0, {64, 2}));
-  w.pieces.push_back(PieceSpec::Make(K::Box, -1, {0, 33}, 0, {64, 2}));
-  w.pieces.push_back(PieceSpec::Make(K::Box, -1, {-31, 16}, 0, {2, 36}));
-  w.pieces.push_back(PieceSpec::Make(K::Box, -1, {31, 16}, 0, {2, 36}));
+  w.pieces.push_back(PieceLayout::Make(K::Box, -1, {0, -1}, 0, {64, 2}));
+  w.pieces.push_back(PieceLayout::Make(K::Box, -1, {0, 33}, 0, {64, 2}));
+  w.pieces.push_back(PieceLayout::Make(K::Box, -1, {-31, 16}, 0, {2, 36}));
+  w.pieces.push_back(PieceLayout::Make(K::Box, -1, {31, 16}, 0, {2, 36}));
   for (int s = 0; s < 3; ++s) {
-    w.pieces.push_back(PieceSpec::Make(K::Box, s, {0, 3}, 0, {8, 0.8f}));
+    w.pieces.push_back(PieceLayout::Make(K::Box, s, {0, 3}, 0, {8, 0.8f}));
     for (int k = 0; k < 5; ++k) {
-      PieceSpec c = PieceSpec::Make(K::Circle, s, {-3.0f + 1.5f * k, 8.0f + (k % 2)});
+      PieceLayout c = PieceLayout::Make(K::Circle, s, {-3.0f + 1.5f * k, 8.0f + (k % 2)});
       c.radius = 0.5f;
       w.pieces.push_back(c);
     }
     for (int k = 0; k < 3; ++k)
-      w.pieces.push_back(PieceSpec::Make(K::Box, s, {-3.0f + 3.0f * k, 13}, 20, {1.5f, 0.4f}));
-    w.pieces.push_back(PieceSpec::Make(K::Capsule, s, {-2, 18}, 0, {0.6f, 2}));
-    w.pieces.push_back(PieceSpec::Make(K::Capsule, s, {2, 18}, 90, {0.6f, 2}));
-    PieceSpec triangle = PieceSpec::Make(K::Polygon, s, {-3, 22});
+      w.pieces.push_back(PieceLayout::Make(K::Box, s, {-3.0f + 3.0f * k, 13}, 20, {1.5f, 0.4f}));
+    w.pieces.push_back(PieceLayout::Make(K::Capsule, s, {-2, 18}, 0, {0.6f, 2}));
+    w.pieces.push_back(PieceLayout::Make(K::Capsule, s, {2, 18}, 90, {0.6f, 2}));
+    PieceLayout triangle = PieceLayout::Make(K::Polygon, s, {-3, 22});
     triangle.points = {{-1, 0}, {1, 0}, {0, 1.2f}};
     w.pieces.push_back(triangle);
-    PieceSpec pentagon = PieceSpec::Make(K::Polygon, s, {3, 22});
+    PieceLayout pentagon = PieceLayout::Make(K::Polygon, s, {3, 22});
     pentagon.points = {{0, 1}, {-0.95f, 0.31f}, {-0.59f, -0.81f}, {0.59f, -0.81f}, {0.95f, 0.31f}};
     w.pieces.push_back(pentagon);
-    PieceSpec zone = PieceSpec::Make(K::Box, s, {0, 10}, 0, {3, 3});
+    PieceLayout zone = PieceLayout::Make(K::Box, s, {0, 10}, 0, {3, 3});
     zone.trigger = true;
     w.pieces.push_back(zone);
-    PieceSpec candy = PieceSpec::Make(K::Circle, s, {0, 25});
+    PieceLayout candy = PieceLayout::Make(K::Circle, s, {0, 25});
     candy.radius = 0.6f;
     candy.trigger = true;
     w.pieces.push_back(candy);
-    w.pieces.push_back(PieceSpec::Make(K::Box, s, {4.5f, 6}, 0, {0.4f, 4}));
-    w.pieces.push_back(PieceSpec::Make(K::Box, s, {0, 27}, 0, {2, 0.5f}));
+    w.pieces.push_back(PieceLayout::Make(K::Box, s, {4.5f, 6}, 0, {0.4f, 4}));
+    w.pieces.push_back(PieceLayout::Make(K::Box, s, {0, 27}, 0, {2, 0.5f}));
   }
   w.ragdoll = FishRagdoll({-27, 28});
   return w;
@@ -123,11 +123,11 @@ struct Ragdoll {
   std::vector<RigidBody*> bodies;
 };
 
-inline Ragdoll BuildRagdoll(const RagdollSpec& spec, const std::string& name = "Fish") {
+inline Ragdoll BuildRagdoll(const RagdollLayout& layout, const std::string& name = "Fish") {
   Ragdoll r;
-  const BoneSpec& main = spec.bodies[0];
-  for (std::size_t i = 0; i < spec.bodies.size(); ++i) {
-    const BoneSpec& b = spec.bodies[i];
+  const BoneLayout& main = layout.bodies[0];
+  for (std::size_t i = 0; i < layout.bodies.size(); ++i) {
+    const BoneLayout& b = layout.bodies[i];
     GameObject& o = GameObject::Create(i == 0 ? name : "Bone" + std::to_string(i - 1), r.root);
     Vec2 local = i == 0 ? b.position : b.position - main.position;
     o.transform().localPosition = {local.x, local.y, 0};
@@ -136,15 +136,15 @@ inline Ragdoll BuildRagdoll(const RagdollSpec& spec, const std::string& name = "
     body.bullet = true;
     auto& box = o.AddComponent<BoxCollider>();
     box.size = b.size;
-    box.groupIndex = spec.group;
-    box.friction = spec.friction;
+    box.groupIndex = layout.group;
+    box.friction = layout.friction;
     if (i > 0) {
       auto& hinge = o.AddComponent<HingeJoint>();
       hinge.connectedBody = r.bodies.back();
       hinge.anchor = b.pivot - b.position;
       hinge.useLimits = true;
-      hinge.lowerAngle = spec.lowerAngle;
-      hinge.upperAngle = spec.upperAngle;
+      hinge.lowerAngle = layout.lowerAngle;
+      hinge.upperAngle = layout.upperAngle;
     }
     if (i == 0) r.root = &o;
     r.bodies.push_back(&body);
@@ -152,12 +152,12 @@ inline Ragdoll BuildRagdoll(const RagdollSpec& spec, const std::string& name = "
   return r;
 }
 
-/// Puts the ragdoll back at its spec's pose through the transforms, with
+/// Puts the ragdoll back at its layout's pose through the transforms, with
 /// every body at velocity v and no spin.
-inline void PlaceRagdoll(Ragdoll& r, const RagdollSpec& spec, Vec2 v) {
-  const Vec2 main = spec.bodies[0].position;
+inline void PlaceRagdoll(Ragdoll& r, const RagdollLayout& layout, Vec2 v) {
+  const Vec2 main = layout.bodies[0].position;
   for (std::size_t i = 0; i < r.bodies.size(); ++i) {
-    Vec2 local = i == 0 ? main : spec.bodies[i].position - main;
+    Vec2 local = i == 0 ? main : layout.bodies[i].position - main;
     Transform& t = r.bodies[i]->transform();
     t.localPosition = {local.x, local.y, 0};
     t.localEulerAngles = {};
@@ -167,8 +167,8 @@ inline void PlaceRagdoll(Ragdoll& r, const RagdollSpec& spec, Vec2 v) {
 }
 
 /// The static pieces as engine objects: stage roots with their pieces as
-/// children, arena pieces as roots. Returns each piece's object in spec order.
-inline std::vector<GameObject*> BuildPieces(const StageWorldSpec& w) {
+/// children, arena pieces as roots. Returns each piece's object in layout order.
+inline std::vector<GameObject*> BuildPieces(const StageWorldLayout& w) {
   std::vector<GameObject*> stages;
   for (std::size_t s = 0; s < w.stageOrigins.size(); ++s) {
     GameObject& o = GameObject::Create("Stage" + std::to_string(s));
@@ -176,32 +176,32 @@ inline std::vector<GameObject*> BuildPieces(const StageWorldSpec& w) {
     stages.push_back(&o);
   }
   std::vector<GameObject*> out;
-  for (const PieceSpec& p : w.pieces) {
+  for (const PieceLayout& p : w.pieces) {
     GameObject& o = GameObject::Create("Piece" + std::to_string(out.size()),
                                        p.stage < 0 ? nullptr : stages[p.stage]);
     o.transform().localPosition = {p.position.x, p.position.y, 0};
     o.transform().localEulerAngles = {0, 0, p.rotation};
     Collider* c = nullptr;
     switch (p.kind) {
-      case PieceSpec::Kind::Box: {
+      case PieceLayout::Kind::Box: {
         auto& box = o.AddComponent<BoxCollider>();
         box.size = p.size;
         c = &box;
         break;
       }
-      case PieceSpec::Kind::Circle: {
+      case PieceLayout::Kind::Circle: {
         auto& circle = o.AddComponent<CircleCollider>();
         circle.radius = p.radius;
         c = &circle;
         break;
       }
-      case PieceSpec::Kind::Capsule: {
+      case PieceLayout::Kind::Capsule: {
         auto& capsule = o.AddComponent<CapsuleCollider>();
         capsule.size = p.size;
         c = &capsule;
         break;
       }
-      case PieceSpec::Kind::Polygon: {
+      case PieceLayout::Kind::Polygon: {
         auto& polygon = o.AddComponent<PolygonCollider>();
         polygon.points = p.points;
         c = &polygon;

@@ -9,7 +9,7 @@
 #include "sdk/core/solvany_settings.h"
 #include "tests/game/game_world.h"
 
-using game_test::FindSpec;
+using game_test::FindObjectJson;
 using game_test::GameWorld;
 
 namespace {
@@ -69,7 +69,7 @@ TEST(GameManagerStartUp, LaunchAtStageFiveActivatesOnlyFiveAndSix) {
   // stage 5 too pops in from zero when it is activated again.
   GameWorld w([](nlohmann::json& scene) {
     for (const char* name : {"Stage2", "Stage5", "Stage9"})
-      (*FindSpec(scene, {"Stages", name}))["active"] = true;
+      (*FindObjectJson(scene, {"Stages", name}))["active"] = true;
   });
   EXPECT_TRUE(ActiveStages(w).empty());
   w.Frames(18);
