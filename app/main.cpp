@@ -1,5 +1,7 @@
 // fishfling: the game, its report and its tools.
 
+#include <cstdio>
+
 #include "app/game_run.h"
 #include "app/options.h"
 #include "app/report/report.h"
@@ -7,6 +9,8 @@
 #include "sdk/core/solvany.h"
 
 int main(int argc, char** argv) {
+  // Progress lines and log lines (stderr) keep their order in a pipe or file.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   ParsedOptions parsed = ParseOptions(argc, argv);
   if (!parsed.options) return parsed.exitCode;
   const AppOptions& options = *parsed.options;
