@@ -25,7 +25,6 @@ int main(int argc, char** argv) {
     case AppCommand::Validate:
       return RunValidate(options);
     case AppCommand::Play:
-    case AppCommand::SdkTest:
       return RunGame(options);
   }
   return 0;

@@ -64,8 +64,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   report->add_option("--png", o.reportPng, "also draw the stage funnel as a bar chart");
   report->add_option("--data-dir", o.dataDir, "where the local service stores live");
   CLI::App* validate = app.add_subcommand("validate", "play every stage's reference fling");
-  CLI::App* sdkTest = app.add_subcommand("sdk-test", "open the SDK test scene");
-  for (CLI::App* sub : {validate, sdkTest}) sub->add_flag("--headless", o.headless, "no window");
+  validate->add_option("--seed", o.seed, "seed of the jump spin");
 
   try {
     app.parse(argc, argv);
@@ -82,7 +81,6 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   }
   if (report->parsed()) o.command = AppCommand::Report;
   if (validate->parsed()) o.command = AppCommand::Validate;
-  if (sdkTest->parsed()) o.command = AppCommand::SdkTest;
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
   if (o.headless) o.autoplay = true;
   if (!o.screenshotDir.empty() && o.screenshotEvery <= 0) o.screenshotEvery = 1;

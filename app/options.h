@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-enum class AppCommand { Play, Report, Validate, SdkTest };
+enum class AppCommand { Play, Report, Validate };
 
 struct AppOptions {
   AppCommand command = AppCommand::Play;
