@@ -45,12 +45,6 @@ void GameManager::Fields(FieldBinder& f) {
 
 // ---- start-up and loading ---------------------------------------------------
 
-// Objects that go with their engine are not marked destroyed, so the static
-// reference is let go here rather than left pointing at freed memory.
-GameManager::~GameManager() {
-  if (inst.Get() == this) inst.Reset();
-}
-
 void GameManager::Awake() {
   Engine::Get().targetFrameRate = 60;
   if (!inst) inst = Handle<GameManager>(this);

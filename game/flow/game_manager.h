@@ -68,8 +68,6 @@ class GameManager : public Component {
   Handle<TextMesh> FishText;
   std::shared_ptr<Template> FishTemplate;
 
-  ~GameManager() override;
-
   static void Fields(FieldBinder& f);
 
   void Awake() override;
