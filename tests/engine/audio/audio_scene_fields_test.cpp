@@ -7,27 +7,9 @@
 #include "engine/core/engine.h"
 #include "engine/resources/component_registry.h"
 #include "engine/resources/scene_assets.h"
+#include "tests/engine/resources/assets_only_context.h"
 
 namespace {
-
-// Resolves assets from one file's asset sections; no object references.
-class AssetsOnly : public BindContext {
- public:
-  explicit AssetsOnly(std::shared_ptr<SceneAssets> assets) : assets_(std::move(assets)) {}
-  GameObject* ResolveObject(std::string_view, std::string& error) override {
-    error = "no objects here";
-    return nullptr;
-  }
-
- protected:
-  std::shared_ptr<void> AssetOfType(std::type_index type, std::string_view name,
-                                    std::string& error) override {
-    return assets_->Get(type, name, error);
-  }
-
- private:
-  std::shared_ptr<SceneAssets> assets_;
-};
 
 std::shared_ptr<SceneAssets> Assets(const ComponentRegistry& registry, nlohmann::json clips) {
   return std::make_shared<SceneAssets>(registry, "test.json", nlohmann::json{{"clips", clips}});

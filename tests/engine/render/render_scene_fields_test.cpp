@@ -7,26 +7,9 @@
 #include "engine/render/shape_renderer.h"
 #include "engine/resources/component_registry.h"
 #include "engine/resources/scene_assets.h"
+#include "tests/engine/resources/assets_only_context.h"
 
 namespace {
-
-class AssetsOnly : public BindContext {
- public:
-  explicit AssetsOnly(std::shared_ptr<SceneAssets> assets) : assets_(std::move(assets)) {}
-  GameObject* ResolveObject(std::string_view, std::string& error) override {
-    error = "no objects here";
-    return nullptr;
-  }
-
- protected:
-  std::shared_ptr<void> AssetOfType(std::type_index type, std::string_view name,
-                                    std::string& error) override {
-    return assets_->Get(type, name, error);
-  }
-
- private:
-  std::shared_ptr<SceneAssets> assets_;
-};
 
 TEST(RenderSceneFields, ShapesShareTheNamedMaterialOfTheFile) {
   Engine engine;
