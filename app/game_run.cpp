@@ -26,8 +26,7 @@ constexpr double kHeadlessFrame = 1.0 / 60.0;
 // stage asked for by --until-stage that is not reached by then is an error).
 constexpr double kHeadlessDefaultSeconds = 600;
 
-bool StopAsked(const AppOptions& options, double realtime) {
-  if (options.seconds > 0 && realtime >= options.seconds - 1e-9) return true;
+bool UntilStageReached(const AppOptions& options) {
   return options.untilStage >= 0 && AutoplayFinished();
 }
 
@@ -51,9 +50,9 @@ int RunHeadless(const AppOptions& options) {
   // Screenshots show what the window shows, the power controls included.
   if (shots) shots->ShowPowerControls(true);
   const double limit = options.seconds > 0 ? options.seconds : kHeadlessDefaultSeconds;
-  while (!StopAsked(options, engine.time().realtime)) {
+  while (!UntilStageReached(options)) {
     if (engine.time().realtime >= limit - 1e-9) {
-      if (options.untilStage < 0 || options.seconds > 0) break;
+      if (options.untilStage < 0 || options.seconds > 0) return 0;
       std::fprintf(stderr, "fishfling: stage %d not reached in %.0f s of play\n",
                    options.untilStage, limit);
       return 1;
@@ -66,7 +65,7 @@ int RunHeadless(const AppOptions& options) {
 
 int RunInWindow(const AppOptions& options) {
   WindowHooks hooks;
-  hooks.shouldStop = [&options] { return options.untilStage >= 0 && AutoplayFinished(); };
+  hooks.shouldStop = [&options] { return UntilStageReached(options); };
   hooks.stats = CurrentStats;
   hooks.powerUp = [] {
     if (GameManager* gm = GameManager::inst.Get(); gm && gm->fishController)
