@@ -14,9 +14,9 @@
 #include "app/window/screenshot_writer.h"
 #include "app/window/window_front_end.h"
 #include "engine/core/engine.h"
-#include "game/fish/fish_controller.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/game_random.h"
+#include "game/fish_controller.h"
+#include "game/game_manager.h"
+#include "game/game_random.h"
 #include "platform/mediation/mediation_service.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "app/options.h"
 #include "app/report/report.h"
 #include "app/validate.h"
-#include "sdk/core/solvany.h"
+#include "sdk/bootstrap/solvany.h"
 
 int main(int argc, char** argv) {
   // Progress lines and log lines (stderr) keep their order in a pipe or file.

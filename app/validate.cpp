@@ -8,8 +8,8 @@
 #include "app/autoplay/stage_trial.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/reference_fling.h"
+#include "game/game_manager.h"
+#include "game/reference_fling.h"
 
 namespace {
 

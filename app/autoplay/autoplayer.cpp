@@ -11,11 +11,11 @@
 #include "app/autoplay/recording.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/ui_rect.h"
-#include "game/fish/fish_controller.h"
-#include "game/fish/player.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/game_random.h"
-#include "game/flow/reference_fling.h"
+#include "game/fish_controller.h"
+#include "game/game_manager.h"
+#include "game/game_random.h"
+#include "game/player.h"
+#include "game/reference_fling.h"
 #include "platform/mediation/mediation_service.h"
 
 namespace {

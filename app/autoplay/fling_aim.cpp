@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/physics/physics.h"
-#include "game/fish/fish_controller.h"
-#include "game/flow/game_manager.h"
+#include "game/fish_controller.h"
+#include "game/game_manager.h"
 
 Vec2 AimedDrag(const FlingAim& aim) {
   const Vec2 drag = aim.referenceDrag;

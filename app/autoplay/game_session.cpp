@@ -8,7 +8,7 @@
 #include "engine/resources/component_registry.h"
 #include "engine/resources/scene_loader.h"
 #include "engine/ui/register.h"
-#include "game/flow/register.h"
+#include "game/register.h"
 
 const ComponentRegistry& GameSession::Registry() {
   static const ComponentRegistry registry = [] {

@@ -13,10 +13,10 @@
 #include "engine/store/player_prefs.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
-#include "game/fish/fish_controller.h"
-#include "game/fish/player.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/game_random.h"
+#include "game/fish_controller.h"
+#include "game/game_manager.h"
+#include "game/game_random.h"
+#include "game/player.h"
 
 namespace {
 

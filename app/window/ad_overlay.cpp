@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/render/sdl/font_cache.h"
-#include "engine/render/sdl/sdl_canvas.h"
+#include "engine/render_sdl/font_cache.h"
+#include "engine/render_sdl/sdl_canvas.h"
 #include "platform/mediation/mediation_service.h"
 
 namespace {

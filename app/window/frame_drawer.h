@@ -9,7 +9,7 @@
 #include "app/window/ad_overlay.h"
 #include "app/window/physics_body_view.h"
 #include "app/window/power_controls.h"
-#include "engine/render/sdl/scene_renderer.h"
+#include "engine/render_sdl/scene_renderer.h"
 
 class MediationService;
 

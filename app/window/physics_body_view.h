@@ -3,7 +3,7 @@
 // last two physics steps, and collider outlines for ShapeKind::Collider.
 // Game logic never sees these poses; only the drawing asks. Main thread only.
 
-#include "engine/render/sdl/body_view.h"
+#include "engine/render_sdl/body_view.h"
 
 class PhysicsBodyView : public BodyView {
  public:

@@ -1,7 +1,7 @@
 #include "app/window/power_controls.h"
 
-#include "engine/render/sdl/font_cache.h"
-#include "engine/render/sdl/sdl_canvas.h"
+#include "engine/render_sdl/font_cache.h"
+#include "engine/render_sdl/sdl_canvas.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/render/screen.h"
-#include "engine/render/sdl/offscreen_target.h"
+#include "engine/render_sdl/offscreen_target.h"
 
 ScreenshotWriter::ScreenshotWriter(std::string dir, double every, MediationService* ads, int width,
                                    int height)

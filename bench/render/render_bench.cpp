@@ -10,9 +10,9 @@
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/render/screen.h"
-#include "engine/render/sdl/offscreen_target.h"
-#include "game/flow/game_manager.h"
-#include "tests/engine/render/sdl/render_test_scene.h"
+#include "engine/render_sdl/offscreen_target.h"
+#include "game/game_manager.h"
+#include "tests/engine/render_sdl/render_test_scene.h"
 
 namespace {
 

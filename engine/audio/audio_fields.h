@@ -2,7 +2,7 @@
 // Scene-file decoding of the audio module's value types.
 
 #include "engine/audio/audio_synth.h"
-#include "engine/resources/field_binder.h"
+#include "engine/fields/field_binder.h"
 
 template <>
 struct FieldCodec<Wave> {

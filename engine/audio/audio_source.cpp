@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/engine.h"
-#include "engine/resources/field_binder.h"
+#include "engine/fields/field_binder.h"
 
 namespace {
 // The mixer of the current engine if it still exists (sources outlive it at teardown).

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/camera/camera_registry.h"
+#include "engine/fields/field_binder.h"
 #include "engine/render/screen.h"
-#include "engine/resources/field_binder.h"
 
 namespace {
 // Cinematic ease in-out: slow start, slow landing.

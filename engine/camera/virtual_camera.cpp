@@ -1,7 +1,7 @@
 #include "engine/camera/virtual_camera.h"
 
 #include "engine/camera/camera_registry.h"
-#include "engine/resources/field_binder.h"
+#include "engine/fields/field_binder.h"
 
 void VirtualCamera::OnEnable() {
   activationStamp_ = CameraRegistry::Current().Activated(*this);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/resources/field_binder.h"
+#include "engine/fields/field_binder.h"
 
 std::vector<ColliderShape> BoxCollider::Shapes(Vec2 scale) const {
   Vec2 center{offset.x * scale.x, offset.y * scale.y};

@@ -1,7 +1,7 @@
 #include "engine/physics/hinge_joint.h"
 
+#include "engine/fields/field_binder.h"
 #include "engine/physics/physics_simulation.h"
-#include "engine/resources/field_binder.h"
 
 PhysicsSimulation& HingeJoint::Sim() const {
   return Engine::Get().GetSystem<PhysicsWorld>().Simulation();

@@ -1,8 +1,8 @@
 #pragma once
 // Scene-file decoding of the physics module's enumerations.
 
+#include "engine/fields/field_codec.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/resources/field_codec.h"
 
 template <>
 struct FieldCodec<RigidBodyType> {

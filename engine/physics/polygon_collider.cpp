@@ -1,6 +1,6 @@
 #include "engine/physics/polygon_collider.h"
 
-#include "engine/resources/field_binder.h"
+#include "engine/fields/field_binder.h"
 
 std::vector<ColliderShape> PolygonCollider::Shapes(Vec2 scale) const {
   std::vector<Vec2> scaled;

@@ -1,8 +1,8 @@
 #include "engine/physics/rigid_body.h"
 
+#include "engine/fields/field_binder.h"
 #include "engine/physics/physics_fields.h"
 #include "engine/physics/physics_simulation.h"
-#include "engine/resources/field_binder.h"
 
 PhysicsSimulation& RigidBody::Sim() const {
   return Engine::Get().GetSystem<PhysicsWorld>().Simulation();

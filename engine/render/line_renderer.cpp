@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/fields/field_binder.h"
 #include "engine/log/log.h"
-#include "engine/resources/field_binder.h"
 
 void LineRenderer::SetPositionCount(int count) {
   positions.resize(count < 0 ? 0 : static_cast<std::size_t>(count));

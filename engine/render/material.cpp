@@ -1,6 +1,6 @@
 #include "engine/render/material.h"
 
-#include "engine/resources/field_binder.h"
+#include "engine/fields/field_binder.h"
 
 void Material::Fields(FieldBinder& f) {
   f.Field("color", &Material::color);

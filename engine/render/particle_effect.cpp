@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
-#include "engine/resources/field_binder.h"
+#include "engine/fields/field_binder.h"
 
 void ParticleEffect::OnEnable() {
   Play();

@@ -1,9 +1,9 @@
 #pragma once
 // Scene-file decoding of the render module's enumerations.
 
+#include "engine/fields/field_codec.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/render/text_anchor.h"
-#include "engine/resources/field_codec.h"
 
 template <>
 struct FieldCodec<ShapeKind> {

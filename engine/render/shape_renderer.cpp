@@ -1,7 +1,7 @@
 #include "engine/render/shape_renderer.h"
 
+#include "engine/fields/field_binder.h"
 #include "engine/render/render_fields.h"
-#include "engine/resources/field_binder.h"
 
 void ShapeRenderer::Fields(FieldBinder& f) {
   f.Field("shape", &ShapeRenderer::shape);

@@ -1,6 +1,6 @@
 #include "engine/render/skinned_mesh.h"
 
-#include "engine/resources/field_binder.h"
+#include "engine/fields/field_binder.h"
 
 void SkinnedMesh::SetBlendShapeWeight(int index, float weight) {
   if (index < 0) return;

@@ -1,7 +1,7 @@
 #include "engine/render/text_mesh.h"
 
+#include "engine/fields/field_binder.h"
 #include "engine/render/render_fields.h"
-#include "engine/resources/field_binder.h"
 
 void TextMesh::Fields(FieldBinder& f) {
   f.Field("text", &TextMesh::text);

@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/resources/field_binder.h"
+#include "engine/fields/field_binder.h"
 
 class AssetRegistry {
  public:

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/fields/field_binder.h"
 #include "engine/resources/asset_registry.h"
-#include "engine/resources/field_binder.h"
 
 class ComponentRegistry {
  public:

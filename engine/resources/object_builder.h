@@ -19,14 +19,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/resources/bind_context.h"
+#include "engine/resources/resource_bind_context.h"
 #include "engine/resources/scene_assets.h"
 
 class Scene;
 class GameObject;
 class Component;
 
-class ObjectBuilder : public BindContext {
+class ObjectBuilder : public ResourceBindContext {
  public:
   explicit ObjectBuilder(std::shared_ptr<SceneAssets> assets) : assets_(std::move(assets)) {}
 

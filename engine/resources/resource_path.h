@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/resources/field_codec.h"
+#include "engine/fields/field_codec.h"
 
 struct ResourcePath {
   /// As written in the file.

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/log/log.h"
+#include "engine/resources/resource_bind_context.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ std::vector<std::filesystem::path> JsonFilesUnder(const std::filesystem::path& f
 }
 
 // Settings assets hold values only: no object references, no named assets.
-class SettingsContext : public BindContext {
+class SettingsContext : public ResourceBindContext {
  public:
   GameObject* ResolveObject(std::string_view, std::string& error) override {
     error = "settings assets cannot refer to scene objects";

@@ -23,8 +23,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/resources/bind_context.h"
-#include "engine/resources/field_binder.h"
+#include "engine/fields/bind_context.h"
+#include "engine/fields/field_binder.h"
 
 class Resources {
  public:

@@ -1,11 +1,12 @@
 #include "engine/resources/scene_assets.h"
 
+#include "engine/resources/resource_bind_context.h"
 #include "engine/resources/template.h"
 
 namespace {
 
 // The context an asset factory binds in: other assets of the file, no objects.
-class AssetContext : public BindContext {
+class AssetContext : public ResourceBindContext {
  public:
   AssetContext(SceneAssets& assets) : assets_(assets) {}
   GameObject* ResolveObject(std::string_view, std::string& error) override {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/fields/field_binder.h"
 #include "engine/render/screen.h"
-#include "engine/resources/field_binder.h"
 
 float Canvas::ScaleFactor() const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;

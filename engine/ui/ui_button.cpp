@@ -1,6 +1,6 @@
 #include "engine/ui/ui_button.h"
 
-#include "engine/resources/field_binder.h"
+#include "engine/fields/field_binder.h"
 #include "engine/ui/ui_rect.h"
 
 void UIButton::OnPointerUp(const PointerEvent& e) {

@@ -1,6 +1,6 @@
 #include "engine/ui/ui_image.h"
 
-#include "engine/resources/field_binder.h"
+#include "engine/fields/field_binder.h"
 
 void UIImage::Fields(FieldBinder& f) {
   f.Field("color", &UIImage::color);

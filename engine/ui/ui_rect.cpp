@@ -1,8 +1,8 @@
 #include "engine/ui/ui_rect.h"
 
 #include "engine/core/transform.h"
+#include "engine/fields/field_binder.h"
 #include "engine/render/screen.h"
-#include "engine/resources/field_binder.h"
 #include "engine/ui/canvas.h"
 
 namespace {

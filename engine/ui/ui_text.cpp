@@ -1,7 +1,7 @@
 #include "engine/ui/ui_text.h"
 
+#include "engine/fields/field_binder.h"
 #include "engine/render/render_fields.h"
-#include "engine/resources/field_binder.h"
 
 void UIText::Fields(FieldBinder& f) {
   f.Field("text", &UIText::text);

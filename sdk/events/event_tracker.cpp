@@ -8,8 +8,8 @@
 #include "platform/analytics/analytics.h"
 #include "platform/attribution/attribution_sdk.h"
 #include "platform/mediation/mediation_service.h"
-#include "sdk/core/solvany.h"
 #include "sdk/core/solvany_logger.h"
+#include "sdk/core/solvany_state.h"
 #include "sdk/events/stage_value.h"
 
 namespace Brindlo {
@@ -33,8 +33,8 @@ void EventTracker::Initialize() {
     SolvanyLogger::Warn("Firebase already initialized");
     return;
   }
-  if (!Solvany::isInitialized) {
-    Solvany::onSolvanyInitialized += &EventTracker::Initialize;
+  if (!SolvanyState::isInitialized) {
+    SolvanyState::onSolvanyInitialized += &EventTracker::Initialize;
     return;
   }
   // Made once and reused, like the rest of the tracker's static state.

@@ -15,10 +15,10 @@
 #include "engine/log/log.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/store/player_prefs.h"
-#include "game/fish/fish_controller.h"
-#include "game/fish/player.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/stage_manager.h"
+#include "game/fish_controller.h"
+#include "game/game_manager.h"
+#include "game/player.h"
+#include "game/stage_manager.h"
 
 namespace game_test {
 

@@ -9,10 +9,10 @@
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/physics/box_collider.h"
-#include "engine/render/sdl/offscreen_target.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/render/skinned_mesh.h"
-#include "game/flow/game_manager.h"
+#include "engine/render_sdl/offscreen_target.h"
+#include "game/game_manager.h"
 #include "tests/app/window/loaded_game.h"
 #include "tests/app/window/temp_folder.h"
 

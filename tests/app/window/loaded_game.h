@@ -9,7 +9,7 @@
 #include "app/autoplay/game_session.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
-#include "game/flow/game_manager.h"
+#include "game/game_manager.h"
 
 struct LoadedGame {
   Engine engine;

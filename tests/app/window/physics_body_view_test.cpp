@@ -9,8 +9,8 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/material.h"
-#include "engine/render/sdl/offscreen_target.h"
 #include "engine/render/shape_renderer.h"
+#include "engine/render_sdl/offscreen_target.h"
 #include "tests/app/window/temp_folder.h"
 
 namespace {

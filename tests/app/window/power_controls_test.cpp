@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/window/screenshot_writer.h"
-#include "engine/render/sdl/offscreen_target.h"
+#include "engine/render_sdl/offscreen_target.h"
 #include "tests/app/window/temp_folder.h"
-#include "tests/engine/render/sdl/render_test_scene.h"
+#include "tests/engine/render_sdl/render_test_scene.h"
 
 namespace {
 

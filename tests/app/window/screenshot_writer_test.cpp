@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/render/sdl/offscreen_target.h"
+#include "engine/render_sdl/offscreen_target.h"
 #include "tests/app/window/temp_folder.h"
-#include "tests/engine/render/sdl/render_test_scene.h"
+#include "tests/engine/render_sdl/render_test_scene.h"
 
 namespace {
 

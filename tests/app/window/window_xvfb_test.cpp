@@ -13,7 +13,7 @@
 #include "tests/app/window/loaded_game.h"
 #include "tests/app/window/temp_folder.h"
 #include "tests/app/window/xvfb_display.h"
-#include "tests/engine/render/sdl/render_test_scene.h"
+#include "tests/engine/render_sdl/render_test_scene.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

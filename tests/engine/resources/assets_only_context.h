@@ -7,10 +7,10 @@
 #include <string_view>
 #include <typeindex>
 
-#include "engine/resources/bind_context.h"
+#include "engine/resources/resource_bind_context.h"
 #include "engine/resources/scene_assets.h"
 
-class AssetsOnly : public BindContext {
+class AssetsOnly : public ResourceBindContext {
  public:
   explicit AssetsOnly(std::shared_ptr<SceneAssets> assets) : assets_(std::move(assets)) {}
   GameObject* ResolveObject(std::string_view, std::string& error) override {

@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "engine/core/engine.h"
+#include "engine/fields/field_binder.h"
 #include "engine/resources/component_registry.h"
-#include "engine/resources/field_binder.h"
 #include "engine/resources/resource_path.h"
 #include "engine/resources/template.h"
 

@@ -12,8 +12,8 @@
 #include "engine/log/log.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/store/player_prefs.h"
-#include "game/fish/fish_controller.h"
-#include "game/flow/game_manager.h"
+#include "game/fish_controller.h"
+#include "game/game_manager.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/mediation/mediation_service.h"
 #include "platform/services/service_clock.h"
 #include "platform/social/social_sdk.h"
-#include "sdk/core/solvany.h"
+#include "sdk/bootstrap/solvany.h"
 #include "sdk/events/event_tracker.h"
 
 namespace fs = std::filesystem;

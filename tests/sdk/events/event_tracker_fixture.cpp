@@ -6,7 +6,7 @@
 #include "platform/analytics/analytics_service.h"
 #include "platform/attribution/attribution_sdk.h"
 #include "platform/services/service_clock.h"
-#include "sdk/core/solvany.h"
+#include "sdk/bootstrap/solvany.h"
 
 namespace fs = std::filesystem;
 

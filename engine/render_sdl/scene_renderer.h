@@ -1,0 +1,88 @@
+#pragma once
+// Draws the engine's scenes through an SDL renderer: the same code draws a
+// window frame and an offscreen screenshot.
+//
+// One frame, back to front: the sky; the world items of every active object
+// (ShapeRenderer, SkinnedMesh, LineRenderer, ParticleEffect, TextMesh) by
+// sorting layer, then sorting order, then scene-tree order, seen through the
+// main CameraBrain (with bodies drawn between their last two physics steps
+// when a BodyView is given); the screen-space UI of each Canvas (UIImage,
+// UIButton, UIText) by canvas sortingOrder; then the overlays the front end
+// added (ads, pause label). Main thread only.
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render_sdl/body_view.h"
+#include "engine/render_sdl/font_cache.h"
+#include "engine/render_sdl/sdl_canvas.h"
+#include "engine/render_sdl/sky_painter.h"
+#include "engine/render_sdl/world_view.h"
+
+class Component;
+class GameObject;
+class Canvas;
+
+class SceneRenderer {
+ public:
+  /// Draws with renderer, which it borrows for its lifetime.
+  explicit SceneRenderer(SDL_Renderer* renderer);
+  ~SceneRenderer();
+
+  /// Sorting layers from back to front; an unknown name draws as "Default".
+  std::vector<std::string> sortingLayers{"Background", "Default", "Foreground", "Text", "UI"};
+  Color skyTop{0.40f, 0.70f, 0.96f, 1};
+  Color skyBottom{0.82f, 0.93f, 1.0f, 1};
+
+  /// Interpolated body poses and collider outlines; may be null. Borrowed.
+  void SetBodyView(const BodyView* view) { bodyView_ = view; }
+
+  using Overlay = std::function<void(SdlCanvas&, FontCache&)>;
+  /// Drawn after the UI, in the order added.
+  void AddOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
+
+  /// Draws the current engine's scenes onto the whole output of width x
+  /// height pixels (the screen size the game lays out for). Does not present.
+  void Draw(int width, int height);
+
+  /// The view the last Draw used.
+  const WorldView& view() const { return view_; }
+  FontCache& fonts() { return fonts_; }
+
+ private:
+  struct Item;
+  struct Adjust;
+  void Collect(GameObject& object, std::vector<Item>& world, std::vector<Canvas*>& canvases,
+               int& seq);
+  int LayerIndex(const std::string& name) const;
+  WorldView ViewFor(int width, int height);
+  const Adjust& AdjustFor(const GameObject& object);
+  Vec2 WorldPoint(const GameObject& object, Vec3 local);
+  Vec2 Drawn(const GameObject& object, Vec3 world);
+  float DrawnRotation(const GameObject& object);
+
+  void DrawSky();
+  void DrawItem(const Item& item);
+  void DrawShape(const class ShapeRenderer& shape);
+  void DrawSkin(const class SkinnedMesh& mesh);
+  void DrawLine(const class LineRenderer& line);
+  void DrawParticles(const class ParticleEffect& effect);
+  void DrawTextMesh(const class TextMesh& text);
+  void DrawCanvas(Canvas& canvas);
+  void DrawUIObject(GameObject& object);
+
+  SDL_Renderer* renderer_;
+  FontCache fonts_;
+  SkyPainter sky_;
+  std::unique_ptr<SdlCanvas> canvas_;
+  const BodyView* bodyView_ = nullptr;
+  std::vector<Overlay> overlays_;
+  WorldView view_;
+  std::unordered_map<const GameObject*, Adjust> adjust_;
+  std::vector<Vec2> points_;
+};

@@ -1,8 +1,0 @@
-#include "game/flow/fish_text.h"
-
-#include "engine/resources/field_binder.h"
-
-void FishText::Fields(FieldBinder& f) {
-  f.Field("fishText", &FishText::fishText);
-  f.Field("FontSize", &FishText::FontSize);
-}

@@ -1,0 +1,28 @@
+#include "game/register.h"
+
+#include "engine/resources/component_registry.h"
+#include "game/effect_system.h"
+#include "game/fish_controller.h"
+#include "game/fish_text.h"
+#include "game/game_manager.h"
+#include "game/op.h"
+#include "game/player.h"
+#include "game/player_bone.h"
+#include "game/reference_fling.h"
+#include "game/sorting_layer_in_mesh_renderer.h"
+#include "game/sound_manager.h"
+#include "game/stage_manager.h"
+
+void RegisterGameComponents(ComponentRegistry& r) {
+  r.Register<GameManager>("GameManager");
+  r.Register<StageManager>("StageManager");
+  r.Register<ReferenceFling>("ReferenceFling");
+  r.Register<OP>("OP");
+  r.Register<EffectSystem>("EffectSystem");
+  r.Register<SoundManager>("SoundManager");
+  r.Register<FishText>("FishText");
+  r.Register<SortingLayerInMeshRenderer>("SortingLayerInMeshRenderer");
+  r.Register<FishController>("FishController");
+  r.Register<Player>("Player");
+  r.Register<PlayerBone>("PlayerBone");
+}
