@@ -87,7 +87,7 @@ void Autoplayer::BeforeUpdate() {
   if (!configured_) return;
   Report();
   if (!options_.drive || finished_) return;
-  if (phase_ == Phase::Dragging) {
+  if (gesture_ == Gesture::Dragging) {
     StepDrag();
     return;
   }
@@ -107,7 +107,7 @@ void Autoplayer::BeforeUpdate() {
   press_ = surface ? surface->ScreenRect().center() : Vec2{};
   drag_ = AimFromFish(gm, fling->drag);
   dragFrame_ = 0;
-  phase_ = Phase::Dragging;
+  gesture_ = Gesture::Dragging;
   ++tries_;
   ++flings_;
   PointerFeed::Press(press_);
@@ -122,7 +122,7 @@ void Autoplayer::StepDrag() {
   }
   PointerFeed::Move(press_ + drag_);
   PointerFeed::Release(press_ + drag_);
-  phase_ = Phase::Waiting;
+  gesture_ = Gesture::Waiting;
   readyFor_ = restFor_ = 0;
 }
 

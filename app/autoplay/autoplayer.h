@@ -44,12 +44,11 @@ class Autoplayer : public EngineSystem {
   int deaths() const { return deaths_; }
   int flings() const { return flings_; }
 
-  /// Before the pointer feed (-150) and the pointer input (-100).
-  int Order() const override { return -200; }
+  SystemPhase Phase() const override { return SystemPhase::InputScript; }
   void BeforeUpdate() override;
 
  private:
-  enum class Phase { Waiting, Dragging };
+  enum class Gesture { Waiting, Dragging };
   void Report();
   bool FishAtRest() const;
   bool ReadyToFling() const;
@@ -57,7 +56,7 @@ class Autoplayer : public EngineSystem {
   void Print(std::string_view line) const;
 
   AutoplayOptions options_;
-  Phase phase_ = Phase::Waiting;
+  Gesture gesture_ = Gesture::Waiting;
   bool configured_ = false;
   bool finished_ = false;
   bool observing_ = false;

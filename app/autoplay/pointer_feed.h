@@ -27,8 +27,7 @@ class PointerFeed : public EngineSystem {
   /// True once every event of the replay has been handed over.
   bool ReplayDone() const { return replaying_ && next_ >= replay_.size(); }
 
-  /// After the autoplayer (-200), before PointerInput (-100).
-  int Order() const override { return -150; }
+  SystemPhase Phase() const override { return SystemPhase::InputFeed; }
   void BeforeUpdate() override;
 
  private:

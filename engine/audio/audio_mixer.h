@@ -31,7 +31,7 @@ class AudioMixer : public EngineSystem {
   void SetDeviceOutput(bool device);
   bool deviceOutput() const;
 
-  int Order() const override { return 100; }
+  SystemPhase Phase() const override { return SystemPhase::Audio; }
   void EndOfFrame() override;
 
   // Used by AudioSource (main thread).

@@ -13,6 +13,7 @@ class VirtualCamera;
 class CameraRegistry : public EngineSystem {
  public:
   static CameraRegistry& Current();
+  SystemPhase Phase() const override { return SystemPhase::State; }
 
   /// Returns the activation stamp given to the camera.
   std::uint64_t Activated(VirtualCamera& camera);

@@ -55,6 +55,7 @@ Engine::~Engine() {
   }
   scenes_.clear();
   phaseSystems_.clear();
+  systemsByType_.clear();
   systems_.clear();
   current = nullptr;
 }
@@ -137,9 +138,17 @@ void Engine::NotifySceneLoaded(Scene&) {
   for (auto& fn : pending) fn();
 }
 
-void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
-  auto at = std::upper_bound(systems_.begin(), systems_.end(), system->Order(),
-                             [](int order, auto& s) { return order < s->Order(); });
+std::size_t Engine::NextSystemTypeIndex() {
+  static std::size_t next = 0;
+  return next++;
+}
+
+void Engine::AddSystem(std::unique_ptr<EngineSystem> system, std::size_t typeIndex) {
+  if (typeIndex >= systemsByType_.size()) systemsByType_.resize(typeIndex + 1, nullptr);
+  systemsByType_[typeIndex] = system.get();
+  // Same phase: in the order they were made.
+  auto at = std::upper_bound(systems_.begin(), systems_.end(), system->Phase(),
+                             [](SystemPhase phase, auto& s) { return phase < s->Phase(); });
   systems_.insert(at, std::move(system));
   systemsChanged_ = true;
 }

@@ -19,6 +19,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
+#include "engine/core/system_phase.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 
@@ -27,8 +28,8 @@
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
-  /// Lower runs first within a phase.
-  virtual int Order() const { return 0; }
+  /// Where this system's hooks run among the others' (system_phase.h).
+  virtual SystemPhase Phase() const { return SystemPhase::Default; }
   virtual void FixedStep(float /*dt*/) {}
   virtual void BeforeUpdate() {}
   virtual void AfterRoutines() {}
@@ -80,14 +81,14 @@ class Engine {
     if (T* found = FindSystem<T>()) return *found;
     auto owned = std::make_unique<T>();
     T& ref = *owned;
-    AddSystem(std::move(owned));
+    AddSystem(std::move(owned), SystemTypeIndex<T>());
     return ref;
   }
+  /// The engine's system of exactly type T, or null: one table read.
   template <class T>
   T* FindSystem() const {
-    for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+    const std::size_t index = SystemTypeIndex<T>();
+    return index < systemsByType_.size() ? static_cast<T*>(systemsByType_[index]) : nullptr;
   }
 
   /// Runs fn once per process after the first scene of the process has been
@@ -112,7 +113,14 @@ class Engine {
 
  private:
   struct RoutineEntry;
-  void AddSystem(std::unique_ptr<EngineSystem> system);
+  /// A small number per system type, the same in every engine of the process.
+  template <class T>
+  static std::size_t SystemTypeIndex() {
+    static const std::size_t index = NextSystemTypeIndex();
+    return index;
+  }
+  static std::size_t NextSystemTypeIndex();
+  void AddSystem(std::unique_ptr<EngineSystem> system, std::size_t typeIndex);
   const std::vector<EngineSystem*>& PhaseSystems();
   void PhysicsPhase();
   void StartPhase();
@@ -130,6 +138,8 @@ class Engine {
   Scene* activeScene_ = nullptr;
   Scene* persistentScene_ = nullptr;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  /// The systems by SystemTypeIndex (null where that type has none).
+  std::vector<EngineSystem*> systemsByType_;
   // The systems a phase walks: a copy of systems_, renewed between phases
   // when a system was added, so that adding never disturbs a running walk.
   std::vector<EngineSystem*> phaseSystems_;

@@ -27,7 +27,7 @@ class PointerInput : public EngineSystem {
   /// True between a dispatched press and its release.
   static bool IsPressed();
 
-  int Order() const override { return -100; }
+  SystemPhase Phase() const override { return SystemPhase::PointerInput; }
   void BeforeUpdate() override;
 
  private:

@@ -33,6 +33,7 @@ class PhysicsWorld : public EngineSystem {
   PhysicsWorld();
   ~PhysicsWorld() override;
 
+  SystemPhase Phase() const override { return SystemPhase::Physics; }
   void FixedStep(float dt) override;
   void OnComponentDestroyed(Component& component) override;
 

@@ -7,6 +7,7 @@
 
 class Screen : public EngineSystem {
  public:
+  SystemPhase Phase() const override { return SystemPhase::State; }
   /// Portrait phone size until the front end says otherwise.
   static constexpr int kDefaultWidth = 720;
   static constexpr int kDefaultHeight = 1280;

@@ -21,8 +21,7 @@ class SceneLoadSystem : public EngineSystem {
   SceneLoadSystem();
   ~SceneLoadSystem() override;
 
-  /// Attaches after every other system's end of frame.
-  int Order() const override { return 1000; }
+  SystemPhase Phase() const override { return SystemPhase::SceneLoad; }
   void EndOfFrame() override;
 
   /// Attaches a built scene now when no frame is running, else at the end of

@@ -18,6 +18,7 @@ class TweenSystem : public EngineSystem {
 
   /// Starts running a tween; done by the Tween and Sequence factories.
   void Add(std::shared_ptr<TweenState> tween);
+  SystemPhase Phase() const override { return SystemPhase::Tweens; }
   void AfterRoutines() override;
   /// Tweens and sequences running on their own (for tests and the HUD).
   int RunningCount() const;

@@ -7,6 +7,6 @@
 
 class ServiceClockSystem : public EngineSystem {
  public:
-  int Order() const override { return -100; }
+  SystemPhase Phase() const override { return SystemPhase::ServiceClock; }
   void BeforeUpdate() override;
 };

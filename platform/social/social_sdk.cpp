@@ -42,6 +42,7 @@ void Complete(std::function<void()>& onComplete) {
 // Delivers the completions that are due, from the frame loop.
 class SocialSystem : public EngineSystem {
  public:
+  SystemPhase Phase() const override { return SystemPhase::PlatformCallbacks; }
   void BeforeUpdate() override {
     SocialState& s = State();
     std::vector<PendingInit> due;

@@ -225,7 +225,7 @@ struct LateTweens : EngineSystem {
 };
 
 struct MakesTwoSystemsInFrame : EngineSystem {
-  int Order() const override { return 10; }
+  SystemPhase Phase() const override { return SystemPhase::SceneLoad; }
   void BeforeUpdate() override {
     Engine::Get().GetSystem<LateSystem>();  // sorts before this one: next frame
     Engine::Get().GetSystem<LateTweens>();  // a later phase: this frame
