@@ -4,29 +4,22 @@
 
 #include <sstream>
 
+#include "engine/core/enum_names.h"
+
 namespace {
 
 constexpr const char* kHeader = "fishfling-recording 1";
 
-const char* ActionName(PointerAction a) {
-  switch (a) {
-    case PointerAction::Press:
-      return "press";
-    case PointerAction::Move:
-      return "move";
-    case PointerAction::Release:
-      return "release";
-  }
-  return "?";
-}
+constexpr auto kActionNames = MakeEnumNames<PointerAction>({
+    {PointerAction::Press, "press"},
+    {PointerAction::Move, "move"},
+    {PointerAction::Release, "release"},
+});
 
 bool ParseAction(const std::string& word, PointerAction& out) {
-  for (PointerAction a : {PointerAction::Press, PointerAction::Move, PointerAction::Release})
-    if (word == ActionName(a)) {
-      out = a;
-      return true;
-    }
-  return false;
+  std::optional<PointerAction> action = kActionNames.Parse(word);
+  if (action) out = *action;
+  return action.has_value();
 }
 
 }  // namespace
@@ -92,6 +85,7 @@ bool RecordingWriter::Open(const std::filesystem::path& path, std::uint32_t seed
 void RecordingWriter::Write(const RecordedPointerEvent& e) {
   if (!out_.is_open()) return;
   // Shortest exact text of each float, so a replay gets the same bits back.
-  out_ << fmt::format("{} {} {} {}\n", e.frame, ActionName(e.action), e.position.x, e.position.y);
+  out_ << fmt::format("{} {} {} {}\n", e.frame, kActionNames.Name(e.action, "?"), e.position.x,
+                      e.position.y);
   out_.flush();
 }

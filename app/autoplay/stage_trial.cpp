@@ -7,6 +7,7 @@
 #include "app/autoplay/fling_aim.h"
 #include "app/autoplay/game_session.h"
 #include "engine/core/engine.h"
+#include "engine/core/enum_names.h"
 #include "engine/input/pointer_input.h"
 #include "engine/log/log.h"
 #include "engine/physics/rigid_body.h"
@@ -34,19 +35,15 @@ void Settle(Engine& engine, const GameManager& gm, double seconds) {
 }  // namespace
 
 const char* TrialOutcomeName(TrialOutcome outcome) {
-  switch (outcome) {
-    case TrialOutcome::Cleared:
-      return "cleared";
-    case TrialOutcome::Died:
-      return "died";
-    case TrialOutcome::Missed:
-      return "missed";
-    case TrialOutcome::TimedOut:
-      return "timed out";
-    case TrialOutcome::NotPlayed:
-      return "not played";
-  }
-  return "?";
+  // Each name is a literal, so the view's data ends in a terminator.
+  constexpr auto kNames = MakeEnumNames<TrialOutcome>({
+      {TrialOutcome::Cleared, "cleared"},
+      {TrialOutcome::Died, "died"},
+      {TrialOutcome::Missed, "missed"},
+      {TrialOutcome::TimedOut, "timed out"},
+      {TrialOutcome::NotPlayed, "not played"},
+  });
+  return kNames.Name(outcome, "?").data();
 }
 
 TrialResult RunStageTrial(const StageTrial& trial, const std::filesystem::path& scene) {

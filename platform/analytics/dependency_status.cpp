@@ -1,11 +1,10 @@
 #include "platform/analytics/dependency_status.h"
 
-#include <array>
-#include <utility>
+#include "engine/core/enum_names.h"
 
 namespace {
 
-constexpr std::array<std::pair<DependencyStatus, std::string_view>, 8> kNames{{
+constexpr auto kNames = MakeEnumNames<DependencyStatus>({
     {DependencyStatus::Available, "Available"},
     {DependencyStatus::UnavailableDisabled, "UnavailableDisabled"},
     {DependencyStatus::UnavailableInvalid, "UnavailableInvalid"},
@@ -14,18 +13,14 @@ constexpr std::array<std::pair<DependencyStatus, std::string_view>, 8> kNames{{
     {DependencyStatus::UnavailableUpdaterequired, "UnavailableUpdaterequired"},
     {DependencyStatus::UnavailableUpdating, "UnavailableUpdating"},
     {DependencyStatus::UnavailableOther, "UnavailableOther"},
-}};
+});
 
 }  // namespace
 
 std::string_view DependencyStatusName(DependencyStatus status) {
-  for (const auto& [value, name] : kNames)
-    if (value == status) return name;
-  return "Unknown";
+  return kNames.Name(status, "Unknown");
 }
 
 std::optional<DependencyStatus> ParseDependencyStatus(std::string_view name) {
-  for (const auto& [value, text] : kNames)
-    if (text == name) return value;
-  return std::nullopt;
+  return kNames.Parse(name);
 }

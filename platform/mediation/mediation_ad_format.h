@@ -3,17 +3,17 @@
 
 #include <string_view>
 
+#include "engine/core/enum_names.h"
+
 enum class MediationAdFormat { Interstitial, Rewarded, Banner };
+
+inline constexpr auto kAdFormatLabels = MakeEnumNames<MediationAdFormat>({
+    {MediationAdFormat::Interstitial, "INTER"},
+    {MediationAdFormat::Rewarded, "REWARDED"},
+    {MediationAdFormat::Banner, "BANNER"},
+});
 
 /// The format's label in ad info records: "INTER", "REWARDED" or "BANNER".
 constexpr std::string_view AdFormatLabel(MediationAdFormat format) {
-  switch (format) {
-    case MediationAdFormat::Interstitial:
-      return "INTER";
-    case MediationAdFormat::Rewarded:
-      return "REWARDED";
-    case MediationAdFormat::Banner:
-      return "BANNER";
-  }
-  return "";
+  return kAdFormatLabels.Name(format);
 }

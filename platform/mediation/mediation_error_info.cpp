@@ -1,25 +1,23 @@
 #include "platform/mediation/mediation_error_info.h"
 
+#include "engine/core/enum_names.h"
+
+namespace {
+
+constexpr auto kNames = MakeEnumNames<MediationErrorCode>({
+    {MediationErrorCode::Unspecified, "Unspecified"},
+    {MediationErrorCode::NoFill, "NoFill"},
+    {MediationErrorCode::AdLoadFailed, "AdLoadFailed"},
+    {MediationErrorCode::NetworkError, "NetworkError"},
+    {MediationErrorCode::NetworkTimeout, "NetworkTimeout"},
+    {MediationErrorCode::NoNetwork, "NoNetwork"},
+    {MediationErrorCode::FullscreenAdAlreadyShowing, "FullscreenAdAlreadyShowing"},
+    {MediationErrorCode::FullscreenAdNotReady, "FullscreenAdNotReady"},
+    {MediationErrorCode::AdDisplayFailed, "AdDisplayFailed"},
+});
+
+}  // namespace
+
 std::string_view ErrorCodeName(MediationErrorCode code) {
-  switch (code) {
-    case MediationErrorCode::Unspecified:
-      return "Unspecified";
-    case MediationErrorCode::NoFill:
-      return "NoFill";
-    case MediationErrorCode::AdLoadFailed:
-      return "AdLoadFailed";
-    case MediationErrorCode::NetworkError:
-      return "NetworkError";
-    case MediationErrorCode::NetworkTimeout:
-      return "NetworkTimeout";
-    case MediationErrorCode::NoNetwork:
-      return "NoNetwork";
-    case MediationErrorCode::FullscreenAdAlreadyShowing:
-      return "FullscreenAdAlreadyShowing";
-    case MediationErrorCode::FullscreenAdNotReady:
-      return "FullscreenAdNotReady";
-    case MediationErrorCode::AdDisplayFailed:
-      return "AdDisplayFailed";
-  }
-  return "Unspecified";
+  return kNames.Name(code, "Unspecified");
 }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/enum_names.h"
 #include "platform/android/android_device.h"
 #include "sdk/core/resource_assets.h"
 #include "sdk/core/solvany_logger.h"
@@ -40,15 +41,13 @@ AccessData Backup(std::int32_t platform, const char* sectionName) {
 }  // namespace
 
 std::string RuntimePlatformName(RuntimePlatform platform) {
-  switch (platform) {
-    case RuntimePlatform::IPhonePlayer:
-      return "IPhonePlayer";
-    case RuntimePlatform::Android:
-      return "Android";
-    case RuntimePlatform::LinuxPlayer:
-      return "LinuxPlayer";
-  }
-  return std::to_string(static_cast<std::int32_t>(platform));
+  constexpr auto kNames = MakeEnumNames<RuntimePlatform>({
+      {RuntimePlatform::IPhonePlayer, "IPhonePlayer"},
+      {RuntimePlatform::Android, "Android"},
+      {RuntimePlatform::LinuxPlayer, "LinuxPlayer"},
+  });
+  std::string_view name = kNames.Name(platform);
+  return name.empty() ? std::to_string(static_cast<std::int32_t>(platform)) : std::string(name);
 }
 
 AccessData AccessData::TestSetup() {

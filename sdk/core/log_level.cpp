@@ -1,36 +1,27 @@
 #include "sdk/core/log_level.h"
 
-#include <array>
-#include <cctype>
+#include "engine/core/enum_names.h"
 
 namespace Brindlo {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kNames = {"None", "Error", "Warning", "Info", "Debug"};
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
+constexpr auto kNames = MakeEnumNames<LogLevel>({
+    {LogLevel::None, "None"},
+    {LogLevel::Error, "Error"},
+    {LogLevel::Warning, "Warning"},
+    {LogLevel::Info, "Info"},
+    {LogLevel::Debug, "Debug"},
+});
 
 }  // namespace
 
 std::string_view LogLevelName(LogLevel level) {
-  auto index = static_cast<std::size_t>(level);
-  return index < kNames.size() ? kNames[index] : std::string_view("Unknown");
+  return kNames.Name(level, "Unknown");
 }
 
 std::optional<LogLevel> ParseLogLevel(std::string_view text) {
-  for (std::size_t i = 0; i < kNames.size(); ++i) {
-    if (EqualsIgnoringCase(text, kNames[i])) return static_cast<LogLevel>(i);
-  }
-  return std::nullopt;
+  return kNames.ParseIgnoringCase(text);
 }
 
 }  // namespace Brindlo

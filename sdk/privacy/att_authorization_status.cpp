@@ -1,19 +1,22 @@
 #include "sdk/privacy/att_authorization_status.h"
 
+#include "engine/core/enum_names.h"
+
 namespace Brindlo {
 
+namespace {
+
+constexpr auto kNames = MakeEnumNames<AttAuthorizationStatus>({
+    {AttAuthorizationStatus::NotDetermined, "NotDetermined"},
+    {AttAuthorizationStatus::Restricted, "Restricted"},
+    {AttAuthorizationStatus::Denied, "Denied"},
+    {AttAuthorizationStatus::Authorized, "Authorized"},
+});
+
+}  // namespace
+
 std::string_view AttAuthorizationStatusName(AttAuthorizationStatus status) {
-  switch (status) {
-    case AttAuthorizationStatus::NotDetermined:
-      return "NotDetermined";
-    case AttAuthorizationStatus::Restricted:
-      return "Restricted";
-    case AttAuthorizationStatus::Denied:
-      return "Denied";
-    case AttAuthorizationStatus::Authorized:
-      return "Authorized";
-  }
-  return "Unknown";
+  return kNames.Name(status, "Unknown");
 }
 
 }  // namespace Brindlo
