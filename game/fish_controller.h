@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/input/pointer_handler.h"
+#include "engine/ui/pointer_handler.h"
 
 class FieldBinder;
 class LineRenderer;

@@ -15,7 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "engine/input/pointer_handler.h"
+#include "engine/ui/pointer_handler.h"
 
 class PointerInput : public EngineSystem {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/event.h"
-#include "engine/input/pointer_handler.h"
+#include "engine/ui/pointer_handler.h"
 
 class FieldBinder;
 

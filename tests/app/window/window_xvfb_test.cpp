@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/window/window_front_end.h"
-#include "engine/input/pointer_handler.h"
+#include "engine/ui/pointer_handler.h"
 #include "engine/input/pointer_input.h"
 #include "engine/ui/ui_rect.h"
 #include "tests/app/window/loaded_game.h"

@@ -2,8 +2,9 @@
 // The pointer as UI components receive it. A component derived from
 // PointerHandler on an object with a UIRect gets the presses that land in
 // that rectangle, then every move and the release of the same press, on the
-// main thread, in the frame's input phase (before Update).
-// Header only: the UI components implement it without linking the input module.
+// main thread, in the frame's input phase (before Update). The input module
+// (engine/input) routes the pointer onto these handlers; the UI knows nothing
+// of where the events come from.
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
