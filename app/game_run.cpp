@@ -1,6 +1,7 @@
 #include "app/game_run.h"
 
 #include <cstdio>
+#include <filesystem>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -46,7 +47,7 @@ int RunHeadless(const AppOptions& options) {
   std::unique_ptr<ScreenshotWriter> shots;
   if (!options.screenshotDir.empty())
     shots = std::make_unique<ScreenshotWriter>(options.screenshotDir, options.screenshotEvery,
-                                               &MediationService::Get());
+                                               &MediationService::Get().Screen());
   // Screenshots show what the window shows, the power controls included.
   if (shots) shots->ShowPowerControls(true);
   const double limit = options.seconds > 0 ? options.seconds : kHeadlessDefaultSeconds;
@@ -61,6 +62,22 @@ int RunHeadless(const AppOptions& options) {
     if (shots) shots->AfterFrame();
   }
   return 0;
+}
+
+/// The window's options from the command line: mute, seconds, the screenshot
+/// flags (F12 writes into --screenshot-dir, else <data dir>/screenshots), and
+/// the mediation service's screen for the ads.
+WindowOptions WindowOptionsFrom(const AppOptions& o) {
+  WindowOptions w;
+  w.mute = o.mute;
+  w.seconds = o.seconds;
+  w.screenshotEvery = o.screenshotEvery;
+  if (!o.screenshotDir.empty())
+    w.screenshotDir = o.screenshotDir;
+  else if (!o.dataDir.empty())
+    w.screenshotDir = (std::filesystem::path(o.dataDir) / "screenshots").string();
+  w.ads = &MediationService::Get().Screen();
+  return w;
 }
 
 int RunInWindow(const AppOptions& options) {
@@ -83,11 +100,11 @@ int RunInWindow(const AppOptions& options) {
   // their unloading; what the window allocates is left out of the leak check
   // (headless runs and the tests still check everything of ours).
   __lsan_disable();
-  int code = RunWindow(options, hooks);
+  int code = RunWindow(WindowOptionsFrom(options), hooks);
   __lsan_enable();
   return code;
 #else
-  return RunWindow(options, hooks);
+  return RunWindow(WindowOptionsFrom(options), hooks);
 #endif
 }
 

@@ -6,7 +6,7 @@
 
 #include "engine/render_sdl/font_cache.h"
 #include "engine/render_sdl/sdl_canvas.h"
-#include "platform/mediation/mediation_service.h"
+#include "platform/mediation/mediation_screen.h"
 
 namespace {
 // Phone density: the screen is 360 density-independent pixels wide.

@@ -9,13 +9,13 @@
 #include "platform/mediation/banner_position.h"
 
 class FontCache;
-class MediationService;
+class MediationScreen;
 class SdlCanvas;
 
 class AdOverlay {
  public:
   /// Reads from service (borrowed); null draws nothing.
-  explicit AdOverlay(MediationService* service) : service_(service) {}
+  explicit AdOverlay(MediationScreen* service) : service_(service) {}
 
   void Draw(SdlCanvas& canvas, FontCache& fonts) const;
   /// A press at a screen point of a width x height screen: true when the
@@ -27,5 +27,5 @@ class AdOverlay {
   static Rect BannerRect(BannerPosition position, int width, int height);
 
  private:
-  MediationService* service_;
+  MediationScreen* service_;
 };

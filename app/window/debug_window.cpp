@@ -9,9 +9,9 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
 #include "platform/haptics/haptics.h"
-#include "platform/mediation/mediation_service.h"
+#include "platform/mediation/mediation_screen.h"
 
-DebugWindow::DebugWindow(SDL_Window* window, SDL_Renderer* renderer, MediationService* ads)
+DebugWindow::DebugWindow(SDL_Window* window, SDL_Renderer* renderer, MediationScreen* ads)
     : ads_(ads) {
   context_ = ImGui::CreateContext();
   ImGui::SetCurrentContext(context_);

@@ -13,11 +13,11 @@
 
 struct ImGuiContext;
 class ImGuiSdlRenderer;
-class MediationService;
+class MediationScreen;
 
 class DebugWindow {
  public:
-  DebugWindow(SDL_Window* window, SDL_Renderer* renderer, MediationService* ads);
+  DebugWindow(SDL_Window* window, SDL_Renderer* renderer, MediationScreen* ads);
   ~DebugWindow();
   DebugWindow(const DebugWindow&) = delete;
   DebugWindow& operator=(const DebugWindow&) = delete;
@@ -34,7 +34,7 @@ class DebugWindow {
  private:
   ImGuiContext* context_ = nullptr;
   std::unique_ptr<ImGuiSdlRenderer> renderer_;
-  MediationService* ads_;
+  MediationScreen* ads_;
   LogTail sdkLog_;
   double smoothedFrame_ = 1.0 / 60;
 };

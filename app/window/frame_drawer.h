@@ -11,12 +11,12 @@
 #include "app/window/power_controls.h"
 #include "engine/render_sdl/scene_renderer.h"
 
-class MediationService;
+class MediationScreen;
 
 class FrameDrawer {
  public:
   /// ads may be null (no ads drawn). Both pointers are borrowed.
-  FrameDrawer(SDL_Renderer* renderer, MediationService* ads);
+  FrameDrawer(SDL_Renderer* renderer, MediationScreen* ads);
 
   /// Draws a frame of width x height pixels into the renderer's viewport.
   void Draw(int width, int height) { scene_.Draw(width, height); }

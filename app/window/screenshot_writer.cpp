@@ -10,7 +10,7 @@
 #include "engine/render/screen.h"
 #include "engine/render_sdl/offscreen_target.h"
 
-ScreenshotWriter::ScreenshotWriter(std::string dir, double every, MediationService* ads, int width,
+ScreenshotWriter::ScreenshotWriter(std::string dir, double every, MediationScreen* ads, int width,
                                    int height)
     : dir_(std::move(dir)), every_(every), next_(every), ads_(ads) {
   Resize(width, height);

@@ -3,14 +3,14 @@
 // the same code that draws the window. The headless loop calls AfterFrame
 // once per engine frame; the window calls WriteNow for F12. Main thread only.
 //
-//   ScreenshotWriter shots(dir, every, &MediationService::Get());
+//   ScreenshotWriter shots(dir, every, &MediationService::Get().Screen());
 //   while (running) { engine.Frame(dt); shots.AfterFrame(); }
 
 #include <memory>
 #include <string>
 
 class FrameDrawer;
-class MediationService;
+class MediationScreen;
 class OffscreenTarget;
 
 class ScreenshotWriter {
@@ -22,7 +22,7 @@ class ScreenshotWriter {
   /// engine's real time (simulated in headless runs); every <= 0 writes only
   /// on WriteNow. Sets the engine's Screen size to width x height, so the
   /// camera and the UI lay out for the picture. ads may be null.
-  ScreenshotWriter(std::string dir, double every, MediationService* ads = nullptr,
+  ScreenshotWriter(std::string dir, double every, MediationScreen* ads = nullptr,
                    int width = kDefaultWidth, int height = kDefaultHeight);
   ~ScreenshotWriter();
   ScreenshotWriter(const ScreenshotWriter&) = delete;
@@ -49,7 +49,7 @@ class ScreenshotWriter {
   std::string dir_;
   double every_;
   double next_;
-  MediationService* ads_;
+  MediationScreen* ads_;
   std::unique_ptr<OffscreenTarget> target_;
   std::unique_ptr<FrameDrawer> drawer_;
   bool showPower_ = false;

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/options.h"
 #include "app/window/debug_window.h"
 #include "app/window/frame_drawer.h"
 #include "app/window/letterbox.h"
@@ -18,7 +17,6 @@
 #include "engine/input/pointer_input.h"
 #include "engine/log/log.h"
 #include "engine/render/screen.h"
-#include "platform/mediation/mediation_service.h"
 
 namespace {
 
@@ -291,19 +289,6 @@ int WindowLoop::Run() {
 
 }  // namespace
 
-WindowOptions WindowOptionsFrom(const AppOptions& o) {
-  WindowOptions w;
-  w.mute = o.mute;
-  w.seconds = o.seconds;
-  w.screenshotEvery = o.screenshotEvery;
-  if (!o.screenshotDir.empty())
-    w.screenshotDir = o.screenshotDir;
-  else if (!o.dataDir.empty())
-    w.screenshotDir = (std::filesystem::path(o.dataDir) / "screenshots").string();
-  w.ads = &MediationService::Get();
-  return w;
-}
-
 int RunWindow(const WindowOptions& options, const WindowHooks& hooks) {
   SdlWindow window;
   if (!OpenWindow(options, window)) {
@@ -312,8 +297,4 @@ int RunWindow(const WindowOptions& options, const WindowHooks& hooks) {
   }
   WindowLoop loop(options, hooks, window);
   return loop.Run();
-}
-
-int RunWindow(const AppOptions& options, const WindowHooks& hooks) {
-  return RunWindow(WindowOptionsFrom(options), hooks);
 }

@@ -7,7 +7,7 @@
 // screenshot with F12. The engine frames run on real frame times.
 // Call on the main thread with the engine (and its scene) set up.
 //
-//   if (!options.headless && DisplayAvailable()) return RunWindow(options, hooks);
+//   if (DisplayAvailable()) return RunWindow(windowOptions, hooks);
 
 #include <cstdint>
 #include <functional>
@@ -16,8 +16,7 @@
 #include "app/window/game_stats.h"
 #include "engine/core/math.h"
 
-struct AppOptions;
-class MediationService;
+class MediationScreen;
 
 struct WindowOptions {
   int width = 540;
@@ -31,7 +30,7 @@ struct WindowOptions {
   /// Also write a PNG every this many seconds; 0: only on F12.
   double screenshotEvery = 0;
   /// The ads to draw over the game (borrowed); null: none.
-  MediationService* ads = nullptr;
+  MediationScreen* ads = nullptr;
 };
 
 struct WindowHooks {
@@ -49,12 +48,6 @@ struct WindowHooks {
   std::function<void(std::int64_t loop)> onLoop;
 };
 
-/// WindowOptions from the command line: mute, seconds, the screenshot flags
-/// (F12 writes into --screenshot-dir, else <data dir>/screenshots), and the
-/// process's MediationService for the ads.
-WindowOptions WindowOptionsFrom(const AppOptions& options);
-
 /// Runs the window until it is closed or a hook or the time limit ends the
 /// run. Returns 0, or 1 when no window could be opened (one line on stderr).
 int RunWindow(const WindowOptions& options, const WindowHooks& hooks = {});
-int RunWindow(const AppOptions& options, const WindowHooks& hooks = {});

@@ -11,7 +11,7 @@
 
 #include "bench/physics/raw_stage_world.h"
 #include "engine/physics/physics.h"
-#include "tests/engine/physics/stage_world.h"
+#include "testing/stage_world.h"
 
 namespace {
 

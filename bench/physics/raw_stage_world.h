@@ -1,5 +1,5 @@
 #pragma once
-// The stage world of tests/engine/physics/stage_world.h built directly on
+// The stage world of testing/stage_world.h built directly on
 // Box2D, the way the engine builds it (a static body per piece, density-1
 // shapes scaled to each body's mass, revolute joints from the pivots), for
 // comparing the engine's physics phase with a bare Box2D step.
@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/engine/physics/stage_world.h"
+#include "testing/stage_world.h"
 
 struct RawStageWorld {
   std::unique_ptr<b2World> world;

@@ -12,7 +12,7 @@
 #include "engine/render/screen.h"
 #include "engine/render_sdl/offscreen_target.h"
 #include "game/game_manager.h"
-#include "tests/engine/render_sdl/render_test_scene.h"
+#include "testing/render_test_scene.h"
 
 namespace {
 

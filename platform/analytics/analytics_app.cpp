@@ -1,12 +1,12 @@
 #include "platform/analytics/analytics_app.h"
 
 #include "platform/analytics/analytics_service.h"
+#include "platform/services/process_singleton.h"
 
 DependencyCheck AnalyticsApp::CheckAndFixDependenciesAsync() {
   return AnalyticsService::StartDependencyCheck();
 }
 
 AnalyticsApp* AnalyticsApp::DefaultInstance() {
-  static AnalyticsApp* app = new AnalyticsApp("[DEFAULT]");  // lives for the process
-  return app;
+  return &ProcessSingleton<AnalyticsApp>::Get([] { return new AnalyticsApp("[DEFAULT]"); });
 }

@@ -6,6 +6,7 @@
 
 #include "engine/log/log.h"
 #include "platform/analytics/analytics_event_store.h"
+#include "platform/services/process_singleton.h"
 #include "platform/services/thread_label.h"
 
 namespace {
@@ -22,8 +23,7 @@ struct ServiceState {
 };
 
 ServiceState& State() {
-  static ServiceState* state = new ServiceState();  // never destroyed: threads may log at exit
-  return *state;
+  return ProcessSingleton<ServiceState>::Get();
 }
 
 /// The service's thread, started on first use; null while shutting down.

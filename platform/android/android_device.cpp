@@ -4,6 +4,7 @@
 
 #include "engine/log/log.h"
 #include "platform/android/system_classes.h"
+#include "platform/services/process_singleton.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ DeviceProfile DefaultProfile() {
 }  // namespace
 
 AndroidDevice& AndroidDevice::Current() {
-  static AndroidDevice* device = new AndroidDevice();  // never destroyed: threads may call at exit
-  return *device;
+  return ProcessSingleton<AndroidDevice>::Get([] { return new AndroidDevice(); });
 }
 
 AndroidDevice::AndroidDevice() : defs_(SystemClassDefs(*this)) {

@@ -6,6 +6,7 @@
 
 #include "engine/log/log.h"
 #include "platform/attribution/attribution_store.h"
+#include "platform/services/process_singleton.h"
 #include "platform/services/thread_label.h"
 
 Handle<AttributionSdk> AttributionSdk::instance;
@@ -21,8 +22,7 @@ struct ServiceState {
 };
 
 ServiceState& State() {
-  static ServiceState* state = new ServiceState();  // never destroyed: threads may record at exit
-  return *state;
+  return ProcessSingleton<ServiceState>::Get();
 }
 
 double UnixNow() {

@@ -1,49 +1,31 @@
 #include "platform/prebid/prebid_service.h"
 
-#include <atomic>
-
+#include "platform/services/process_singleton.h"
 #include "platform/services/service_clock.h"
 
-namespace {
-
-std::mutex& CreationMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-// Never destroyed: the service thread may still run when the process ends.
-std::atomic<PrebidService*>& Current() {
-  static std::atomic<PrebidService*> current{nullptr};
-  return current;
-}
-
-}  // namespace
-
 PrebidService& PrebidService::Get() {
-  if (PrebidService* s = Current().load(std::memory_order_acquire)) return *s;
-  std::lock_guard lock(CreationMutex());
-  if (!Current().load())
-    Current().store(new PrebidService(PrebidProfile{}, ServiceThreadMode::Stepped));
-  return *Current().load();
+  return ProcessSingleton<PrebidService>::Get(
+      [] { return new PrebidService(PrebidProfile{}, ServiceThreadMode::Stepped); });
 }
 
 void PrebidService::Configure(PrebidProfile profile, ServiceThreadMode mode) {
-  std::lock_guard creation(CreationMutex());
-  PrebidService* s = Current().load();
-  if (!s) {
-    Current().store(new PrebidService(std::move(profile), mode));
-    return;
-  }
+  ProcessSingleton<PrebidService>::MakeOrChange(
+      [&] { return new PrebidService(profile, mode); },
+      [&](PrebidService& service) { service.Reconfigure(profile, mode); });
+}
+
+void PrebidService::Reconfigure(PrebidProfile profile, ServiceThreadMode mode) {
   std::unique_ptr<ServiceThread> old;
   {
-    std::lock_guard lock(s->mutex_);
-    s->rng_.seed(profile.seed);
-    s->profile_ = std::move(profile);
-    if (s->thread_->mode() != mode) {
-      old = std::move(s->thread_);
-      s->thread_ = std::make_unique<ServiceThread>("prebid", mode);
+    std::lock_guard lock(mutex_);
+    rng_.seed(profile.seed);
+    profile_ = std::move(profile);
+    if (thread_->mode() != mode) {
+      old = std::move(thread_);
+      thread_ = std::make_unique<ServiceThread>("prebid", mode);
     }
   }
+  old.reset();  // joined outside the lock: its last task may still need it
 }
 
 PrebidService::PrebidService(PrebidProfile profile, ServiceThreadMode mode)
@@ -59,37 +41,14 @@ bool PrebidService::IsInitialized() const {
   std::lock_guard lock(mutex_);
   return initialized_;
 }
-void PrebidService::SetMediationNetwork(PrebidMediationNetwork network) {
+PrebidSettings PrebidService::Settings() const {
   std::lock_guard lock(mutex_);
-  network_ = network;
+  return settings_;
 }
-PrebidMediationNetwork PrebidService::MediationNetwork() const {
+
+void PrebidService::UpdateSettings(const std::function<void(PrebidSettings&)>& change) {
   std::lock_guard lock(mutex_);
-  return network_;
-}
-void PrebidService::SetUseGeoLocation(bool use) {
-  std::lock_guard lock(mutex_);
-  geo_ = use;
-}
-bool PrebidService::UsesGeoLocation() const {
-  std::lock_guard lock(mutex_);
-  return geo_;
-}
-void PrebidService::SetTestMode(bool testMode) {
-  std::lock_guard lock(mutex_);
-  testMode_ = testMode;
-}
-bool PrebidService::IsTestMode() const {
-  std::lock_guard lock(mutex_);
-  return testMode_;
-}
-void PrebidService::EnableLogging(bool enabled) {
-  std::lock_guard lock(mutex_);
-  logging_ = enabled;
-}
-bool PrebidService::IsLoggingEnabled() const {
-  std::lock_guard lock(mutex_);
-  return logging_;
+  change(settings_);
 }
 
 void PrebidService::Submit(std::shared_ptr<PrebidRequest> request) {

@@ -8,6 +8,7 @@
 // a latency from the vendor profile (Stepped mode: only while
 // ServiceClock::Advance drives it; FreeRunning: by itself).
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,10 +19,8 @@
 
 #include "platform/prebid/prebid_profile.h"
 #include "platform/prebid/prebid_request.h"
+#include "platform/prebid/prebid_settings.h"
 #include "platform/services/service_thread.h"
-
-/// The network that consumes the bids.
-enum class PrebidMediationNetwork { None, Mediation };
 
 /// One request, as the service received it.
 struct PrebidRequestRecord {
@@ -47,14 +46,10 @@ class PrebidService {
   /// Starts the service for an app ID (kept in memory only).
   void Initialize(const std::string& appId);
   bool IsInitialized() const;
-  void SetMediationNetwork(PrebidMediationNetwork network);
-  PrebidMediationNetwork MediationNetwork() const;
-  void SetUseGeoLocation(bool use);
-  bool UsesGeoLocation() const;
-  void SetTestMode(bool testMode);
-  bool IsTestMode() const;
-  void EnableLogging(bool enabled);
-  bool IsLoggingEnabled() const;
+  /// A copy of the settings.
+  PrebidSettings Settings() const;
+  /// Lets change edit the settings in place, under the service's lock.
+  void UpdateSettings(const std::function<void(PrebidSettings&)>& change);
 
   /// Called by PrebidRequest::LoadAd.
   void Submit(std::shared_ptr<PrebidRequest> request);
@@ -67,16 +62,14 @@ class PrebidService {
 
  private:
   PrebidService(PrebidProfile profile, ServiceThreadMode mode);
+  void Reconfigure(PrebidProfile profile, ServiceThreadMode mode);
 
   mutable std::mutex mutex_;
   PrebidProfile profile_;
   std::mt19937_64 rng_;
   std::unique_ptr<ServiceThread> thread_;
   bool initialized_ = false;
-  PrebidMediationNetwork network_ = PrebidMediationNetwork::None;
-  bool geo_ = false;
-  bool testMode_ = false;
-  bool logging_ = false;
+  PrebidSettings settings_;
   std::vector<bool> forced_;
   std::vector<PrebidRequestRecord> requests_;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
+#include "platform/services/process_singleton.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ struct SocialState {
 };
 
 SocialState& State() {
-  static SocialState* state = new SocialState();  // never destroyed: threads may ask at exit
-  return *state;
+  return ProcessSingleton<SocialState>::Get();
 }
 
 void Complete(std::function<void()>& onComplete) {

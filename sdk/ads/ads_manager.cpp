@@ -76,10 +76,12 @@ Routine AdsManager::InitializeRoutine() {
     SolvanyLogger::Info("Initializing APS");
     PrebidService& prebid = PrebidService::Get();
     prebid.Initialize(ads.AOS_APS_AppID);
-    prebid.SetMediationNetwork(PrebidMediationNetwork::Mediation);
-    prebid.SetUseGeoLocation(true);
-    prebid.SetTestMode(true);
-    prebid.EnableLogging(true);
+    prebid.UpdateSettings([](PrebidSettings& bidding) {
+      bidding.mediationNetwork = PrebidMediationNetwork::Mediation;
+      bidding.useGeoLocation = true;
+      bidding.testMode = true;
+      bidding.logging = true;
+    });
   }
   const double delay = ads.adInitializationDelay;
   const std::uint16_t order = ads.adInitializationOrder;

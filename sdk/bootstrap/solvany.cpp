@@ -49,7 +49,8 @@ void InitializeMediation() {
   MediationService::OnSdkInitializedEvent -= &Solvany::OnMaxSdkInitialized;
   MediationService::OnSdkInitializedEvent += &Solvany::OnMaxSdkInitialized;
   MediationService& mediation = MediationService::Get();
-  mediation.SetSdkKey(Keys::SOLVANY_MAX_KEY());
+  mediation.UpdateSettings(
+      [](MediationSettings& settings) { settings.sdkKey = Keys::SOLVANY_MAX_KEY(); });
   mediation.InitializeSdk();
 }
 
@@ -89,9 +90,11 @@ void Solvany::PrepareSettings(AttAuthorizationStatus consentStatus) {
   Privacy::HAS_ATT_CONSENT = consent;
 
   MediationService& mediation = MediationService::Get();
-  mediation.SetHasUserConsent(consent);
-  mediation.SetDoNotSell(!Privacy::HAS_ATT_CONSENT);
-  mediation.SetIsAgeRestrictedUser(false);
+  mediation.UpdateSettings([consent](MediationSettings& settings) {
+    settings.consent.hasUserConsent = consent;
+    settings.consent.doNotSell = !Privacy::HAS_ATT_CONSENT;
+    settings.consent.isAgeRestrictedUser = false;
+  });
 
   if (Privacy::HAS_ATT_CONSENT) {
     AudienceNetwork::AdSettings::SetDataProcessingOptions({});

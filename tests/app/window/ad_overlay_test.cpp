@@ -6,8 +6,8 @@
 #include "engine/render_sdl/offscreen_target.h"
 #include "platform/mediation/mediation_service.h"
 #include "platform/services/service_clock.h"
+#include "testing/render_test_scene.h"
 #include "tests/app/window/temp_folder.h"
-#include "tests/engine/render_sdl/render_test_scene.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class AdOverlayThreads : public ::testing::Test {
   TempFolder dir;
   Engine engine;
   RenderTestScene scene{engine};
-  AdOverlay overlay{&MediationService::Get()};
+  AdOverlay overlay{&MediationService::Get().Screen()};
 
   const OffscreenTarget& Shot(ScreenshotWriter& shots) {
     EXPECT_FALSE(shots.WriteNow().empty());
@@ -44,7 +44,7 @@ class AdOverlayThreads : public ::testing::Test {
 };
 
 TEST_F(AdOverlayThreads, AShownInterstitialCoversTheGameUntilItsCloseButtonIsPressed) {
-  ScreenshotWriter shots(dir.path, 0, &service);
+  ScreenshotWriter shots(dir.path, 0, &service.Screen());
   Vec2 boxA = scene.brain->WorldToScreen({2, 1, 0});
   EXPECT_FALSE(Dark(Shot(shots).PixelAt(boxA)));
   EXPECT_FALSE(overlay.HandlePress(boxA, kW, kH)) << "no ad: presses go to the game";
@@ -52,7 +52,7 @@ TEST_F(AdOverlayThreads, AShownInterstitialCoversTheGameUntilItsCloseButtonIsPre
   service.LoadInterstitial("is1");
   ServiceClock::AdvanceBy(1.0);
   service.ShowInterstitial("is1");
-  ASSERT_TRUE(service.ShowingFullscreenAd());
+  ASSERT_TRUE(service.Screen().ShowingFullscreenAd());
   const OffscreenTarget& covered = Shot(shots);
   EXPECT_TRUE(Dark(covered.PixelAt(boxA)));
   Rect close = AdOverlay::CloseButton(kW, kH);
@@ -61,15 +61,15 @@ TEST_F(AdOverlayThreads, AShownInterstitialCoversTheGameUntilItsCloseButtonIsPre
 
   EXPECT_TRUE(overlay.HandlePress(boxA, kW, kH)) << "the ad takes presses";
   ServiceClock::AdvanceBy(0.5);
-  EXPECT_TRUE(service.ShowingFullscreenAd());
+  EXPECT_TRUE(service.Screen().ShowingFullscreenAd());
   EXPECT_TRUE(overlay.HandlePress(close.center(), kW, kH));
   ServiceClock::AdvanceBy(0.1);
-  EXPECT_FALSE(service.ShowingFullscreenAd());
+  EXPECT_FALSE(service.Screen().ShowingFullscreenAd());
   EXPECT_FALSE(Dark(Shot(shots).PixelAt(boxA)));
 }
 
 TEST_F(AdOverlayThreads, AShownBannerIsAStripAtItsAnchor) {
-  ScreenshotWriter shots(dir.path, 0, &service);
+  ScreenshotWriter shots(dir.path, 0, &service.Screen());
   service.CreateBanner("bn1", BannerPosition::BottomCenter);
   service.ShowBanner("bn1");
   ServiceClock::AdvanceBy(1.0);

@@ -4,8 +4,8 @@
 
 #include "app/window/screenshot_writer.h"
 #include "engine/render_sdl/offscreen_target.h"
+#include "testing/render_test_scene.h"
 #include "tests/app/window/temp_folder.h"
-#include "tests/engine/render_sdl/render_test_scene.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "engine/render_sdl/offscreen_target.h"
+#include "testing/render_test_scene.h"
 #include "tests/app/window/temp_folder.h"
-#include "tests/engine/render_sdl/render_test_scene.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "app/window/window_front_end.h"
-#include "engine/ui/pointer_handler.h"
 #include "engine/input/pointer_input.h"
+#include "engine/ui/pointer_handler.h"
 #include "engine/ui/ui_rect.h"
+#include "testing/render_test_scene.h"
 #include "tests/app/window/loaded_game.h"
 #include "tests/app/window/temp_folder.h"
 #include "tests/app/window/xvfb_display.h"
-#include "tests/engine/render_sdl/render_test_scene.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

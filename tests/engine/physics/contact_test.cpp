@@ -7,8 +7,8 @@
 #include <set>
 
 #include "engine/physics/physics.h"
+#include "testing/stage_world.h"
 #include "tests/engine/physics/contact_probe.h"
-#include "tests/engine/physics/stage_world.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/physics/physics.h"
-#include "tests/engine/physics/stage_world.h"
+#include "testing/stage_world.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics.h"
-#include "tests/engine/physics/stage_world.h"
+#include "testing/stage_world.h"
 
 namespace {
 

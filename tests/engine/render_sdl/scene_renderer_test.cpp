@@ -6,7 +6,7 @@
 
 #include "engine/render/particle_effect.h"
 #include "engine/render_sdl/offscreen_target.h"
-#include "tests/engine/render_sdl/render_test_scene.h"
+#include "testing/render_test_scene.h"
 
 namespace {
 

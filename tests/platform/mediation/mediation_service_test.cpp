@@ -125,19 +125,23 @@ TEST_F(MediationServiceThread, InitialisationEndsInTheReadyEventOnTheCallbackThr
   std::thread::id readyOn;
   MediationService::OnSdkInitializedEvent.Add(
       {this, [&](const MediationSdkConfiguration&) { readyOn = std::this_thread::get_id(); }});
-  service.SetHasUserConsent(true);
-  service.SetDoNotSell(false);
-  service.SetSdkKey("key");
+  service.UpdateSettings([](MediationSettings& settings) {
+    settings.consent.hasUserConsent = true;
+    settings.consent.doNotSell = false;
+    settings.sdkKey = "key";
+  });
   service.InitializeSdk();
-  service.SetIsAgeRestrictedUser(false);  // after initialisation: not in the snapshot
+  // After initialisation: not in the snapshot.
+  service.UpdateSettings(
+      [](MediationSettings& settings) { settings.consent.isAgeRestrictedUser = false; });
 
   ServiceClock::Advance(0.9);
   EXPECT_FALSE(service.IsInitialized());
   ServiceClock::Advance(1.0);
   EXPECT_TRUE(service.IsInitialized());
-  EXPECT_EQ(readyOn, service.CallbackThreadId());
+  EXPECT_EQ(readyOn, service.TestControls().CallbackThreadId());
   EXPECT_NE(readyOn, std::this_thread::get_id());
-  MediationConsent consent = service.ConsentAtInitialization();
+  MediationConsent consent = service.TestControls().ConsentAtInitialization();
   EXPECT_EQ(consent.hasUserConsent, true);
   EXPECT_EQ(consent.doNotSell, false);
   EXPECT_FALSE(consent.isAgeRestrictedUser.has_value());
@@ -151,10 +155,10 @@ TEST_F(MediationServiceThread, LoadFillsAfterItsLatencyOrFailsWhenTold) {
   ServiceClock::Advance(1.0);
   EXPECT_TRUE(service.IsInterstitialReady("is1"));
   EXPECT_EQ(recorder.Take(), V{"IS.loaded:is1"});
-  EXPECT_EQ(service.LoadRequests().size(), 2u);
+  EXPECT_EQ(service.TestControls().LoadRequests().size(), 2u);
 
-  service.ForceNextLoad(MediationAdFormat::Rewarded, "rv1", false,
-                        MediationErrorCode::NetworkTimeout);
+  service.TestControls().ForceNextLoad(MediationAdFormat::Rewarded, "rv1", false,
+                                       MediationErrorCode::NetworkTimeout);
   service.LoadRewardedAd("rv1");
   ServiceClock::Advance(2.0);
   EXPECT_FALSE(service.IsRewardedAdReady("rv1"));
@@ -167,7 +171,7 @@ TEST_F(MediationServiceThread, AShownInterstitialPaysItsRevenueCountsDownAndClos
   ServiceClock::Advance(1.0);
   recorder.Take();
   service.ShowInterstitial("is1");
-  ASSERT_TRUE(service.ShowingFullscreenAd().has_value());
+  ASSERT_TRUE(service.Screen().ShowingFullscreenAd().has_value());
   ServiceClock::Advance(1.2);
   EXPECT_EQ(recorder.Take(), (V{"IS.displayed:is1", "IS.revenue:is1"}));
   MediationAdInfo ad = recorder.LastAd();
@@ -175,14 +179,15 @@ TEST_F(MediationServiceThread, AShownInterstitialPaysItsRevenueCountsDownAndClos
   EXPECT_EQ(ad.adFormat, "INTER");
   EXPECT_EQ(ad.adUnitIdentifier, "is1");
   EXPECT_DOUBLE_EQ(ad.revenue, 0.012);
-  EXPECT_NEAR(service.ShowingFullscreenAd()->secondsLeft, 5.0, 1e-9);
+  EXPECT_NEAR(service.Screen().ShowingFullscreenAd()->secondsLeft, 5.0, 1e-9);
   EXPECT_FALSE(service.IsInterstitialReady("is1"));
 
   ServiceClock::Advance(6.2);
   EXPECT_EQ(recorder.Take(), V{"IS.hidden:is1"});
-  EXPECT_FALSE(service.ShowingFullscreenAd().has_value());
-  EXPECT_EQ(service.PaidImpressions(MediationAdFormat::Interstitial), 1);
-  for (std::thread::id id : recorder.Threads()) EXPECT_EQ(id, service.CallbackThreadId());
+  EXPECT_FALSE(service.Screen().ShowingFullscreenAd().has_value());
+  EXPECT_EQ(service.TestControls().PaidImpressions(MediationAdFormat::Interstitial), 1);
+  for (std::thread::id id : recorder.Threads())
+    EXPECT_EQ(id, service.TestControls().CallbackThreadId());
 }
 
 TEST_F(MediationServiceThread, ARewardedAdPaysItsRewardBeforeHiddenUnlessClosedEarly) {
@@ -197,7 +202,7 @@ TEST_F(MediationServiceThread, ARewardedAdPaysItsRewardBeforeHiddenUnlessClosedE
   ServiceClock::Advance(7.2);
   service.ShowRewardedAd("rv1");
   ServiceClock::Advance(8.0);
-  service.CloseFullscreenAd();
+  service.Screen().CloseFullscreenAd();
   ServiceClock::Advance(8.0);
   EXPECT_EQ(recorder.Take(),
             (V{"RV.loaded:rv1", "RV.displayed:rv1", "RV.revenue:rv1", "RV.hidden:rv1"}));
@@ -213,39 +218,39 @@ TEST_F(MediationServiceThread, ShowWithoutAReadyAdOrWithAForcedFailureReportsADi
 
   service.LoadInterstitial("is1");
   ServiceClock::Advance(1.0);
-  service.FailNextShow(MediationAdFormat::Interstitial, "is1");
+  service.TestControls().FailNextShow(MediationAdFormat::Interstitial, "is1");
   service.ShowInterstitial("is1");
   ServiceClock::Advance(10.0);
   EXPECT_EQ(recorder.Take(), (V{"IS.loaded:is1", "IS.displayFailed:is1"}));
   EXPECT_FALSE(service.IsInterstitialReady("is1"));
-  EXPECT_EQ(service.PaidImpressions(MediationAdFormat::Interstitial), 0);
+  EXPECT_EQ(service.TestControls().PaidImpressions(MediationAdFormat::Interstitial), 0);
 }
 
 TEST_F(MediationServiceThread, BannerPaysWhenShownAndAtEachRefreshWhileShown) {
   service.CreateBanner("bn1", BannerPosition::BottomCenter);
-  EXPECT_TRUE(service.Banners().empty());  // created hidden
+  EXPECT_TRUE(service.Screen().Banners().empty());  // created hidden
   ServiceClock::Advance(1.0);
   EXPECT_EQ(recorder.Take(), V{"BN.loaded:bn1"});
   service.ShowBanner("bn1");
   ServiceClock::Advance(1.0);
   EXPECT_EQ(recorder.Take(), V{"BN.revenue:bn1"});
-  ASSERT_EQ(service.Banners().size(), 1u);
-  EXPECT_EQ(service.Banners()[0].position, BannerPosition::BottomCenter);
-  EXPECT_TRUE(service.Banners()[0].loaded);
+  ASSERT_EQ(service.Screen().Banners().size(), 1u);
+  EXPECT_EQ(service.Screen().Banners()[0].position, BannerPosition::BottomCenter);
+  EXPECT_TRUE(service.Screen().Banners()[0].loaded);
 
   ServiceClock::Advance(32.0);  // refresh at 31 s, loaded at 32 s
   EXPECT_EQ(recorder.Take(), (V{"BN.loaded:bn1", "BN.revenue:bn1"}));
   service.HideBanner("bn1");
   ServiceClock::Advance(63.0);
   EXPECT_EQ(recorder.Take(), V{"BN.loaded:bn1"});
-  EXPECT_EQ(service.PaidImpressions(MediationAdFormat::Banner), 2);
+  EXPECT_EQ(service.TestControls().PaidImpressions(MediationAdFormat::Banner), 2);
 
-  service.ForceNextLoad(MediationAdFormat::Banner, "bn1", false);
+  service.TestControls().ForceNextLoad(MediationAdFormat::Banner, "bn1", false);
   service.CreateBanner("bn1", BannerPosition::TopLeft);
   ServiceClock::Advance(64.0);
   EXPECT_EQ(recorder.Take(), V{"BN.loadFailed:bn1"});
   service.DestroyBanner("bn1");
-  EXPECT_FALSE(service.BannerExists("bn1"));
+  EXPECT_FALSE(service.Screen().BannerExists("bn1"));
   ServiceClock::Advance(200.0);
   EXPECT_TRUE(recorder.Take().empty());
 }
@@ -266,14 +271,15 @@ TEST_F(MediationServiceThread, AThrowingHandlerIsLoggedAndLaterCallbacksStillArr
 
 TEST_F(MediationServiceThread, LocalExtraParametersAndTheDebuggerAreKeptPerUnit) {
   service.SetBannerLocalExtraParameter("bn1", "amazon_ad_response", std::string("bid"));
-  EXPECT_EQ(std::any_cast<std::string>(service.LocalExtraParameter(MediationAdFormat::Banner, "bn1",
-                                                                   "amazon_ad_response")),
+  EXPECT_EQ(std::any_cast<std::string>(service.TestControls().LocalExtraParameter(
+                MediationAdFormat::Banner, "bn1", "amazon_ad_response")),
             "bid");
   EXPECT_FALSE(
-      service.LocalExtraParameter(MediationAdFormat::Interstitial, "bn1", "amazon_ad_response")
+      service.TestControls()
+          .LocalExtraParameter(MediationAdFormat::Interstitial, "bn1", "amazon_ad_response")
           .has_value());
   service.ShowMediationDebugger();
-  EXPECT_TRUE(service.IsDebuggerShown());
+  EXPECT_TRUE(service.Screen().IsDebuggerShown());
 }
 
 }  // namespace

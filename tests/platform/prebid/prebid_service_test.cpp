@@ -47,8 +47,10 @@ class PrebidServiceThread : public ::testing::Test {
 
 TEST_F(PrebidServiceThread, ABidArrivesOnTheServiceThreadAfterItsLatency) {
   service.Initialize("app-id");
-  service.SetMediationNetwork(PrebidMediationNetwork::Mediation);
-  service.SetUseGeoLocation(true);
+  service.UpdateSettings([](PrebidSettings& bidding) {
+    bidding.mediationNetwork = PrebidMediationNetwork::Mediation;
+    bidding.useGeoLocation = true;
+  });
   auto answer = Request(PrebidRequest::Video(320, 480, "slot-is"));
   ServiceClock::Advance(0.4);
   EXPECT_FALSE(answer->success);
@@ -61,7 +63,9 @@ TEST_F(PrebidServiceThread, ABidArrivesOnTheServiceThreadAfterItsLatency) {
   EXPECT_EQ(answer->bid->height, 480);
   ASSERT_EQ(service.Requests().size(), 1u);
   EXPECT_EQ(service.Requests()[0].kind, PrebidAdKind::Video);
-  EXPECT_EQ(service.MediationNetwork(), PrebidMediationNetwork::Mediation);
+  EXPECT_EQ(service.Settings().mediationNetwork, PrebidMediationNetwork::Mediation);
+  EXPECT_TRUE(service.Settings().useGeoLocation);
+  EXPECT_FALSE(service.Settings().testMode);
 }
 
 TEST_F(PrebidServiceThread, NoBidOrNoInitialisationCallsTheFailureListenerOnce) {

@@ -116,7 +116,7 @@ TEST_F(AdsManagerThread, AnInvalidOrderEndsTheRunAtTheBadStepKeepingEarlierUnits
   AdsManager::Initialize(AdType::All);
   Run(3.0);
   EXPECT_TRUE(AdsManager::IsBannerReady());
-  EXPECT_TRUE(mediation.LoadRequests().size() >= 2u);  // banner and interstitial
+  EXPECT_TRUE(mediation.TestControls().LoadRequests().size() >= 2u);  // banner and interstitial
   EXPECT_FALSE(AdsManager::IsRewardedReady());
   EXPECT_TRUE(Log().HasSubstring("ad initialization order 87 is not one of the six named orders"));
   EXPECT_FALSE(initialized);
@@ -129,7 +129,7 @@ TEST_F(AdsManagerThread, AnInvalidFirstFieldCreatesNothing) {
   Run(1.0);
   EXPECT_TRUE(Log().HasSubstring("is not one of the six named orders"));
   EXPECT_FALSE(AdsManager::IsBannerReady());
-  EXPECT_TRUE(mediation.LoadRequests().empty());
+  EXPECT_TRUE(mediation.TestControls().LoadRequests().empty());
 }
 
 TEST_F(AdsManagerThread, WithoutSettingsTheRunStopsWithTheNotPreparedLine) {
@@ -203,8 +203,8 @@ TEST_F(AdsManagerThread, BannerCallsBeforeTheBannerExistsDecideWhetherItIsCreate
   AdsManager::Initialize(AdType::Banner);
   EXPECT_TRUE(AdsManager::IsBannerDisplayed());
   Run(1.5);
-  ASSERT_EQ(mediation.Banners().size(), 1u);
-  EXPECT_TRUE(mediation.Banners()[0].loaded);
+  ASSERT_EQ(mediation.Screen().Banners().size(), 1u);
+  EXPECT_TRUE(mediation.Screen().Banners()[0].loaded);
 }
 
 TEST_F(AdsManagerThread, HideBannerBeforeItExistsCreatesItHidden) {
@@ -212,8 +212,8 @@ TEST_F(AdsManagerThread, HideBannerBeforeItExistsCreatesItHidden) {
   AdsManager::HideBanner();
   AdsManager::Initialize(AdType::Banner);
   Run(1.5);
-  EXPECT_TRUE(mediation.BannerExists("bn-unit"));
-  EXPECT_TRUE(mediation.Banners().empty());
+  EXPECT_TRUE(mediation.Screen().BannerExists("bn-unit"));
+  EXPECT_TRUE(mediation.Screen().Banners().empty());
   EXPECT_FALSE(AdsManager::IsBannerDisplayed());
 }
 
@@ -230,7 +230,7 @@ TEST_F(AdsManagerThread, DisableAllDisposesBannerRewardedInterstitialInThatOrder
   EXPECT_FALSE(AdsManager::ShowInterstitial());
   EXPECT_EQ(TakeLines(), Lines{"ShowInterstitial is called but interstitial ad is not created or "
                                "has been destroyed - AD UNIT ID: is-unit"});
-  EXPECT_FALSE(mediation.BannerExists("bn-unit"));
+  EXPECT_FALSE(mediation.Screen().BannerExists("bn-unit"));
 }
 
 TEST_F(AdsManagerThread, DisablingTheBannerClearsOnlyItsFlag) {

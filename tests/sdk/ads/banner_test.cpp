@@ -16,15 +16,15 @@ class BannerThread : public AdsFixture {};
 TEST_F(BannerThread, WithoutAPrebidKeyTheBannerIsCreatedAndShownAtOnce) {
   WriteSettings({{"bannerPosition", 1}});
   AdsManager::Initialize(AdType::Banner);
-  EXPECT_TRUE(mediation.BannerExists("bn-unit"));
+  EXPECT_TRUE(mediation.Screen().BannerExists("bn-unit"));
   EXPECT_TRUE(AdsManager::IsBannerDisplayed());
   EXPECT_TRUE(AdsManager::IsBannerReady());  // before any ad has loaded
   Run(1.5);
-  ASSERT_EQ(mediation.Banners().size(), 1u);
-  EXPECT_EQ(mediation.Banners()[0].position, BannerPosition::TopCenter);
+  ASSERT_EQ(mediation.Screen().Banners().size(), 1u);
+  EXPECT_EQ(mediation.Screen().Banners()[0].position, BannerPosition::TopCenter);
   AdsManager::HideBanner();
   EXPECT_FALSE(AdsManager::IsBannerDisplayed());
-  EXPECT_TRUE(mediation.Banners().empty());
+  EXPECT_TRUE(mediation.Screen().Banners().empty());
 }
 
 class BannerPrebidThread : public BannerThread, public ::testing::WithParamInterface<bool> {};
@@ -38,25 +38,27 @@ TEST_P(BannerPrebidThread, WithAPrebidKeyTheBannerWaitsForTheAnswerAndCarriesIt)
   EXPECT_EQ(Lines(lines.begin(), lines.begin() + 4),
             (Lines{"Initializing AdsManager..", "Initializing APS", "Createing Banner Ad",
                    "Loading APS Banner"}));
-  EXPECT_FALSE(mediation.BannerExists("bn-unit"));
+  EXPECT_FALSE(mediation.Screen().BannerExists("bn-unit"));
   Run(0.6);
-  EXPECT_TRUE(mediation.BannerExists("bn-unit"));
+  EXPECT_TRUE(mediation.Screen().BannerExists("bn-unit"));
   const char* key = bid ? "amazon_ad_response" : "amazon_ad_error";
-  EXPECT_TRUE(mediation.LocalExtraParameter(MediationAdFormat::Banner, "bn-unit", key).has_value());
+  EXPECT_TRUE(mediation.TestControls()
+                  .LocalExtraParameter(MediationAdFormat::Banner, "bn-unit", key)
+                  .has_value());
   auto requests = PrebidService::Get().Requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].kind, PrebidAdKind::Banner);
   EXPECT_EQ(requests[0].width, 320);
   EXPECT_EQ(requests[0].height, 50);
   EXPECT_EQ(requests[0].slotId, "bn-slot");
-  EXPECT_TRUE(PrebidService::Get().IsTestMode());
+  EXPECT_TRUE(PrebidService::Get().Settings().testMode);
 }
 
 INSTANTIATE_TEST_SUITE_P(BidAndNoBid, BannerPrebidThread, ::testing::Bool());
 
 TEST_F(BannerThread, ALoadFailureRecreatesAndReshowsTheBanner) {
   WriteSettings();
-  mediation.ForceNextLoad(MediationAdFormat::Banner, "bn-unit", false);
+  mediation.TestControls().ForceNextLoad(MediationAdFormat::Banner, "bn-unit", false);
   AdsManager::Initialize(AdType::Banner);
   Run(1.02);
   Lines lines = TakeLines();
@@ -66,8 +68,8 @@ TEST_F(BannerThread, ALoadFailureRecreatesAndReshowsTheBanner) {
       lines.end());
   EXPECT_EQ(lines.back(), "Show Banner");
   Run(1.5);
-  ASSERT_EQ(mediation.Banners().size(), 1u);
-  EXPECT_TRUE(mediation.Banners()[0].loaded);
+  ASSERT_EQ(mediation.Screen().Banners().size(), 1u);
+  EXPECT_TRUE(mediation.Screen().Banners()[0].loaded);
 }
 
 TEST_F(BannerThread, DisposeHidesAndDestroysAndLaterFailuresNoLongerReachTheUnit) {
@@ -77,9 +79,9 @@ TEST_F(BannerThread, DisposeHidesAndDestroysAndLaterFailuresNoLongerReachTheUnit
   TakeLines();
   AdsManager::DisableBanner();
   EXPECT_EQ(TakeLines(), (Lines{"Disposing Banner Ad", "Hide Banner"}));
-  EXPECT_FALSE(mediation.BannerExists("bn-unit"));
+  EXPECT_FALSE(mediation.Screen().BannerExists("bn-unit"));
   // A failure of any banner is raised for every subscriber; the unit has left.
-  mediation.ForceNextLoad(MediationAdFormat::Banner, "bn-unit", false);
+  mediation.TestControls().ForceNextLoad(MediationAdFormat::Banner, "bn-unit", false);
   mediation.CreateBanner("bn-unit", BannerPosition::BottomCenter);
   Run(1.5);
   EXPECT_EQ(TakeLines(), Lines{});

@@ -22,7 +22,7 @@ class InterstitialThread : public AdsFixture {
  protected:
   std::vector<double> LoadTimes(MediationAdFormat format) {
     std::vector<double> times;
-    for (const auto& r : mediation.LoadRequests())
+    for (const auto& r : mediation.TestControls().LoadRequests())
       if (r.format == format) times.push_back(r.time);
     return times;
   }
@@ -38,7 +38,7 @@ class InterstitialThread : public AdsFixture {
 TEST_F(InterstitialThread, FailedLoadsRetryAfter25_50_75_75AndASuccessResetsTo25) {
   WriteSettings();
   for (int i = 0; i < 4; ++i)
-    mediation.ForceNextLoad(MediationAdFormat::Interstitial, "is-unit", false);
+    mediation.TestControls().ForceNextLoad(MediationAdFormat::Interstitial, "is-unit", false);
   AdsManager::Initialize(AdType::Interstitial);
   Run(240.0);
   std::vector<double> t = LoadTimes(MediationAdFormat::Interstitial);
@@ -48,7 +48,7 @@ TEST_F(InterstitialThread, FailedLoadsRetryAfter25_50_75_75AndASuccessResetsTo25
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(t[i + 1] - (t[i] + 1.0), waits[i], 1e-6) << i;
   ASSERT_TRUE(AdsManager::IsInterstitialReady());
 
-  mediation.ForceNextLoad(MediationAdFormat::Interstitial, "is-unit", false);
+  mediation.TestControls().ForceNextLoad(MediationAdFormat::Interstitial, "is-unit", false);
   ASSERT_TRUE(AdsManager::ShowInterstitial());
   Run(40.0);  // closed, reloaded (fails), retried 25 s later
   t = LoadTimes(MediationAdFormat::Interstitial);
@@ -58,8 +58,8 @@ TEST_F(InterstitialThread, FailedLoadsRetryAfter25_50_75_75AndASuccessResetsTo25
 
 TEST_F(InterstitialThread, RetriesResumeOnAWorkerThreadAndStopLoadingOnceTheTypeIsDisabled) {
   WriteSettings({{"adInitializationDelay", 0.1}});
-  mediation.ForceNextLoad(MediationAdFormat::Interstitial, "is-unit", false);
-  mediation.ForceNextLoad(MediationAdFormat::Rewarded, "rv-unit", false);
+  mediation.TestControls().ForceNextLoad(MediationAdFormat::Interstitial, "is-unit", false);
+  mediation.TestControls().ForceNextLoad(MediationAdFormat::Rewarded, "rv-unit", false);
   AdsManager::Initialize(AdType::Interstitial | AdType::Rewarded);
   Run(2.0);  // both failed; their retries wait 25 s
   AdsManager::DisableInterstitial();
@@ -67,10 +67,10 @@ TEST_F(InterstitialThread, RetriesResumeOnAWorkerThreadAndStopLoadingOnceTheType
   EXPECT_EQ(LoadTimes(MediationAdFormat::Interstitial).size(), 1u);
   ASSERT_EQ(LoadTimes(MediationAdFormat::Rewarded).size(), 2u);
   std::thread::id retryThread;
-  for (const auto& r : mediation.LoadRequests())
+  for (const auto& r : mediation.TestControls().LoadRequests())
     if (r.format == MediationAdFormat::Rewarded) retryThread = r.thread;
   EXPECT_NE(retryThread, std::this_thread::get_id());
-  EXPECT_NE(retryThread, mediation.CallbackThreadId());
+  EXPECT_NE(retryThread, mediation.TestControls().CallbackThreadId());
 }
 
 TEST_F(InterstitialThread, TheIntervalHoldsBackShowsUntil30SecondsAfterStartAndAfterEachClose) {
@@ -87,7 +87,7 @@ TEST_F(InterstitialThread, TheIntervalHoldsBackShowsUntil30SecondsAfterStartAndA
   EXPECT_FALSE(AdsManager::ShowInterstitial());
   Lines lines = TakeLines();
   EXPECT_NEAR(WaitInLine(lines), 20.0, 1e-3);
-  EXPECT_EQ(mediation.LoadRequests().size(), 1u);  // a refused show requests no load
+  EXPECT_EQ(mediation.TestControls().LoadRequests().size(), 1u);  // a refused show requests no load
 
   RunUntil(31.0);
   EXPECT_TRUE(AdsManager::ShowInterstitial());
@@ -95,7 +95,7 @@ TEST_F(InterstitialThread, TheIntervalHoldsBackShowsUntil30SecondsAfterStartAndA
   ASSERT_EQ(before.size(), 1u);
   EXPECT_EQ(before[0], std::this_thread::get_id());
   Run(5.25);  // displayed at 31.2, closed at 36.2
-  EXPECT_FALSE(mediation.ShowingFullscreenAd().has_value());
+  EXPECT_FALSE(mediation.Screen().ShowingFullscreenAd().has_value());
   EXPECT_EQ(after.load(), 1);
   double closedAt = 36.2;
   EXPECT_NEAR(AdsManager::GetTimeUntilNextInterstitial(), closedAt + 30 - Now(), 1e-3);
@@ -114,23 +114,23 @@ TEST_F(InterstitialThread, ADisplayFailureRunsOnAfterShowOnceAndDoesNotRestartTh
   AdsManager::OnAfterInterstitial() += Action<>(this, [&] { ++after; });
   AdsManager::Initialize(AdType::Interstitial);
   RunUntil(31.0);
-  mediation.FailNextShow(MediationAdFormat::Interstitial, "is-unit");
+  mediation.TestControls().FailNextShow(MediationAdFormat::Interstitial, "is-unit");
   EXPECT_TRUE(AdsManager::ShowInterstitial());
   Run(1.5);  // the failure requests a load, which fills 1 s later
   EXPECT_EQ(after.load(), 1);
-  EXPECT_EQ(mediation.LoadRequests().size(), 2u);
+  EXPECT_EQ(mediation.TestControls().LoadRequests().size(), 2u);
   EXPECT_TRUE(AdsManager::ShowInterstitial());
 }
 
 TEST_F(InterstitialThread, WithoutALoadedAdShowWritesItsLineAndRequestsALoad) {
   WriteSettings();
-  mediation.ForceNextLoad(MediationAdFormat::Interstitial, "is-unit", false);
+  mediation.TestControls().ForceNextLoad(MediationAdFormat::Interstitial, "is-unit", false);
   AdsManager::Initialize(AdType::Interstitial);
   Run(2.0);
   TakeLines();
   EXPECT_FALSE(AdsManager::ShowInterstitial());
   EXPECT_EQ(TakeLines(), Lines{"Interstitial ad is not loaded yet"});
-  EXPECT_EQ(mediation.LoadRequests().size(), 2u);
+  EXPECT_EQ(mediation.TestControls().LoadRequests().size(), 2u);
 }
 
 class ResetTimerOnRewardedThread : public InterstitialThread,
@@ -158,7 +158,7 @@ TEST_P(ResetTimerOnRewardedThread, ARewardAloneRestartsTheIntervalOnlyWhenAsked)
   WriteSettings({{"resetTimerOnRewarded", GetParam()}, {"adInitializationDelay", 0.1}});
   AdsManager::Initialize(AdType::Interstitial | AdType::Rewarded);
   RunUntil(40.0);
-  mediation.RaiseReward("rv-unit");
+  mediation.TestControls().RaiseReward("rv-unit");
   Run(0.1);
   float left = AdsManager::GetTimeUntilNextInterstitial();
   if (GetParam())
@@ -183,16 +183,18 @@ TEST_P(InterstitialPrebidThread, WithAPrebidKeyTheFirstLoadWaitsForTheAnswerAndC
              "Createing Interstitial Ad", "Loading APS Interstitial"}));
   PrebidService& prebid = PrebidService::Get();
   EXPECT_TRUE(prebid.IsInitialized());
-  EXPECT_EQ(prebid.MediationNetwork(), PrebidMediationNetwork::Mediation);
-  EXPECT_TRUE(prebid.UsesGeoLocation());
-  EXPECT_TRUE(prebid.IsTestMode());
-  EXPECT_TRUE(prebid.IsLoggingEnabled());
+  PrebidSettings bidding = prebid.Settings();
+  EXPECT_EQ(bidding.mediationNetwork, PrebidMediationNetwork::Mediation);
+  EXPECT_TRUE(bidding.useGeoLocation);
+  EXPECT_TRUE(bidding.testMode);
+  EXPECT_TRUE(bidding.logging);
   EXPECT_TRUE(LoadTimes(MediationAdFormat::Interstitial).empty());
   Run(0.6);
   EXPECT_EQ(LoadTimes(MediationAdFormat::Interstitial).size(), 1u);
   const char* key = bid ? "amazon_ad_response" : "amazon_ad_error";
-  EXPECT_TRUE(
-      mediation.LocalExtraParameter(MediationAdFormat::Interstitial, "is-unit", key).has_value());
+  EXPECT_TRUE(mediation.TestControls()
+                  .LocalExtraParameter(MediationAdFormat::Interstitial, "is-unit", key)
+                  .has_value());
   auto requests = prebid.Requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].kind, PrebidAdKind::Video);

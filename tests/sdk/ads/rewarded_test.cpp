@@ -40,15 +40,15 @@ TEST_F(RewardedThread, TheRewardActionRunsOncePerShowOnTheCallbackThread) {
   EXPECT_EQ(TakeLines(), Lines{"Show Rewarded"});
   Run(6.0);
   ASSERT_EQ(RewardCount(), 1u);
-  EXPECT_EQ(rewards[0], mediation.CallbackThreadId());
-  mediation.RaiseReward("rv-unit");  // a second reward for the same show
+  EXPECT_EQ(rewards[0], mediation.TestControls().CallbackThreadId());
+  mediation.TestControls().RaiseReward("rv-unit");  // a second reward for the same show
   Run(0.1);
   EXPECT_EQ(RewardCount(), 1u);
 }
 
 TEST_F(RewardedThread, WithoutALoadedAdTheActionStaysStoredForTheNextReward) {
   WriteSettings();
-  mediation.ForceNextLoad(MediationAdFormat::Rewarded, "rv-unit", false);
+  mediation.TestControls().ForceNextLoad(MediationAdFormat::Rewarded, "rv-unit", false);
   AdsManager::Initialize(AdType::Rewarded);
   Run(1.5);
   TakeLines();
@@ -56,7 +56,7 @@ TEST_F(RewardedThread, WithoutALoadedAdTheActionStaysStoredForTheNextReward) {
   EXPECT_EQ(TakeLines(), Lines{"Rewarded ad is not loaded yet"});
   Run(1.5);  // the load the show requested has filled
   EXPECT_TRUE(AdsManager::IsRewardedReady());
-  mediation.RaiseReward("rv-unit");
+  mediation.TestControls().RaiseReward("rv-unit");
   Run(0.1);
   EXPECT_EQ(RewardCount(), 1u);
 }
@@ -68,7 +68,7 @@ TEST_F(RewardedThread, ShowRewardedWithoutACallbackIsRefused) {
   TakeLines();
   EXPECT_FALSE(AdsManager::ShowRewarded(nullptr));
   EXPECT_TRUE(Log().Has("[SOLVANY][WARN] Rewarding callback is not set properly!"));
-  EXPECT_FALSE(mediation.ShowingFullscreenAd().has_value());
+  EXPECT_FALSE(mediation.Screen().ShowingFullscreenAd().has_value());
 }
 
 TEST_F(RewardedThread, WithAPrebidKeyTheFirstLoadWaitsForTheBidAnswer) {
@@ -79,12 +79,12 @@ TEST_F(RewardedThread, WithAPrebidKeyTheFirstLoadWaitsForTheBidAnswer) {
             (Lines{"Initializing AdsManager..", "Initializing APS",
                    "Skipping banner initialization", "Skipping intersitial initialization",
                    "Createing Rewarded Ad", "Loading APS Rewarded Ad"}));
-  EXPECT_TRUE(mediation.LoadRequests().empty());
+  EXPECT_TRUE(mediation.TestControls().LoadRequests().empty());
   Run(0.6);
-  ASSERT_EQ(mediation.LoadRequests().size(), 1u);
-  EXPECT_TRUE(
-      mediation.LocalExtraParameter(MediationAdFormat::Rewarded, "rv-unit", "amazon_ad_response")
-          .has_value());
+  ASSERT_EQ(mediation.TestControls().LoadRequests().size(), 1u);
+  EXPECT_TRUE(mediation.TestControls()
+                  .LocalExtraParameter(MediationAdFormat::Rewarded, "rv-unit", "amazon_ad_response")
+                  .has_value());
 }
 
 }  // namespace

@@ -131,11 +131,11 @@ TEST_F(SolvanyBootstrap, InitializingLinesComeInOrder) {
   EXPECT_TRUE(AttributionSdk::IsInitialized());
   ASSERT_TRUE(AttributionSdk::instance);
   EXPECT_EQ(AttributionSdk::instance->gameObject().name, "SingularSDKObject");
-  MediationConsent consent = MediationService::Get().ConsentAtInitialization();
+  MediationConsent consent = MediationService::Get().TestControls().ConsentAtInitialization();
   EXPECT_EQ(consent.hasUserConsent, true);
   EXPECT_EQ(consent.doNotSell, false);
   EXPECT_EQ(consent.isAgeRestrictedUser, false);
-  EXPECT_TRUE(MediationService::Get().HasSdkKey());
+  EXPECT_FALSE(MediationService::Get().Settings().sdkKey.empty());
   Run(0.6);  // the social SDK completes and logs the activation
   EXPECT_EQ(SocialSdk::ActivationCount(), 1);
 }
@@ -298,10 +298,10 @@ TEST(SolvanyConsent, StatusGivesTheFlagsOptionsAndPrivacyString) {
             .CallsTo(AudienceNetwork::AdSettings::JavaClassName, "setDataProcessingOptions")
             .size();
     Solvany::PrepareSettings(c.status);
-    MediationService& mediation = MediationService::Get();
-    EXPECT_EQ(mediation.HasUserConsent(), c.userConsent);
-    EXPECT_EQ(mediation.IsDoNotSell(), c.doNotSell);
-    EXPECT_FALSE(mediation.IsAgeRestrictedUser());
+    MediationConsent consent = MediationService::Get().Settings().consent;
+    EXPECT_EQ(consent.hasUserConsent, c.userConsent);
+    EXPECT_EQ(consent.doNotSell, c.doNotSell);
+    EXPECT_EQ(consent.isAgeRestrictedUser, false);
     EXPECT_EQ(Privacy::HAS_ATT_CONSENT, c.userConsent);
     EXPECT_EQ(Privacy::CCPA_STRING, c.ccpa);
     auto calls = AndroidDevice::Current().CallsTo(AudienceNetwork::AdSettings::JavaClassName,

@@ -1,7 +1,7 @@
 #pragma once
 // A small scene for drawing tests and benchmarks: a camera looking at a few
 // shapes with shared materials, a skinned body, a line, a 3D text and a UI
-// canvas with a text. Header only, shared by tests/ and bench/.
+// canvas with a text. Header only, shared by tests and benchmarks.
 
 #include <memory>
 

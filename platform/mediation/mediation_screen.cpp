@@ -1,0 +1,48 @@
+#include "platform/mediation/mediation_screen.h"
+
+#include <algorithm>
+
+#include "platform/mediation/mediation_simulation.h"
+#include "platform/services/service_clock.h"
+
+using Ads = MediationSimulation::Ads;
+using Unit = MediationSimulation::Unit;
+
+std::optional<FullscreenAdView> MediationScreen::ShowingFullscreenAd() const {
+  return simulation_.WithAds([](const Ads& ads, const ServiceThread&) {
+    std::optional<FullscreenAdView> view;
+    if (const auto& showing = ads.showing)
+      view = FullscreenAdView{showing->format, showing->adUnitId, showing->ad.networkName,
+                              std::max(0.0, showing->ends - ServiceClock::Now())};
+    return view;
+  });
+}
+
+std::vector<BannerView> MediationScreen::Banners() const {
+  return simulation_.WithAds([](const Ads& ads, const ServiceThread&) {
+    std::vector<BannerView> out;
+    for (const auto& [key, unit] : ads.units) {
+      if (unit.format != MediationAdFormat::Banner || !unit.created || !unit.shown) continue;
+      bool loaded = unit.state == Unit::State::Ready;
+      out.push_back({key.substr(key.find(':') + 1), unit.position, loaded,
+                     loaded ? unit.ad.networkName : std::string()});
+    }
+    return out;
+  });
+}
+
+bool MediationScreen::BannerExists(const std::string& adUnitId) const {
+  return simulation_.WithAds([&](const Ads& ads, const ServiceThread&) {
+    const Unit* unit = ads.FindUnit(MediationAdFormat::Banner, adUnitId);
+    return unit && unit->created;
+  });
+}
+
+bool MediationScreen::IsDebuggerShown() const {
+  return simulation_.WithAds(
+      [](const Ads& ads, const ServiceThread&) { return ads.debuggerShown; });
+}
+
+void MediationScreen::CloseFullscreenAd() {
+  simulation_.CloseFullscreen();
+}

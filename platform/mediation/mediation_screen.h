@@ -1,0 +1,53 @@
+#pragma once
+// What the mediation service has on screen, for the window front end to draw:
+// the fullscreen ad with its countdown and close button, the shown banners
+// and the debugger screen.
+//
+// Threads: any thread may call; each query is one copy under the
+// simulation's lock.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/mediation/banner_position.h"
+#include "platform/mediation/mediation_ad_format.h"
+
+class MediationSimulation;
+
+/// The fullscreen ad on screen now.
+struct FullscreenAdView {
+  MediationAdFormat format;
+  std::string adUnitId;
+  std::string networkName;
+  /// Seconds until the ad ends (0 once it has run to its end).
+  double secondsLeft = 0;
+};
+
+/// A banner that is created and shown.
+struct BannerView {
+  std::string adUnitId;
+  BannerPosition position;
+  /// An ad has loaded into the strip (it is drawn empty until then).
+  bool loaded = false;
+  std::string networkName;
+};
+
+class MediationScreen {
+ public:
+  explicit MediationScreen(MediationSimulation& simulation) : simulation_(simulation) {}
+
+  std::optional<FullscreenAdView> ShowingFullscreenAd() const;
+  /// Banners that are created and shown.
+  std::vector<BannerView> Banners() const;
+  /// Whether the unit's banner exists (created and not destroyed).
+  bool BannerExists(const std::string& adUnitId) const;
+  /// Whether the debugger screen is open.
+  bool IsDebuggerShown() const;
+  /// The close button: closes the fullscreen ad now; a rewarded ad pays its
+  /// reward only when it has run to its end.
+  void CloseFullscreenAd();
+
+ private:
+  MediationSimulation& simulation_;
+};
