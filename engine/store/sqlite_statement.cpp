@@ -36,6 +36,10 @@ void SqliteStatement::BindInt(int index, std::int64_t value) {
   sqlite3_bind_int64(statement_, index, value);
 }
 
+void SqliteStatement::BindReal(int index, double value) {
+  sqlite3_bind_double(statement_, index, value);
+}
+
 bool SqliteStatement::Step() {
   result_ = sqlite3_step(statement_);
   return result_ == SQLITE_ROW;
@@ -47,6 +51,10 @@ int SqliteStatement::ColumnType(int column) const {
 
 std::int64_t SqliteStatement::ColumnInt(int column) const {
   return sqlite3_column_int64(statement_, column);
+}
+
+double SqliteStatement::ColumnReal(int column) const {
+  return sqlite3_column_double(statement_, column);
 }
 
 std::string_view SqliteStatement::ColumnText(int column) const {

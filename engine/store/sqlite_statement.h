@@ -12,7 +12,7 @@
 class SqliteStatement {
  public:
   SqliteStatement() = default;
-  /// Prepares sql on db; Ok() is false (and Error() says why) when that fails.
+  /// Prepares sql on db; Ok() is false (and Result() holds the code) when that fails.
   SqliteStatement(sqlite3* db, std::string_view sql);
   ~SqliteStatement();
   SqliteStatement(SqliteStatement&& other) noexcept;
@@ -27,6 +27,7 @@ class SqliteStatement {
   /// Binds parameter index (1-based). The text must outlive the next Reset().
   void BindText(int index, std::string_view text);
   void BindInt(int index, std::int64_t value);
+  void BindReal(int index, double value);
 
   /// Runs one step; true while a row is available (SQLITE_ROW).
   bool Step();
@@ -35,6 +36,7 @@ class SqliteStatement {
 
   int ColumnType(int column) const;
   std::int64_t ColumnInt(int column) const;
+  double ColumnReal(int column) const;
   std::string_view ColumnText(int column) const;
 
   /// Resets the statement and clears its bindings, ready for the next use.

@@ -1,9 +1,8 @@
 #include "platform/attribution/attribution_store.h"
 
-#include <sqlite3.h>
-
 #include "engine/log/log.h"
-#include "platform/services/service_store.h"
+#include "engine/store/sqlite_statement.h"
+#include "engine/store/store_file.h"
 
 namespace fs = std::filesystem;
 
@@ -23,34 +22,13 @@ constexpr const char* kInsert =
 constexpr const char* kSelect =
     "SELECT id, time, thread, kind, name, ad_platform, currency, revenue, ad_unit_id,"
     " network_name, placement FROM records ORDER BY id";
-constexpr ServiceStoreFormat kFormat{
+constexpr StoreFormat kFormat{
     .source = "attribution",
     .notThisStore = "not an attribution store",
     .applicationId = kApplicationId,
     .schemaVersion = kSchemaVersion,
     .schema = kSchema,
-    .pragmas = "PRAGMA journal_mode = WAL",
 };
-
-struct StatementFinalizer {
-  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-Statement Prepare(sqlite3* db, const char* sql) {
-  sqlite3_stmt* s = nullptr;
-  sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-  return Statement(s);
-}
-
-void BindText(sqlite3_stmt* s, int i, const std::string& v) {
-  sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-}
-
-std::string ColumnText(sqlite3_stmt* s, int c) {
-  const unsigned char* t = sqlite3_column_text(s, c);
-  return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(s, c)) : "";
-}
 
 AttributionRecordKind KindFromName(const std::string& name) {
   for (auto kind : {AttributionRecordKind::Session, AttributionRecordKind::Registration,
@@ -78,15 +56,17 @@ const char* AttributionRecordKindName(AttributionRecordKind kind) {
 
 struct AttributionStore::Impl {
   fs::path path;
-  SqliteConnection db;
-  Statement insert;
+  SqliteConnection db;  // declared first: the statement is finalised before it closes
+  SqliteStatement insert;
 
   bool TryOpen(std::string& error) {
-    db = OpenServiceStore(path, kFormat, error);
+    StoreFile opened = OpenStoreFile(path, kFormat);
+    error = opened.error;
+    db = std::move(opened.connection);
     if (!db) return false;
-    insert = Prepare(db.get(), kInsert);
-    if (!insert) error = sqlite3_errmsg(db.get());
-    return insert != nullptr;
+    insert = SqliteStatement(db.Get(), kInsert);
+    if (!insert.Ok()) error = db.ErrorMessage();
+    return insert.Ok();
   }
 };
 
@@ -94,8 +74,8 @@ AttributionStore::AttributionStore(const fs::path& path) : impl_(std::make_uniqu
   impl_->path = path;
   std::string error;
   if (!impl_->TryOpen(error)) {
-    impl_->insert.reset();
-    impl_->db.reset();
+    impl_->insert = SqliteStatement();
+    impl_->db.Close();
     Debug::LogError("attribution: cannot use the store " + path.string() + ": " + error +
                     "; records are not kept");
   }
@@ -104,64 +84,61 @@ AttributionStore::AttributionStore(const fs::path& path) : impl_(std::make_uniqu
 AttributionStore::~AttributionStore() = default;
 
 bool AttributionStore::IsOpen() const {
-  return impl_->insert != nullptr;
+  return impl_->insert.Ok();
 }
 
 bool AttributionStore::Append(const AttributionRecord& r) {
   if (!IsOpen()) return false;
-  sqlite3_stmt* s = impl_->insert.get();
-  sqlite3_bind_double(s, 1, r.time);
-  BindText(s, 2, r.thread);
-  BindText(s, 3, AttributionRecordKindName(r.kind));
-  BindText(s, 4, r.name);
-  BindText(s, 5, r.ad.adPlatform);
-  BindText(s, 6, r.ad.currency);
-  sqlite3_bind_double(s, 7, r.ad.revenue);
-  BindText(s, 8, r.ad.adUnitId);
-  BindText(s, 9, r.ad.networkName);
-  BindText(s, 10, r.ad.adPlacementName);
-  bool ok = sqlite3_step(s) == SQLITE_DONE;
-  sqlite3_reset(s);
-  sqlite3_clear_bindings(s);
-  if (!ok) {
-    Debug::LogError("attribution: a record was not written: " +
-                    std::string(sqlite3_errmsg(impl_->db.get())));
+  SqliteStatement& s = impl_->insert;
+  bool ok = false;
+  {
+    StatementReset reset(s);
+    s.BindReal(1, r.time);
+    s.BindText(2, r.thread);
+    s.BindText(3, AttributionRecordKindName(r.kind));
+    s.BindText(4, r.name);
+    s.BindText(5, r.ad.adPlatform);
+    s.BindText(6, r.ad.currency);
+    s.BindReal(7, r.ad.revenue);
+    s.BindText(8, r.ad.adUnitId);
+    s.BindText(9, r.ad.networkName);
+    s.BindText(10, r.ad.adPlacementName);
+    s.Step();
+    ok = s.Done();
   }
+  if (!ok) Debug::LogError("attribution: a record was not written: " + impl_->db.ErrorMessage());
   return ok;
 }
 
 AttributionStore::ReadResult AttributionStore::ReadAll(const fs::path& path) {
   ReadResult result;
-  if (!fs::exists(path)) {
-    result.error = path.string() + " does not exist";
+  StoreFile file = OpenStoreFileToRead(path, kFormat);
+  if (!file.connection) {
+    result.error = path.string() + ": " + file.error;
     return result;
   }
-  SqliteConnection db = OpenSqliteFile(path, SQLITE_OPEN_READONLY, result.error);
-  if (!db) return result;
-  Statement select = Prepare(db.get(), kSelect);
-  if (!select) {
-    result.error = path.string() + ": " + sqlite3_errmsg(db.get());
+  SqliteStatement s(file.connection.Get(), kSelect);
+  if (!s.Ok()) {
+    result.error = path.string() + ": " + file.connection.ErrorMessage();
     return result;
   }
-  sqlite3_stmt* s = select.get();
-  int step;
-  while ((step = sqlite3_step(s)) == SQLITE_ROW) {
+  while (s.Step()) {
     AttributionRecord r;
-    r.id = sqlite3_column_int64(s, 0);
-    r.time = sqlite3_column_double(s, 1);
-    r.thread = ColumnText(s, 2);
-    r.kind = KindFromName(ColumnText(s, 3));
-    r.name = ColumnText(s, 4);
-    r.ad.adPlatform = ColumnText(s, 5);
-    r.ad.currency = ColumnText(s, 6);
-    r.ad.revenue = sqlite3_column_double(s, 7);
-    r.ad.adUnitId = ColumnText(s, 8);
-    r.ad.networkName = ColumnText(s, 9);
-    r.ad.adPlacementName = ColumnText(s, 10);
+    r.id = s.ColumnInt(0);
+    r.time = s.ColumnReal(1);
+    r.thread = s.ColumnText(2);
+    r.kind = KindFromName(std::string(s.ColumnText(3)));
+    r.name = s.ColumnText(4);
+    r.ad.adPlatform = s.ColumnText(5);
+    r.ad.currency = s.ColumnText(6);
+    r.ad.revenue = s.ColumnReal(7);
+    r.ad.adUnitId = s.ColumnText(8);
+    r.ad.networkName = s.ColumnText(9);
+    r.ad.adPlacementName = s.ColumnText(10);
     result.records.push_back(std::move(r));
   }
-  if (step != SQLITE_DONE) {
-    result.error = path.string() + ": " + sqlite3_errmsg(db.get());
+  if (!s.Done()) {
+    result.error = path.string() + ": " + file.connection.ErrorMessage();
     return result;
   }
   result.ok = true;

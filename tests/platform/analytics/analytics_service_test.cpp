@@ -106,7 +106,7 @@ TEST_F(AnalyticsServiceTest, AFileThatIsNotAStoreIsMovedAsideNotOverwritten) {
   CaptureLogSink log;
   Configure();
   Analytics::LogEvent("after");
-  EXPECT_TRUE(log.HasSubstring("moved to")) << ::testing::PrintToString(log.Texts());
+  EXPECT_TRUE(log.HasSubstring("moved it to")) << ::testing::PrintToString(log.Texts());
   ASSERT_EQ(Events().size(), 1u);
   int broken = 0;
   for (const auto& entry : fs::directory_iterator(dir_))

@@ -1,0 +1,62 @@
+#include "engine/store/sqlite_connection.h"
+
+#include "engine/store/sqlite_statement.h"
+
+SqliteConnection SqliteConnection::Open(const std::filesystem::path& path, int flags,
+                                        std::string& error, int& code) {
+  sqlite3* raw = nullptr;
+  code = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  SqliteConnection connection;
+  connection.db_.reset(raw);
+  if (code != SQLITE_OK) {
+    error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code);
+    connection.Close();
+    return connection;
+  }
+  sqlite3_extended_result_codes(raw, 1);
+  return connection;
+}
+
+int SqliteConnection::Exec(std::string_view sql) {
+  const std::string text(sql);
+  return sqlite3_exec(db_.get(), text.c_str(), nullptr, nullptr, nullptr);
+}
+
+std::string SqliteConnection::ErrorMessage() const {
+  return db_ ? sqlite3_errmsg(db_.get()) : "no connection";
+}
+
+std::int64_t SqliteConnection::LastInsertRowid() const {
+  return sqlite3_last_insert_rowid(db_.get());
+}
+
+std::int64_t SqliteConnection::QueryInt(std::string_view sql, int& code) {
+  SqliteStatement statement(db_.get(), sql);
+  if (!statement.Ok()) {
+    code = statement.Result();
+    return 0;
+  }
+  std::int64_t value = statement.Step() ? statement.ColumnInt(0) : 0;
+  code = statement.Result() == SQLITE_ROW || statement.Done() ? SQLITE_OK : statement.Result();
+  return value;
+}
+
+std::string SqliteConnection::QueryText(std::string_view sql, int& code) {
+  SqliteStatement statement(db_.get(), sql);
+  if (!statement.Ok()) {
+    code = statement.Result();
+    return {};
+  }
+  std::string value = statement.Step() ? std::string(statement.ColumnText(0)) : std::string();
+  code = statement.Result() == SQLITE_ROW || statement.Done() ? SQLITE_OK : statement.Result();
+  return value;
+}
+
+int ExecInTransaction(SqliteConnection& connection, std::string_view sql) {
+  int code = connection.Exec("BEGIN IMMEDIATE");
+  if (code != SQLITE_OK) return code;
+  code = connection.Exec(sql);
+  if (code == SQLITE_OK) code = connection.Exec("COMMIT");
+  if (code != SQLITE_OK) connection.Exec("ROLLBACK");
+  return code;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// An open SQLite connection owned by one store. Statements prepared on it must
+// be finalised before it closes (declare them after the connection).
+//
+// Threads: one thread at a time (opened with SQLITE_OPEN_NOMUTEX); the owner
+// serialises its use.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class SqliteConnection {
+ public:
+  SqliteConnection() = default;
+
+  /// Opens path with flags (SQLITE_OPEN_*, NOMUTEX is added). On failure the
+  /// connection is closed and error says why (with SQLite's result code in code).
+  static SqliteConnection Open(const std::filesystem::path& path, int flags, std::string& error,
+                               int& code);
+
+  explicit operator bool() const { return db_ != nullptr; }
+  sqlite3* Get() const { return db_.get(); }
+  void Close() { db_.reset(); }
+
+  /// Runs one or more statements without results; SQLite's result code.
+  int Exec(std::string_view sql);
+  /// The message of the last failure on this connection.
+  std::string ErrorMessage() const;
+  std::int64_t LastInsertRowid() const;
+  /// The first column of a one-row query as an integer (0 when it yields no
+  /// row). code is SQLITE_OK or the failure.
+  std::int64_t QueryInt(std::string_view sql, int& code);
+  /// The first column of a one-row query as text (empty when it yields no row).
+  std::string QueryText(std::string_view sql, int& code);
+
+ private:
+  struct Closer {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+  };
+  std::unique_ptr<sqlite3, Closer> db_;
+};
+
+/// Runs statements in one BEGIN IMMEDIATE ... COMMIT; rolls back when any fails.
+int ExecInTransaction(SqliteConnection& connection, std::string_view sql);

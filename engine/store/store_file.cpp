@@ -1,0 +1,175 @@
+#include "engine/store/store_file.h"
+
+#include <algorithm>
+#include <system_error>
+#include <tuple>
+#include <vector>
+
+#include "engine/log/log.h"
+#include "engine/store/broken_store_file.h"
+#include "engine/store/sqlite_statement.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Check { Ready, NotAStore, Failed };
+
+struct Checked {
+  Check check = Check::Failed;
+  std::string reason;
+};
+
+bool IsNotAStoreCode(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+Checked Failure(const SqliteConnection& db, int code, const std::string& what) {
+  return {IsNotAStoreCode(code) ? Check::NotAStore : Check::Failed,
+          what + ": " + (db ? db.ErrorMessage() : std::string(sqlite3_errstr(code)))};
+}
+
+using SchemaRow = std::tuple<std::string, std::string, std::string, std::string>;
+
+int ReadSchema(const SqliteConnection& db, std::vector<SchemaRow>& rows) {
+  SqliteStatement statement(db.Get(), "SELECT type, name, tbl_name, sql FROM sqlite_schema");
+  if (!statement.Ok()) return statement.Result();
+  while (statement.Step()) {
+    rows.emplace_back(statement.ColumnText(0), statement.ColumnText(1), statement.ColumnText(2),
+                      statement.ColumnText(3));
+  }
+  std::sort(rows.begin(), rows.end());
+  return statement.Done() ? SQLITE_OK : statement.Result();
+}
+
+/// The schema an empty database gets from format, as SQLite records it.
+std::vector<SchemaRow> ExpectedSchema(const StoreFormat& format) {
+  std::string error;
+  int code = SQLITE_OK;
+  SqliteConnection memory = SqliteConnection::Open(":memory:", SQLITE_OPEN_READWRITE, error, code);
+  std::vector<SchemaRow> rows;
+  if (memory && memory.Exec(format.schema) == SQLITE_OK) ReadSchema(memory, rows);
+  return rows;
+}
+
+/// Creates the tables and marks the file as a store in one transaction, so a
+/// kill part-way leaves an empty database, not half a store.
+int CreateSchema(SqliteConnection& db, const StoreFormat& format) {
+  const std::string sql = std::string(format.schema) +
+                          ";PRAGMA application_id = " + std::to_string(format.applicationId) +
+                          ";PRAGMA user_version = " + std::to_string(format.schemaVersion);
+  return ExecInTransaction(db, sql);
+}
+
+/// Accepts an empty database (and makes it a store) or a sound store of this
+/// kind and version with nothing else in it. Changes nothing otherwise.
+Checked CheckFile(SqliteConnection& db, const StoreFormat& format) {
+  std::vector<SchemaRow> rows;
+  if (int code = ReadSchema(db, rows); code != SQLITE_OK) {
+    return Failure(db, code, "reading its schema");
+  }
+  int code = SQLITE_OK;
+  const std::int64_t applicationId = db.QueryInt("PRAGMA application_id", code);
+  const std::int64_t version = code == SQLITE_OK ? db.QueryInt("PRAGMA user_version", code) : 0;
+  if (code != SQLITE_OK) return Failure(db, code, "reading its header");
+  if (rows.empty() && applicationId == 0 && version == 0) {
+    if (int created = CreateSchema(db, format); created != SQLITE_OK) {
+      return Failure(db, created, "creating the store");
+    }
+    return {Check::Ready, {}};
+  }
+  if (applicationId != format.applicationId) return {Check::NotAStore, format.notThisStore};
+  if (version != format.schemaVersion) {
+    return {Check::NotAStore, "unknown store version " + std::to_string(version)};
+  }
+  if (rows != ExpectedSchema(format)) return {Check::NotAStore, "unexpected schema"};
+  const std::string quick = db.QueryText("PRAGMA quick_check", code);
+  if (code != SQLITE_OK) return Failure(db, code, "checking it");
+  if (quick != "ok") return {Check::NotAStore, "damaged: " + quick};
+  return {Check::Ready, {}};
+}
+
+Checked SetUpWal(SqliteConnection& db) {
+  int code = SQLITE_OK;
+  const std::string mode = db.QueryText("PRAGMA journal_mode = WAL", code);
+  if (code != SQLITE_OK) return Failure(db, code, "setting it up");
+  if (mode != "wal") return {Check::Failed, "it cannot use WAL (journal mode " + mode + ")"};
+  if (int sync = db.Exec("PRAGMA synchronous = NORMAL"); sync != SQLITE_OK) {
+    return Failure(db, sync, "setting it up");
+  }
+  // Now known to be a store: closing the last connection may fold the log in.
+  sqlite3_db_config(db.Get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return {Check::Ready, {}};
+}
+
+Checked Open(const fs::path& path, const StoreFormat& format, SqliteConnection& db) {
+  std::string error;
+  int code = SQLITE_OK;
+  db = SqliteConnection::Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error, code);
+  if (!db) {
+    std::error_code ignored;
+    // Something that is not a file (a folder, say) sits where the store belongs.
+    bool occupied = fs::exists(path, ignored) && !fs::is_regular_file(path, ignored);
+    return {occupied || IsNotAStoreCode(code) ? Check::NotAStore : Check::Failed,
+            "opening it: " + error};
+  }
+  // Closing would otherwise checkpoint and delete a "-wal" file, which belongs
+  // to the file until it is known to be a store.
+  sqlite3_db_config(db.Get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  Checked checked = CheckFile(db, format);
+  if (checked.check == Check::Ready) checked = SetUpWal(db);
+  if (checked.check != Check::Ready) db.Close();  // closed before the file may move
+  return checked;
+}
+
+}  // namespace
+
+StoreFile OpenStoreFile(const fs::path& path, const StoreFormat& format) {
+  StoreFile result;
+  std::error_code error;
+  if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
+  if (error) {
+    result.error = "cannot create its folder: " + error.message();
+    return result;
+  }
+  Checked first = Open(path, format, result.connection);
+  if (first.check == Check::Ready) return result;
+  if (first.check == Check::Failed) {
+    result.error = first.reason;
+    return result;
+  }
+  const std::string notUsable = "is not a usable store (" + first.reason + ")";
+  MoveAsideResult moved = MoveBrokenStoreAside(path);
+  if (!moved.moved) {
+    result.error = notUsable + " and cannot be moved aside (" + moved.error + ")";
+    return result;
+  }
+  const std::string movedNote = notUsable + "; moved it to " + moved.movedTo.string();
+  Checked fresh = Open(path, format, result.connection);
+  if (fresh.check != Check::Ready) {
+    result.error = movedNote + " but cannot start a fresh store (" + fresh.reason + ")";
+    return result;
+  }
+  Debug::LogWarning(std::string(format.source) + ": " + path.string() + " " + movedNote +
+                    " and started a fresh store");
+  return result;
+}
+
+StoreFile OpenStoreFileToRead(const fs::path& path, const StoreFormat& format) {
+  StoreFile result;
+  std::error_code missing;
+  if (!fs::exists(path, missing)) {
+    result.error = "no such file";
+    return result;
+  }
+  int code = SQLITE_OK;
+  result.connection = SqliteConnection::Open(path, SQLITE_OPEN_READONLY, result.error, code);
+  if (!result.connection) return result;
+  const std::int64_t applicationId = result.connection.QueryInt("PRAGMA application_id", code);
+  if (code != SQLITE_OK || applicationId != format.applicationId) {
+    result.error = code != SQLITE_OK ? result.connection.ErrorMessage() : format.notThisStore;
+    result.connection.Close();
+  }
+  return result;
+}

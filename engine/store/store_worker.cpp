@@ -1,0 +1,133 @@
+#include "engine/store/store_worker.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kFirstPause = std::chrono::milliseconds(50);
+constexpr auto kLongestPause = std::chrono::seconds(1);
+
+struct Entry {
+  StoreTask* task;
+  Clock::time_point due;
+  Clock::duration pause;  // before the next retry, when this one fails
+};
+
+class Worker {
+ public:
+  Worker() : thread_([this] { Loop(); }) {}
+
+  void Schedule(StoreTask* task) {
+    {
+      std::lock_guard lock(mutex_);
+      auto found = Find(task);
+      if (found == entries_.end()) {
+        entries_.push_back({task, Clock::now(), kFirstPause});
+      } else {
+        found->due = std::min(found->due, Clock::now());
+      }
+    }
+    wake_.notify_all();
+  }
+
+  void Cancel(StoreTask* task) {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return running_ != task; });
+    if (auto found = Find(task); found != entries_.end()) entries_.erase(found);
+  }
+
+  void WaitIdle() {
+    std::unique_lock lock(mutex_);
+    const Clock::time_point now = Clock::now();
+    for (Entry& entry : entries_) entry.due = std::min(entry.due, now);
+    const std::uint64_t target = ++requested_;
+    wake_.notify_all();
+    idle_.wait(lock, [&] { return served_ >= target; });
+  }
+
+ private:
+  std::vector<Entry>::iterator Find(StoreTask* task) {
+    return std::find_if(entries_.begin(), entries_.end(),
+                        [&](const Entry& entry) { return entry.task == task; });
+  }
+
+  /// The earliest entry due by now, or end.
+  std::vector<Entry>::iterator Due(Clock::time_point now) {
+    auto best = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->due <= now && (best == entries_.end() || it->due < best->due)) best = it;
+    }
+    return best;
+  }
+
+  void Loop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      const Clock::time_point now = Clock::now();
+      auto due = Due(now);
+      if (due == entries_.end()) {
+        // Everything that was due has had its turn.
+        served_ = requested_;
+        idle_.notify_all();
+        Clock::time_point next = Clock::time_point::max();
+        for (const Entry& entry : entries_) next = std::min(next, entry.due);
+        if (next == Clock::time_point::max()) {
+          wake_.wait(lock);
+        } else {
+          wake_.wait_until(lock, next);
+        }
+        continue;
+      }
+      Entry entry = *due;
+      entries_.erase(due);
+      running_ = entry.task;
+      lock.unlock();
+      const bool finished = entry.task->RunOnWorker();
+      lock.lock();
+      running_ = nullptr;
+      if (!finished && Find(entry.task) == entries_.end()) {
+        entries_.push_back({entry.task, Clock::now() + entry.pause,
+                            std::min(entry.pause * 2, Clock::duration(kLongestPause))});
+      }
+      idle_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::vector<Entry> entries_;
+  StoreTask* running_ = nullptr;
+  std::uint64_t requested_ = 0, served_ = 0;
+  std::thread thread_;
+};
+
+Worker& TheWorker() {
+  // Never destroyed: stores may hand it work until the process ends.
+  static Worker* worker = new Worker();
+  return *worker;
+}
+
+}  // namespace
+
+namespace StoreWorker {
+
+void Schedule(StoreTask* task) {
+  TheWorker().Schedule(task);
+}
+
+void Cancel(StoreTask* task) {
+  TheWorker().Cancel(task);
+}
+
+void WaitIdle() {
+  TheWorker().WaitIdle();
+}
+
+}  // namespace StoreWorker

@@ -1,0 +1,33 @@
+#pragma once
+// The stores' background thread ("store"): the work that must never run in a
+// frame (WAL checkpoints, which flush to disk, and writes that found their
+// store locked or read-only and wait to be retried).
+//
+// A task is scheduled by the thread that finds work for it and run on the
+// worker; a task that cannot finish now (its store is still locked) is run
+// again after a pause that grows from 50 ms to 1 s.
+//
+// Threads: Schedule, Cancel and WaitIdle may be called from any thread except
+// from a task. A task's owner cancels it before it is destroyed.
+
+/// Work that a store hands to the worker.
+class StoreTask {
+ public:
+  virtual ~StoreTask() = default;
+  /// Runs on the worker. False when it could not finish and wants another try later.
+  virtual bool RunOnWorker() = 0;
+};
+
+namespace StoreWorker {
+
+/// Runs task on the worker as soon as possible (once, however often it is
+/// scheduled before it runs). A task waiting for a retry runs at once.
+void Schedule(StoreTask* task);
+/// Forgets task; waits while it runs. After this the worker never calls it.
+void Cancel(StoreTask* task);
+/// Runs every scheduled task now, those waiting for a retry too, and returns
+/// once each has had its turn: its work is done, or it found its store
+/// still blocked.
+void WaitIdle();
+
+}  // namespace StoreWorker
