@@ -51,7 +51,7 @@ bool Autoplayer::ReadyToFling() const {
   if (!gm->fishController || !gm->fishController->jumpReady) return false;
   if (gm->player && gm->player->isCheck) return false;
   // A player cannot fling through a fullscreen ad: wait until it closes.
-  if (MediationService::Get().Screen().ShowingFullscreenAd()) return false;
+  if (MediationService::Get().Screen().IsShowingFullscreenAd()) return false;
   return true;
 }
 

@@ -6,6 +6,9 @@
 //   OnDisable  each time it stops being active and enabled
 //   Start      once, before the first Update after the first OnEnable
 //   FixedUpdate / Update / LateUpdate    each physics step / frame
+// The engine calls FixedUpdate, Update and LateUpdate only on components that
+// override them: the defaults below tell it so at their first call, and the
+// component leaves that call's list. An override must not call the default.
 //   OnTriggerEnter / OnTriggerExit / OnCollisionEnter    on contacts
 //   OnDestroy  when the deferred destroy happens at the end of the frame
 
@@ -51,9 +54,9 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void FixedUpdate() { defaultCalls_ |= kFixedUpdateCall; }
+  virtual void Update() { defaultCalls_ |= kUpdateCall; }
+  virtual void LateUpdate() { defaultCalls_ |= kLateUpdateCall; }
   virtual void OnTriggerEnter(const ContactInfo&) {}
   virtual void OnTriggerExit(const ContactInfo&) {}
   virtual void OnCollisionEnter(const ContactInfo&) {}
@@ -77,7 +80,10 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  static constexpr unsigned char kFixedUpdateCall = 1, kUpdateCall = 2, kLateUpdateCall = 4;
   GameObject* gameObject_ = nullptr;
+  /// The per-frame calls found not overridden (kFixedUpdateCall...).
+  unsigned char defaultCalls_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool enableCalled_ = false;

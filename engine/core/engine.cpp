@@ -33,7 +33,7 @@ struct Engine::RoutineEntry {
 Engine::Engine() {
   assert(current == nullptr && "only one engine at a time");
   current = this;
-  behaviours_.reserve(1024);
+  for (CallList* list : {&fixedUpdates_, &updates_, &lateUpdates_}) list->items.reserve(1024);
   routines_.reserve(256);
 }
 
@@ -179,16 +179,10 @@ void Engine::Frame(double realDelta) {
   PhysicsPhase();
   StartPhase();
   for (EngineSystem* s : PhaseSystems()) s->BeforeUpdate();
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Component* c = behaviours_[i];
-    if (c && c->started_ && c->enableCalled_) c->Update();
-  }
+  CallEach<&Component::Update, Component::kUpdateCall>(updates_);
   ResumeRoutines(RoutineWait::Frame);
   for (EngineSystem* s : PhaseSystems()) s->AfterRoutines();
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Component* c = behaviours_[i];
-    if (c && c->started_ && c->enableCalled_) c->LateUpdate();
-  }
+  CallEach<&Component::LateUpdate, Component::kLateUpdateCall>(lateUpdates_);
   DestroyPhase();
   CompactRoutines();
   CompactBehaviours();
@@ -208,10 +202,7 @@ void Engine::PhysicsPhase() {
     time_.fixedAccumulator -= step;
     time_.fixedTime += step;
     time_.inFixedStep = true;
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-      Component* c = behaviours_[i];
-      if (c && c->started_ && c->enableCalled_) c->FixedUpdate();
-    }
+    CallEach<&Component::FixedUpdate, Component::kFixedUpdateCall>(fixedUpdates_);
     for (EngineSystem* s : PhaseSystems()) s->FixedStep(static_cast<float>(step));
     time_.physicsStepCount++;
     ResumeRoutines(RoutineWait::PhysicsStep);
@@ -238,7 +229,36 @@ void Engine::StartPhase() {
 }
 
 void Engine::RegisterBehaviour(Component& c) {
-  behaviours_.push_back(&c);
+  for (CallList* list : {&fixedUpdates_, &updates_, &lateUpdates_}) list->items.push_back(&c);
+}
+
+template <void (Component::*Call)(), unsigned char Bit>
+void Engine::CallEach(CallList& list) {
+  // Components woken during the walk are called in it too, as they are appended.
+  for (std::size_t i = 0; i < list.items.size(); ++i) {
+    Component* c = list.items[i];
+    if (!c || !c->started_ || !c->enableCalled_) continue;
+    (c->*Call)();
+    // Still in its slot (not destroyed by the call) and found to use the
+    // default: it leaves the list.
+    if (list.items[i] == c && (c->defaultCalls_ & Bit)) {
+      list.items[i] = nullptr;
+      list.dirty = true;
+    }
+  }
+}
+
+void Engine::CallList::Remove(Component& c) {
+  auto it = std::find(items.begin(), items.end(), &c);
+  if (it == items.end()) return;
+  *it = nullptr;
+  dirty = true;
+}
+
+void Engine::CallList::Compact() {
+  if (!dirty) return;
+  std::erase(items, nullptr);
+  dirty = false;
 }
 
 void Engine::QueueStart(Component& c) {
@@ -248,9 +268,7 @@ void Engine::QueueStart(Component& c) {
 }
 
 void Engine::CompactBehaviours() {
-  if (!behavioursDirty_) return;
-  std::erase(behaviours_, nullptr);
-  behavioursDirty_ = false;
+  for (CallList* list : {&fixedUpdates_, &updates_, &lateUpdates_}) list->Compact();
 }
 
 // ---- routines -------------------------------------------------------------
@@ -400,13 +418,8 @@ void Engine::QueueDestroy(Component& c) {
 void Engine::CallOnDestroy(Component& c) {
   for (EngineSystem* s : PhaseSystems()) s->OnComponentDestroyed(c);
   if (c.awoken_) c.OnDestroy();
-  if (c.awoken_ && c.isBehaviour_) {
-    auto it = std::find(behaviours_.begin(), behaviours_.end(), &c);
-    if (it != behaviours_.end()) {
-      *it = nullptr;
-      behavioursDirty_ = true;
-    }
-  }
+  if (c.awoken_ && c.isBehaviour_)
+    for (CallList* list : {&fixedUpdates_, &updates_, &lateUpdates_}) list->Remove(c);
 }
 
 void Engine::DestroyNow(GameObject& o) {

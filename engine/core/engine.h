@@ -131,6 +131,16 @@ class Engine {
   void DestroyPhase();
   void DestroyNow(GameObject& o);
   void CallOnDestroy(Component& c);
+  /// Components in the order they woke, for one per-frame call; a slot is
+  /// null once its component left (destroyed, or the call not overridden).
+  struct CallList {
+    std::vector<Component*> items;
+    bool dirty = false;
+    void Remove(Component& c);
+    void Compact();
+  };
+  template <void (Component::*Call)(), unsigned char Bit>
+  static void CallEach(CallList& list);
   void CompactBehaviours();
 
   TimeState time_;
@@ -144,8 +154,7 @@ class Engine {
   // when a system was added, so that adding never disturbs a running walk.
   std::vector<EngineSystem*> phaseSystems_;
   bool systemsChanged_ = false;
-  std::vector<Component*> behaviours_;
-  bool behavioursDirty_ = false;
+  CallList fixedUpdates_, updates_, lateUpdates_;
   std::vector<Handle<Component>> startQueue_;
   std::vector<Handle<Component>> startBatch_;
   std::vector<GameObject*> destroyObjects_;

@@ -4,9 +4,10 @@
 
 #include "engine/fields/field_binder.h"
 
-std::vector<ColliderShape> BoxCollider::Shapes(Vec2 scale) const {
+void BoxCollider::ShapesInto(Vec2 scale, std::vector<ColliderShape>& out) const {
   Vec2 center{offset.x * scale.x, offset.y * scale.y};
-  return {ColliderShape::Box(center, {size.x * scale.x, size.y * scale.y})};
+  out.resize(1);
+  out[0].SetBox(center, {size.x * scale.x, size.y * scale.y});
 }
 
 void BoxCollider::Fields(FieldBinder& f) {

@@ -7,6 +7,6 @@ class BoxCollider : public Collider {
  public:
   Vec2 size{1, 1};
 
-  std::vector<ColliderShape> Shapes(Vec2 scale) const override;
+  void ShapesInto(Vec2 scale, std::vector<ColliderShape>& out) const override;
   static void Fields(FieldBinder& f);
 };

@@ -10,6 +10,6 @@ class CapsuleCollider : public Collider {
   Vec2 size{0.5f, 1};
   bool vertical = true;
 
-  std::vector<ColliderShape> Shapes(Vec2 scale) const override;
+  void ShapesInto(Vec2 scale, std::vector<ColliderShape>& out) const override;
   static void Fields(FieldBinder& f);
 };

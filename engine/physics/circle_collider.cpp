@@ -5,10 +5,11 @@
 
 #include "engine/fields/field_binder.h"
 
-std::vector<ColliderShape> CircleCollider::Shapes(Vec2 scale) const {
+void CircleCollider::ShapesInto(Vec2 scale, std::vector<ColliderShape>& out) const {
   Vec2 center{offset.x * scale.x, offset.y * scale.y};
   float r = std::abs(radius) * std::max(std::abs(scale.x), std::abs(scale.y));
-  return {ColliderShape::Circle(center, r)};
+  out.resize(1);
+  out[0].SetCircle(center, r);
 }
 
 void CircleCollider::Fields(FieldBinder& f) {

@@ -8,6 +8,6 @@ class CircleCollider : public Collider {
  public:
   float radius = 0.5f;
 
-  std::vector<ColliderShape> Shapes(Vec2 scale) const override;
+  void ShapesInto(Vec2 scale, std::vector<ColliderShape>& out) const override;
   static void Fields(FieldBinder& f);
 };

@@ -11,6 +11,12 @@ RigidBody* Collider::attachedRigidbody() const {
   return gameObject().GetComponentInParent<RigidBody>();
 }
 
+std::vector<ColliderShape> Collider::Shapes(Vec2 scale) const {
+  std::vector<ColliderShape> out;
+  ShapesInto(scale, out);
+  return out;
+}
+
 void Collider::Refresh() {
   Sim().RefreshCollider(*this);
 }

@@ -32,7 +32,11 @@ class Collider : public Component {
   /// The rigid body this collider is a shape of, or null when static.
   RigidBody* attachedRigidbody() const;
   /// The pieces of this collider for an object of the given world scale.
-  virtual std::vector<ColliderShape> Shapes(Vec2 scale) const = 0;
+  std::vector<ColliderShape> Shapes(Vec2 scale) const;
+  /// Same, into out, reusing its pieces' storage: once out has grown to a
+  /// collider's pieces, remaking them allocates nothing (boxes, circles,
+  /// capsules).
+  virtual void ShapesInto(Vec2 scale, std::vector<ColliderShape>& out) const = 0;
   /// Rebuilds the shape at the next step after a change of its geometry
   /// fields (size, radius, points, offset, vertical) or of the object's
   /// parent while enabled. Pose, scale, isTrigger, friction, bounciness and

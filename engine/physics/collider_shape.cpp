@@ -62,10 +62,28 @@ std::vector<ColliderShape> Triangulate(std::vector<Vec2> p) {
 
 ColliderShape ColliderShape::Circle(Vec2 center, float radius) {
   ColliderShape s;
-  s.kind = Kind::Circle;
-  s.center = center;
-  s.radius = radius;
+  s.SetCircle(center, radius);
   return s;
+}
+
+void ColliderShape::SetCircle(Vec2 c, float r) {
+  kind = Kind::Circle;
+  center = c;
+  radius = r;
+  points.clear();
+}
+
+void ColliderShape::SetBox(Vec2 c, Vec2 size) {
+  float hx = std::abs(size.x) * 0.5f, hy = std::abs(size.y) * 0.5f;
+  kind = Kind::Polygon;
+  center = {};
+  radius = 0;
+  // Counter-clockwise already.
+  points.resize(4);
+  points[0] = c + Vec2{-hx, -hy};
+  points[1] = c + Vec2{hx, -hy};
+  points[2] = c + Vec2{hx, hy};
+  points[3] = c + Vec2{-hx, hy};
 }
 
 ColliderShape ColliderShape::Polygon(std::vector<Vec2> points) {
@@ -77,9 +95,9 @@ ColliderShape ColliderShape::Polygon(std::vector<Vec2> points) {
 }
 
 ColliderShape ColliderShape::Box(Vec2 center, Vec2 size) {
-  float hx = std::abs(size.x) * 0.5f, hy = std::abs(size.y) * 0.5f;
-  return Polygon({center + Vec2{-hx, -hy}, center + Vec2{hx, -hy}, center + Vec2{hx, hy},
-                  center + Vec2{-hx, hy}});
+  ColliderShape s;
+  s.SetBox(center, size);
+  return s;
 }
 
 bool IsUsableShape(const ColliderShape& s) {

@@ -19,6 +19,9 @@ struct ColliderShape {
   static ColliderShape Polygon(std::vector<Vec2> points);
   /// An axis-aligned box of the given full size around centre.
   static ColliderShape Box(Vec2 center, Vec2 size);
+  /// Makes this piece that circle or box in place, keeping its storage.
+  void SetCircle(Vec2 center, float radius);
+  void SetBox(Vec2 center, Vec2 size);
 };
 
 /// Most corners of one polygon piece (Box2D's limit).

@@ -1,5 +1,7 @@
 // Colliders: which body their fixtures go on, building the fixtures from the
 // collider's shapes, and following their transform and settings.
+#include <algorithm>
+
 #include "engine/physics/physics_simulation.h"
 
 namespace {
@@ -182,19 +184,22 @@ void PhysicsSimulation::Rebuild(int id, bool allowInPlace) {
     s.ownBody->SetTransform({frame.position.x, frame.position.y}, frame.rotation * kDegToRad);
   }
 
-  std::vector<ColliderShape> pieces = c->Shapes(frame.scale);
-  std::erase_if(pieces, [](const ColliderShape& p) { return !IsUsableShape(p); });
+  // Pieces too small to simulate get no fixture.
+  c->ShapesInto(frame.scale, s.pieces);
+  const std::size_t usable =
+      static_cast<std::size_t>(std::count_if(s.pieces.begin(), s.pieces.end(), IsUsableShape));
   b2Body* body = FixtureBody(s);
 
-  bool inPlace = allowInPlace && s.isTrigger == c->isTrigger && pieces.size() == s.fixtures.size();
-  for (std::size_t i = 0; inPlace && i < pieces.size(); ++i)
-    inPlace = s.fixtures[i]->GetType() == TypeOf(pieces[i]);
+  bool inPlace = allowInPlace && s.isTrigger == c->isTrigger && usable == s.fixtures.size();
+  for (std::size_t i = 0, f = 0; inPlace && i < s.pieces.size(); ++i)
+    if (IsUsableShape(s.pieces[i])) inPlace = s.fixtures[f++]->GetType() == TypeOf(s.pieces[i]);
   if (inPlace) {
     // Same pieces, new sizes: keep the fixtures and their contacts, so a
     // scale tween does not end and restart every touch.
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-      BuiltShape built = Build(pieces[i], at);
-      Overwrite(*s.fixtures[i], built);
+    for (std::size_t i = 0, f = 0; i < s.pieces.size(); ++i) {
+      if (!IsUsableShape(s.pieces[i])) continue;
+      BuiltShape built = Build(s.pieces[i], at);
+      Overwrite(*s.fixtures[f++], built);
     }
     if (s.bodyId) ApplyMass(bodies_[s.bodyId]);
     // Refreshes the broad-phase boxes of the changed shapes.
@@ -209,7 +214,8 @@ void PhysicsSimulation::Rebuild(int id, bool allowInPlace) {
   s.friction = c->friction;
   s.bounciness = c->bounciness;
   s.groupIndex = c->groupIndex;
-  for (const ColliderShape& piece : pieces) {
+  for (const ColliderShape& piece : s.pieces) {
+    if (!IsUsableShape(piece)) continue;
     BuiltShape built = Build(piece, at);
     b2FixtureDef def;
     def.shape = built.shape();

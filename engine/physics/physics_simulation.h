@@ -102,6 +102,9 @@ struct ColliderSlot {
   int bodyId = 0;
   b2Body* ownBody = nullptr;
   std::vector<b2Fixture*> fixtures;
+  /// The collider's pieces as last built, usable or not (kept so that a
+  /// rebuild reuses their storage).
+  std::vector<ColliderShape> pieces;
   /// Enabled: the collider wants its fixtures.
   bool attached = false;
   /// Fixtures are built at the next step, so that fields set right after

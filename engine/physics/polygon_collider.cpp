@@ -2,11 +2,11 @@
 
 #include "engine/fields/field_binder.h"
 
-std::vector<ColliderShape> PolygonCollider::Shapes(Vec2 scale) const {
+void PolygonCollider::ShapesInto(Vec2 scale, std::vector<ColliderShape>& out) const {
   std::vector<Vec2> scaled;
   scaled.reserve(points.size());
   for (Vec2 p : points) scaled.push_back({(p.x + offset.x) * scale.x, (p.y + offset.y) * scale.y});
-  return ConvexPieces(std::move(scaled));
+  out = ConvexPieces(std::move(scaled));
 }
 
 void PolygonCollider::Fields(FieldBinder& f) {

@@ -9,6 +9,6 @@ class PolygonCollider : public Collider {
  public:
   std::vector<Vec2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 
-  std::vector<ColliderShape> Shapes(Vec2 scale) const override;
+  void ShapesInto(Vec2 scale, std::vector<ColliderShape>& out) const override;
   static void Fields(FieldBinder& f);
 };

@@ -18,6 +18,11 @@ std::optional<FullscreenAdView> MediationScreen::ShowingFullscreenAd() const {
   });
 }
 
+bool MediationScreen::IsShowingFullscreenAd() const {
+  return simulation_.WithAds(
+      [](const Ads& ads, const ServiceThread&) { return ads.showing.has_value(); });
+}
+
 std::vector<BannerView> MediationScreen::Banners() const {
   return simulation_.WithAds([](const Ads& ads, const ServiceThread&) {
     std::vector<BannerView> out;

@@ -38,6 +38,8 @@ class MediationScreen {
   explicit MediationScreen(MediationSimulation& simulation) : simulation_(simulation) {}
 
   std::optional<FullscreenAdView> ShowingFullscreenAd() const;
+  /// Whether a fullscreen ad is on screen (without copying its view).
+  bool IsShowingFullscreenAd() const;
   /// Banners that are created and shown.
   std::vector<BannerView> Banners() const;
   /// Whether the unit's banner exists (created and not destroyed).

@@ -50,4 +50,62 @@ TEST(Systems, FoundByExactTypeInEachEngineOfItsOwn) {
   EXPECT_EQ(second.FindSystem<Clock>(), nullptr);
 }
 
+class UpdatesOnly : public Component {
+ public:
+  explicit UpdatesOnly(std::string id) : id_(std::move(id)) {}
+  void Update() override { order.push_back(id_ + ".Update"); }
+
+ private:
+  std::string id_;
+};
+
+class LateOnly : public Component {
+ public:
+  void LateUpdate() override { order.push_back("late.LateUpdate"); }
+};
+
+class LateAndFixed : public LateOnly {
+ public:
+  void FixedUpdate() override { order.push_back("derived.FixedUpdate"); }
+};
+
+TEST(PerFrameCalls, OnlyOverridersAreCalledInTheOrderTheyWoke) {
+  order.clear();
+  Engine engine;
+  GameObject& o = GameObject::Create("o");
+  o.AddComponent<UpdatesOnly>("a");
+  o.AddComponent<LateOnly>();
+  o.AddComponent<LateAndFixed>();
+  Component& plain = o.AddComponent<Component>();
+  o.AddComponent<UpdatesOnly>("b");
+  const std::vector<std::string> frame{"derived.FixedUpdate", "a.Update", "b.Update",
+                                       "late.LateUpdate", "late.LateUpdate"};
+  engine.Frame(0.02);  // Start comes after the first physics phase
+  for (int i = 0; i < 3; ++i) {
+    order.clear();
+    engine.Frame(0.02);
+    EXPECT_EQ(order, frame) << "frame " << i;
+  }
+  Destroy(plain);
+  engine.Frame(0.02);
+  order.clear();
+  engine.Frame(0.02);
+  EXPECT_EQ(order, frame);
+}
+
+TEST(PerFrameCalls, ADisabledOverriderIsCalledAgainOnceEnabled) {
+  order.clear();
+  Engine engine;
+  GameObject& o = GameObject::Create("o");
+  auto& a = o.AddComponent<UpdatesOnly>("a");
+  engine.Frame(0.02);
+  a.SetEnabled(false);
+  order.clear();
+  engine.Frame(0.02);
+  EXPECT_TRUE(order.empty());
+  a.SetEnabled(true);
+  engine.Frame(0.02);
+  EXPECT_EQ(order, std::vector<std::string>{"a.Update"});
+}
+
 }  // namespace

@@ -1,0 +1,124 @@
+// The game without drawing, on the headless clock (frames of 1/60 s).
+//
+// BM_AutoplayStagesZeroToNine: the autoplayer plays stages 0 to 9; the
+// counter game_s_per_wall_s is the seconds of game play simulated per second
+// of wall time (target: 500 or more).
+//
+// BM_HeadlessLoopAgainstBareBox2D: a headless run as `fishfling --headless`
+// makes it (the vendor services, the SDK, the autoplayer), and beside it a bare
+// Box2D copy of the same world stepped as many times as the game stepped; the
+// counter ratio is the game loop's time over the bare steps' time (target:
+// 1.3 or less).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "app/autoplay/autoplayer.h"
+#include "app/autoplay/game_session.h"
+#include "app/autoplay/headless_services.h"
+#include "bench/game/raw_game_world.h"
+#include "engine/core/engine.h"
+#include "engine/log/log.h"
+#include "engine/store/player_prefs.h"
+#include "sdk/bootstrap/solvany.h"
+
+namespace {
+
+void BM_AutoplayStagesZeroToNine(benchmark::State& state) {
+  Debug::SetStderr(false);
+  double gameSeconds = 0;
+  double wallSeconds = 0;
+  for (auto _ : state) {
+    PlayerPrefs::DeleteAll();
+    Engine engine;
+    AutoplayOptions options;
+    options.untilStage = 10;
+    options.print = [](std::string_view) {};
+    std::string error;
+    GameSession session;
+    if (!InstallAutoplayer(options, error) ||
+        !session.Load(GameSession::DefaultScenePath(), error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 60 * 600 && !AutoplayFinished(); ++i) engine.Frame(1.0 / 60.0);
+    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    gameSeconds += Time::GameTime();
+    if (!AutoplayFinished()) {
+      state.SkipWithError("the autoplayer did not reach stage 10");
+      return;
+    }
+  }
+  state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
+  state.counters["game_s_per_run"] = gameSeconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_AutoplayStagesZeroToNine)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+constexpr double kFrame = 1.0 / 60.0;
+// Ten minutes of play: 36,000 frames, 30,000 physics steps.
+constexpr int kFrames = 60 * 600;
+
+void BM_HeadlessLoopAgainstBareBox2D(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Debug::SetStderr(false);
+  namespace fs = std::filesystem;
+  const fs::path data =
+      fs::temp_directory_path() / ("fishfling-bench-" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  std::string error;
+  if (!Brindlo::Solvany::StartupRegistered() || !StartHeadlessServices({data, {}, {}}, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  {
+    Engine engine;
+    GameSession session;
+    AutoplayOptions options;
+    options.print = [](std::string_view) {};
+    if (!session.Load(GameSession::DefaultScenePath(), error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    engine.NotifySceneLoaded(*session.scene());
+    if (!InstallAutoplayer(options, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    RawGameWorld raw(engine);
+    const float step = engine.time().fixedDeltaTime;
+    double gameNs = 0, rawNs = 0;
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+      const std::int64_t before = engine.time().physicsStepCount;
+      auto t0 = Clock::now();
+      engine.Frame(kFrame);
+      auto t1 = Clock::now();
+      const std::int64_t made = engine.time().physicsStepCount - before;
+      raw.Sync();
+      auto t2 = Clock::now();
+      for (std::int64_t i = 0; i < made; ++i) raw.Step(step);
+      auto t3 = Clock::now();
+      gameNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+      rawNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
+      steps += made;
+    }
+    state.counters["steps"] = static_cast<double>(steps);
+    state.counters["bodies"] = raw.bodyCount();
+    state.counters["copies"] = raw.rebuilds();
+    state.counters["game_ns_per_frame"] = gameNs / static_cast<double>(state.iterations());
+    state.counters["box2d_ns_per_step"] = steps ? rawNs / static_cast<double>(steps) : 0;
+    state.counters["ratio"] = rawNs > 0 ? gameNs / rawNs : 0;
+  }
+  StopHeadlessServices();
+  fs::remove_all(data);
+}
+BENCHMARK(BM_HeadlessLoopAgainstBareBox2D)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+
+}  // namespace
+
+BENCHMARK_MAIN();

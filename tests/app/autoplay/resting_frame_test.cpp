@@ -1,0 +1,143 @@
+// A headless run's frames while the fish rests and the autoplayer waits (an
+// interstitial is on screen), with the vendor services and the SDK running,
+// allocate nothing. Every allocation of the main thread counts: the malloc
+// family is replaced below, which catches operator new, SQLite and the C
+// library alike.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "app/autoplay/autoplayer.h"
+#include "app/autoplay/fish_rest.h"
+#include "app/autoplay/game_session.h"
+#include "app/autoplay/headless_services.h"
+#include "engine/core/engine.h"
+#include "engine/log/log.h"
+#include "game/game_manager.h"
+#include "platform/mediation/mediation_profile.h"
+#include "platform/mediation/mediation_service.h"
+#include "sdk/bootstrap/solvany.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define FISHFLING_COUNTS_MALLOC 0
+#else
+#define FISHFLING_COUNTS_MALLOC 1
+#endif
+
+namespace {
+// Only the thread that runs the frames counts (the service threads are
+// outside the frame). Constant-initialised, so reading it never allocates.
+thread_local bool counting = false;
+std::int64_t allocations = 0;
+void Count() {
+  if (counting) ++allocations;
+}
+}  // namespace
+
+#if FISHFLING_COUNTS_MALLOC
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+void __libc_free(void*);
+
+void* malloc(std::size_t size) {
+  Count();
+  return __libc_malloc(size);
+}
+void* calloc(std::size_t n, std::size_t size) {
+  Count();
+  return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t size) {
+  Count();
+  return __libc_realloc(p, size);
+}
+void* memalign(std::size_t align, std::size_t size) {
+  Count();
+  return __libc_memalign(align, size);
+}
+void* aligned_alloc(std::size_t align, std::size_t size) {
+  Count();
+  return __libc_memalign(align, size);
+}
+int posix_memalign(void** out, std::size_t align, std::size_t size) {
+  Count();
+  void* p = __libc_memalign(align, size);
+  if (!p) return 12;  // ENOMEM
+  *out = p;
+  return 0;
+}
+void* valloc(std::size_t size) {
+  Count();
+  return __libc_memalign(static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)), size);
+}
+void free(void* p) {
+  __libc_free(p);
+}
+}
+#endif
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kCountedFrames = 600;
+
+class RestingFrame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Debug::SetStderr(false);
+    std::filesystem::remove_all(data_);
+    HeadlessServicesSetup setup{data_, {}, {}};
+    // An interstitial long enough to wait through the counted frames.
+    setup.adjustMediation = [](MediationProfile& p) { p.fullscreenSeconds = 30; };
+    std::string error;
+    ASSERT_TRUE(Brindlo::Solvany::StartupRegistered());
+    ASSERT_TRUE(StartHeadlessServices(setup, error)) << error;
+  }
+  void TearDown() override {
+    StopHeadlessServices();
+    std::filesystem::remove_all(data_);
+  }
+  const std::filesystem::path data_ =
+      std::filesystem::temp_directory_path() / ("fishfling-resting-" + std::to_string(::getpid()));
+};
+
+bool Waiting() {
+  GameManager* gm = GameManager::inst.Get();
+  return gm && gm->Fish && FishStill(*gm->Fish) &&
+         MediationService::Get().Screen().IsShowingFullscreenAd();
+}
+
+TEST_F(RestingFrame, AllocatesNothingWithTheServicesRunningAndTheAutoplayerWaiting) {
+  if (!FISHFLING_COUNTS_MALLOC) GTEST_SKIP() << "the sanitizers own malloc";
+  Engine engine;
+  GameSession session;
+  std::string error;
+  ASSERT_TRUE(session.Load(GameSession::DefaultScenePath(), error)) << error;
+  engine.NotifySceneLoaded(*session.scene());
+  AutoplayOptions options;
+  options.print = [](std::string_view) {};
+  ASSERT_TRUE(InstallAutoplayer(options, error)) << error;
+  // Play until a stage clear brings an interstitial, then let the next stage
+  // finish popping in.
+  for (int i = 0; i < 60 * 300 && !Waiting(); ++i) engine.Frame(kFrame);
+  ASSERT_TRUE(Waiting()) << "no interstitial over a resting fish in 300 s of play";
+  const int flings = engine.FindSystem<Autoplayer>()->flings();
+  engine.RunFor(2.0, kFrame);
+
+  counting = true;
+  for (int i = 0; i < kCountedFrames; ++i) engine.Frame(kFrame);
+  counting = false;
+  EXPECT_EQ(allocations, 0) << "over " << kCountedFrames << " frames";
+  EXPECT_TRUE(Waiting()) << "the fish and the ad stayed as they were";
+  EXPECT_EQ(engine.FindSystem<Autoplayer>()->flings(), flings) << "the autoplayer waited";
+}
+
+}  // namespace
