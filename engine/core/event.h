@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/atomic_shared_ptr.h"
+
 template <class... Args>
 class Action {
  public:
@@ -100,7 +102,7 @@ class Event {
       if (list_.compare_exchange_weak(old, replacement)) return;
     }
   }
-  std::atomic<std::shared_ptr<const List>> list_;
+  AtomicSharedPtr<const List> list_;
 };
 
 /// An event of argument-less actions.

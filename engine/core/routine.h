@@ -8,9 +8,10 @@
 // All routines of a host end when its object is deactivated or destroyed; a
 // routine that does this to its own host finishes its current step first.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
+
+#include "engine/core/coroutine_support.h"
 
 enum class RoutineWait { None, Frame, GameTime, Realtime, PhysicsStep };
 

@@ -33,8 +33,10 @@ bool Exists(const fs::path& path) {
 
 /// rename() that fails with EEXIST instead of replacing an existing target.
 int RenameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
   // File systems without RENAME_NOREPLACE: check first; only this process
   // names files after its own store, so the window is harmless.
   if (Exists(to)) return EEXIST;

@@ -12,9 +12,14 @@ namespace {
 const std::thread::id kMainThread = std::this_thread::get_id();
 
 std::string ThreadName(pthread_t thread) {
+#ifdef __EMSCRIPTEN__
+  (void)thread;  // the browser build has one thread and no thread names
+  return {};
+#else
   char name[32] = {};
   if (pthread_getname_np(thread, name, sizeof name) != 0) return {};
   return name;
+#endif
 }
 
 const std::string& ProcessName() {
@@ -48,6 +53,10 @@ std::string CurrentThreadLabel() {
 }
 
 void SetCurrentThreadName(std::string_view name) {
+#ifdef __EMSCRIPTEN__
+  (void)name;
+#else
   std::string text(name.substr(0, 15));
   pthread_setname_np(pthread_self(), text.c_str());
+#endif
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/atomic_shared_ptr.h"
 #include "engine/core/event.h"
 #include "platform/mediation/mediation_ad_info.h"
 #include "platform/mediation/mediation_error_info.h"
@@ -56,7 +57,7 @@ class Rewarded final : public FullscreenAdType {
 
   /// Set on the main thread, taken on the callback thread: swapped atomically
   /// so that a reward runs the action exactly once.
-  std::atomic<std::shared_ptr<const std::function<void()>>> _onRewarded;
+  AtomicSharedPtr<const std::function<void()>> _onRewarded;
 };
 
 }  // namespace Brindlo
