@@ -75,7 +75,15 @@ class WindowLoop {
     shots_.ShowPowerControls(power.visible);
   }
 
+  /// Runs the loop until the window closes or a hook ends it, paced to the
+  /// engine's target frame rate.
   int Run();
+  /// The loop in three steps, for a caller that drives the turns itself (the
+  /// browser's frame callback): Begin once, Turn per frame until it returns
+  /// false, End once.
+  void Begin();
+  bool Turn();
+  void End();
 
  private:
   void Layout();
@@ -106,6 +114,11 @@ class WindowLoop {
   bool screenshotPending_ = false;
   SDL_FingerID finger_ = 0;
   bool fingerDown_ = false;
+  std::int64_t loop_ = 0;
+  double frequency_ = 1;
+  Uint64 last_ = 0;
+  Uint64 turnStarted_ = 0;
+  double elapsed_ = 0;
 };
 
 void WindowLoop::Layout() {
@@ -253,37 +266,51 @@ void WindowLoop::DrawFrame(double frameSeconds) {
   }
 }
 
-int WindowLoop::Run() {
+void WindowLoop::Begin() {
   if (!options_.mute) audio_.Open();
+  frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+  last_ = SDL_GetPerformanceCounter();
+}
+
+bool WindowLoop::Turn() {
   Engine& engine = Engine::Get();
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
-  double elapsed = 0;
-  for (std::int64_t loop = 0; running_; ++loop) {
-    if (hooks_.onLoop) hooks_.onLoop(loop);
-    Layout();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
-    Uint64 now = SDL_GetPerformanceCounter();
-    double dt = std::min(static_cast<double>(now - last) / frequency, kMaxFrameSeconds);
-    last = now;
-    elapsed += dt;
-    // Paused, the engine is not stepped at all: game time, real-time waits
-    // and the game's own time scale stay exactly as they were.
-    if (!paused_) {
-      engine.Frame(dt);
-      shots_.Resize(box_.width, box_.height);
-      shots_.AfterFrame();
-    }
-    DrawFrame(dt);
-    if (hooks_.shouldStop && hooks_.shouldStop()) running_ = false;
-    if (options_.seconds > 0 && elapsed >= options_.seconds) running_ = false;
+  if (hooks_.onLoop) hooks_.onLoop(loop_);
+  ++loop_;
+  Layout();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  Uint64 now = SDL_GetPerformanceCounter();
+  double dt = std::min(static_cast<double>(now - last_) / frequency_, kMaxFrameSeconds);
+  last_ = now;
+  elapsed_ += dt;
+  // Paused, the engine is not stepped at all: game time, real-time waits
+  // and the game's own time scale stay exactly as they were.
+  if (!paused_) {
+    engine.Frame(dt);
+    shots_.Resize(box_.width, box_.height);
+    shots_.AfterFrame();
+  }
+  DrawFrame(dt);
+  if (hooks_.shouldStop && hooks_.shouldStop()) running_ = false;
+  if (options_.seconds > 0 && elapsed_ >= options_.seconds) running_ = false;
+  turnStarted_ = now;
+  return running_;
+}
+
+void WindowLoop::End() {
+  audio_.Close();
+}
+
+int WindowLoop::Run() {
+  Begin();
+  Engine& engine = Engine::Get();
+  while (Turn()) {
     int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 60;
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - turnStarted_) / frequency_;
     double wait = 1.0 / fps - spent;
     if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
   }
-  audio_.Close();
+  End();
   return 0;
 }
 
