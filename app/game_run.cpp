@@ -27,8 +27,13 @@ constexpr double kHeadlessFrame = 1.0 / 60.0;
 // stage asked for by --until-stage that is not reached by then is an error).
 constexpr double kHeadlessDefaultSeconds = 600;
 
-bool UntilStageReached(const AppOptions& options) {
-  return options.untilStage >= 0 && AutoplayFinished();
+// The run has a goal of its own: a stage to reach or the hell route.
+bool HasGoal(const AppOptions& options) {
+  return options.untilStage >= 0 || options.route == AutoplayRoute::Hell;
+}
+
+bool GoalReached(const AppOptions& options) {
+  return HasGoal(options) && AutoplayFinished();
 }
 
 GameStats CurrentStats() {
@@ -51,11 +56,15 @@ int RunHeadless(const AppOptions& options) {
   // Screenshots show what the window shows, the power controls included.
   if (shots) shots->ShowPowerControls(true);
   const double limit = options.seconds > 0 ? options.seconds : kHeadlessDefaultSeconds;
-  while (!UntilStageReached(options)) {
+  while (!GoalReached(options)) {
     if (engine.time().realtime >= limit - 1e-9) {
-      if (options.untilStage < 0 || options.seconds > 0) return 0;
-      std::fprintf(stderr, "fishfling: stage %d not reached in %.0f s of play\n",
-                   options.untilStage, limit);
+      if (!HasGoal(options) || options.seconds > 0) return 0;
+      if (options.untilStage >= 0)
+        std::fprintf(stderr, "fishfling: stage %d not reached in %.0f s of play\n",
+                     options.untilStage, limit);
+      else
+        std::fprintf(stderr, "fishfling: the hell ending was not reached in %.0f s of play\n",
+                     limit);
       return 1;
     }
     engine.Frame(kHeadlessFrame);
@@ -82,7 +91,7 @@ WindowOptions WindowOptionsFrom(const AppOptions& o) {
 
 int RunInWindow(const AppOptions& options) {
   WindowHooks hooks;
-  hooks.shouldStop = [&options] { return UntilStageReached(options); };
+  hooks.shouldStop = [&options] { return GoalReached(options); };
   hooks.stats = CurrentStats;
   hooks.powerUp = [] {
     if (GameManager* gm = GameManager::inst.Get(); gm && gm->fishController)
@@ -139,6 +148,7 @@ int RunGame(const AppOptions& given) {
       AutoplayOptions autoplay;
       autoplay.drive = options.autoplay && options.replayFile.empty();
       autoplay.untilStage = options.untilStage;
+      autoplay.route = options.route;
       autoplay.recordPath = options.recordFile;
       autoplay.replayPath = options.replayFile;
       autoplay.seed = options.seed;

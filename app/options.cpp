@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -58,6 +59,12 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   app.add_flag("--mute", o.mute, "no sound");
   app.add_option("--record", o.recordFile, "record the pointer input of this run to FILE");
   app.add_option("--replay", o.replayFile, "replay a recorded run")->check(CLI::ExistingFile);
+  app.add_option("--route", o.route,
+                 "the autoplayer's way: regular, or hell (in through the hell entrance first)")
+      ->transform(CLI::CheckedTransformer(
+          std::map<std::string, AutoplayRoute>{{"regular", AutoplayRoute::Regular},
+                                               {"hell", AutoplayRoute::Hell}},
+          CLI::ignore_case));
 
   CLI::App* report =
       app.add_subcommand("report", "summarise what was sent to analytics and attribution");
@@ -65,6 +72,10 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   report->add_option("--data-dir", o.dataDir, "where the local service stores live");
   CLI::App* validate = app.add_subcommand("validate", "play every stage's reference fling");
   validate->add_option("--seed", o.seed, "seed of the jump spin");
+  validate
+      ->add_option("--grid", o.shareGrid,
+                   "half width N of the drag grid of each clear share ((2N+1)^2 drags)")
+      ->check(CLI::Range(0, 5));
 
   try {
     app.parse(argc, argv);

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "app/autoplay/autoplayer.h"
+
 enum class AppCommand { Play, Report, Validate };
 
 struct AppOptions {
@@ -24,6 +26,11 @@ struct AppOptions {
   std::string vendorsFile;
   std::string keysFile;
   std::string reportPng;
+  /// validate: half the width of the grid of drags around each reference
+  /// fling whose clear share is counted ((2 N + 1)^2 drags; 0: the reference alone).
+  int shareGrid = 2;
+  /// The autoplayer's way through the game.
+  AutoplayRoute route = AutoplayRoute::Regular;
 };
 
 /// The outcome of reading the command line: options to run with, or an exit

@@ -1,9 +1,12 @@
 #include "app/validate.h"
 
+#include <fmt/format.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/autoplay/clear_share.h"
 #include "app/autoplay/game_session.h"
 #include "app/autoplay/stage_trial.h"
 #include "engine/core/engine.h"
@@ -14,12 +17,21 @@
 namespace {
 
 struct StageFling {
+  bool hell;
   int stage;
   Vec2 drag;
 };
 
-/// The regular stages in play order with their reference flings, read from
-/// the loaded game scene; false with error when the scene is refused.
+void AddFlings(GameObject* parents, bool hell, std::vector<StageFling>& out) {
+  if (!parents) return;
+  for (int i = 0; i < parents->ChildCount(); ++i)
+    if (auto* fling = parents->Child(i).GetComponent<ReferenceFling>())
+      out.push_back({hell, i, fling->drag});
+}
+
+/// The regular stages in play order with their reference flings, then the
+/// hell stages, read from the loaded game scene; false with error when the
+/// scene is refused.
 bool ReadStageFlings(std::vector<StageFling>& out, std::string& error) {
   Engine engine;
   GameSession session;
@@ -29,11 +41,13 @@ bool ReadStageFlings(std::vector<StageFling>& out, std::string& error) {
     error = "the game scene has no stage parent";
     return false;
   }
-  GameObject& parents = *gm->StageParents;
-  for (int i = 0; i < parents.ChildCount(); ++i)
-    if (auto* fling = parents.Child(i).GetComponent<ReferenceFling>())
-      out.push_back({i, fling->drag});
+  AddFlings(gm->StageParents.Get(), false, out);
+  AddFlings(gm->HellStageParents.Get(), true, out);
   return true;
+}
+
+std::string StageName(const StageFling& s) {
+  return fmt::format("{}stage {}", s.hell ? "hell " : "", s.stage);
 }
 
 }  // namespace
@@ -48,18 +62,44 @@ int RunValidate(const AppOptions& options) {
     std::fprintf(stderr, "validate: %s\n", error.c_str());
     return 1;
   }
-  int cleared = 0;
+  std::vector<std::string> failed;
+  const auto scene = GameSession::DefaultScenePath();
   for (const StageFling& s : stages) {
+    StageTrial trial{s.stage, s.drag, options.seed};
+    trial.hell = s.hell;
     Debug::SetStderr(false);
-    TrialResult r = RunStageTrial({s.stage, s.drag, options.seed}, GameSession::DefaultScenePath());
+    TrialResult r = RunStageTrial(trial, scene);
+    ClearShare share = ShareAround(trial, scene, options.shareGrid);
     Debug::SetStderr(true);
     const bool ok = r.outcome == TrialOutcome::Cleared;
-    cleared += ok;
-    std::printf("validate: stage %d %s (drag %.0f, %.0f px; %.1f s)%s%s\n", s.stage,
-                ok ? "cleared" : TrialOutcomeName(r.outcome), s.drag.x, s.drag.y, r.seconds,
+    if (!ok) failed.push_back(StageName(s));
+    std::printf("validate: %s %s (drag %.0f, %.0f px; %.1f s), clear share %d of %d (%.0f%%)%s%s\n",
+                StageName(s).c_str(), ok ? "cleared" : TrialOutcomeName(r.outcome), s.drag.x,
+                s.drag.y, r.seconds, share.cleared, share.tried, share.Percent(),
                 r.error.empty() ? "" : ": ", r.error.c_str());
     std::fflush(stdout);
   }
+  Debug::SetStderr(false);
+  RouteResult route = RunHellRoute(options.seed, scene);
+  Debug::SetStderr(true);
+  const bool routeOk = route.outcome == TrialOutcome::Cleared;
+  if (!routeOk) failed.push_back("the hell route");
+  if (routeOk)
+    std::printf(
+        "validate: hell route cleared (regular stage 0 to the hell ending; %d deaths in hell; "
+        "%.1f s)\n",
+        route.deaths, route.seconds);
+  else
+    std::printf(
+        "validate: hell route %s at %s%s%s\n", TrialOutcomeName(route.outcome),
+        route.stage < 0 ? "the entrance" : fmt::format("hell stage {}", route.stage).c_str(),
+        route.error.empty() ? "" : ": ", route.error.c_str());
+  const int cleared = static_cast<int>(stages.size()) - static_cast<int>(failed.size()) + !routeOk;
   std::printf("validate: %d of %zu stages cleared\n", cleared, stages.size());
-  return cleared == static_cast<int>(stages.size()) && !stages.empty() ? 0 : 1;
+  if (!failed.empty()) {
+    std::string names;
+    for (const std::string& f : failed) names += (names.empty() ? "" : ", ") + f;
+    std::printf("validate: failed: %s\n", names.c_str());
+  }
+  return failed.empty() && !stages.empty() ? 0 : 1;
 }

@@ -9,7 +9,9 @@
 #include "app/autoplay/fling_aim.h"
 #include "app/autoplay/pointer_feed.h"
 #include "app/autoplay/recording.h"
+#include "app/autoplay/stage_trial.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/text_mesh.h"
 #include "engine/ui/ui_rect.h"
 #include "game/fish_controller.h"
 #include "game/game_manager.h"
@@ -63,15 +65,18 @@ void Autoplayer::Report() {
     observing_ = true;
     stage_ = gm->CurrentStage;
     deathCount_ = gm->DeathCount;
+    wasHell_ = gm->isHell;
   }
+  const char* set = wasHell_ ? "hell stage" : "stage";
   if (gm->DeathCount > deathCount_) {
     ++deaths_;
-    Print(fmt::format("autoplay: death on stage {} (try {})", stage_, tries_));
+    Print(fmt::format("autoplay: death on {} {} (try {})", set, stage_, tries_));
   }
   deathCount_ = gm->DeathCount;
+  ReportHell();
   if (gm->CurrentStage > stage_) {
     ++clears_;
-    Print(fmt::format("autoplay: stage {} cleared (try {}, {:.1f} s)", stage_, tries_,
+    Print(fmt::format("autoplay: {} {} cleared (try {}, {:.1f} s)", set, stage_, tries_,
                       Time::GameTime()));
     tries_ = 0;
   } else if (gm->CurrentStage < stage_) {
@@ -83,9 +88,56 @@ void Autoplayer::Report() {
     finished_ = true;
 }
 
+// Entering and leaving the hell stages, and the hell route's progress.
+void Autoplayer::ReportHell() {
+  GameManager& gm = *GameManager::inst;
+  if (gm.isHell == wasHell_) return;
+  wasHell_ = gm.isHell;
+  tries_ = 0;
+  if (gm.isHell) {
+    Print(fmt::format("autoplay: entered hell at hell stage {} ({:.1f} s)", gm.CurrentStage,
+                      Time::GameTime()));
+    if (hell_ != HellStep::Done) hell_ = HellStep::InHell;
+    return;
+  }
+  Print(fmt::format("autoplay: hell ending reached ({:.1f} s)", Time::GameTime()));
+  if (hell_ == HellStep::InHell) hell_ = HellStep::Done;
+}
+
+bool Autoplayer::NextDrag(Vec2& drag) {
+  GameManager& gm = *GameManager::inst;
+  const bool hellRoute = options_.route == AutoplayRoute::Hell;
+  if (hellRoute && hell_ == HellStep::Entering) {
+    // The welcome fade runs for a few seconds before hell mode begins; only
+    // a fling that missed the entrance (the fish back at rest on stage 0
+    // with the welcome text still hidden) is tried again.
+    enteringFor_ += Time::DeltaTime();
+    const bool fading = gm.WelcomeHellText && gm.WelcomeHellText->color.a > 0;
+    if (fading || enteringFor_ < 6) return false;
+    hell_ = HellStep::ToEntrance;
+  }
+  if (hellRoute && hell_ == HellStep::ToEntrance && !gm.isHell && gm.CurrentStage == 0) {
+    const ReferenceFling* entrance = HellEntranceFling(gm);
+    const bool atStart =
+        gm.Fish && Vec3::Distance(gm.Fish->transform().position(), gm.currentCheckPoint) < 2;
+    if (entrance && atStart) {
+      drag = entrance->drag;
+      hell_ = HellStep::Entering;
+      enteringFor_ = 0;
+      return true;
+    }
+  }
+  GameObject* stage = gm.CurrentStageObject();
+  const ReferenceFling* fling = stage ? stage->GetComponent<ReferenceFling>() : nullptr;
+  if (!fling) return false;
+  drag = AimFromFish(gm, fling->drag);
+  return true;
+}
+
 void Autoplayer::BeforeUpdate() {
   if (!configured_) return;
   Report();
+  if (options_.route == AutoplayRoute::Hell && hell_ == HellStep::Done) finished_ = true;
   if (!options_.drive || finished_) return;
   if (gesture_ == Gesture::Dragging) {
     StepDrag();
@@ -100,12 +152,11 @@ void Autoplayer::BeforeUpdate() {
   restFor_ = FishAtRest() ? restFor_ + dt : 0;
   if (restFor_ < kFishRestSeconds && readyFor_ < kRestTimeout) return;
   GameManager& gm = *GameManager::inst;
-  GameObject* stage = gm.CurrentStageObject();
-  const ReferenceFling* fling = stage ? stage->GetComponent<ReferenceFling>() : nullptr;
-  if (!fling) return;
+  Vec2 drag;
+  if (!NextDrag(drag)) return;
   const UIRect* surface = gm.fishController->GetComponent<UIRect>();
   press_ = surface ? surface->ScreenRect().center() : Vec2{};
-  drag_ = AimFromFish(gm, fling->drag);
+  drag_ = drag;
   dragFrame_ = 0;
   gesture_ = Gesture::Dragging;
   ++tries_;

@@ -3,8 +3,11 @@
 // waits until the fish is ready and at rest (or has been ready for a while),
 // then presses in the middle of the input surface, drags by the current
 // stage's reference fling over a few frames and releases. After a death it
-// tries again from the checkpoint. One line per stage cleared and per death
-// goes to the print function. With drive off it only reports (replays).
+// tries again from the checkpoint. On the hell route it first flings from
+// regular stage 0 into the hell entrance, plays the hell stages to the hell
+// ending and stops once that has brought the run back to regular stage 0.
+// One line per stage cleared, per death and per change of stage set goes to
+// the print function. With drive off it only reports (replays).
 // Main thread only.
 
 #include <cstdint>
@@ -15,11 +18,18 @@
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
 
+/// The autoplayer's way through the game.
+enum class AutoplayRoute {
+  Regular,  ///< the regular stages, round after round
+  Hell,     ///< in through the hell entrance, the hell stages to the hell ending, then stop
+};
+
 struct AutoplayOptions {
   /// Play the game; off: only report what happens (while replaying).
   bool drive = true;
   /// Stop once this stage is current (-1: never).
   int untilStage = -1;
+  AutoplayRoute route = AutoplayRoute::Regular;
   /// Where the run's pointer events are recorded (empty: not recorded).
   std::string recordPath;
   /// A recording to replay instead of playing (its seed is used).
@@ -38,7 +48,8 @@ class Autoplayer : public EngineSystem {
   static constexpr float kRestTimeout = 3.0f;
 
   void Configure(const AutoplayOptions& options);
-  /// True once the stage asked for by untilStage is current and loaded.
+  /// True once the stage asked for by untilStage is current and loaded, or
+  /// the hell route is done.
   bool Finished() const { return finished_; }
   int clears() const { return clears_; }
   int deaths() const { return deaths_; }
@@ -49,7 +60,12 @@ class Autoplayer : public EngineSystem {
 
  private:
   enum class Gesture { Waiting, Dragging };
+  /// Where the hell route stands.
+  enum class HellStep { ToEntrance, Entering, InHell, Done };
   void Report();
+  void ReportHell();
+  /// The drag for the next fling, or false when there is none to make now.
+  bool NextDrag(Vec2& drag);
   bool FishAtRest() const;
   bool ReadyToFling() const;
   void StepDrag();
@@ -57,6 +73,9 @@ class Autoplayer : public EngineSystem {
 
   AutoplayOptions options_;
   Gesture gesture_ = Gesture::Waiting;
+  HellStep hell_ = HellStep::ToEntrance;
+  bool wasHell_ = false;
+  float enteringFor_ = 0;
   bool configured_ = false;
   bool finished_ = false;
   bool observing_ = false;
@@ -77,5 +96,6 @@ class Autoplayer : public EngineSystem {
 /// the recording or loads the replay and seeds the game's randomness. False
 /// with error when a file cannot be read or written.
 bool InstallAutoplayer(const AutoplayOptions& options, std::string& error);
-/// Whether the current engine's autoplayer has reached its stop stage.
+/// Whether the current engine's autoplayer has reached its stop stage or
+/// finished its route.
 bool AutoplayFinished();

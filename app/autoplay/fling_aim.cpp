@@ -41,10 +41,14 @@ Vec2 AimedDrag(const FlingAim& aim) {
 Vec2 AimFromFish(const GameManager& gm, Vec2 reference) {
   if (!gm.Fish || !gm.fishController) return reference;
   const Vec3 at = gm.Fish->transform().position();
-  const float drop = gm.currentCheckPoint.y - at.y;
+  // Resting on the stage, the fish lies about kRestDrop below the checkpoint
+  // and lands as far below the next one; anywhere else (a goal pad, a
+  // platform in the gap) it starts from where it is.
+  const bool onStage = std::fabs(gm.currentCheckPoint.y - kRestDrop - at.y) < 0.3f;
+  const float drop = onStage ? gm.currentCheckPoint.y - at.y : kRestDrop;
   FlingAim aim;
   aim.referenceDrag = reference;
-  aim.checkPoint = Vec3{gm.currentCheckPoint.x, at.y, 0};
+  aim.checkPoint = Vec3{gm.currentCheckPoint.x, gm.currentCheckPoint.y - drop, 0};
   aim.start = at;
   aim.landingY = gm.nextCheckPoint.y - drop;
   aim.power = gm.fishController->jumpPower;

@@ -26,6 +26,9 @@ Vec2 AimedDrag(const FlingAim& aim);
 
 class GameManager;
 
+/// How far below its stage's checkpoint a fish comes to rest (world units).
+constexpr float kRestDrop = 0.52f;
+
 /// The current stage's reference drag aimed from where the controller's fish
 /// rests: the reference is made from the fish at rest below its checkpoint,
 /// so only the offset along the stage counts, and the landing height moves

@@ -4,7 +4,7 @@
 The stages' reference flings come from flings.json beside this script (found
 with the level-search test, LevelDesign.DISABLED_SearchReferenceFlings).
 Usage: scripts/levels/gen_game.py [OUT]"""
-import json, math, sys, os
+import json, math, random, sys, os
 
 FLINGS_FILE = os.path.join(os.path.dirname(__file__), "flings.json")
 flings = json.load(open(FLINGS_FILE)) if os.path.exists(FLINGS_FILE) else {}
@@ -81,23 +81,81 @@ def fish(name, root_path, active=True, pos=(0, 0)):
 
 # ---- stages ---------------------------------------------------------------
 # Each stage: the landing platform is the stage's own object (its collider
-# counts as reaching the stage); x, y is the platform's top centre.
-REGULAR = [
-    # x, y, width, extras
-    dict(x=0, y=0, w=7, sign="Drag back@and let go!"),
-    dict(x=10, y=1.5, w=6, candy=1, sign="Nice!@Keep going"),
-    dict(x=19, y=4, w=6, candy=2),
-    dict(x=29, y=1, w=6, wall=True, sign="Over the wall"),
-    dict(x=38, y=5, w=5, candy=3, effect=1),
-    dict(x=47, y=2.5, w=6, nextpad=True, sign="Green means@GO"),
-    dict(x=57, y=6, w=5, candy=2),
-    dict(x=66, y=3, w=6, wall=True),
-    dict(x=75, y=7.5, w=5, candy=3, effect=3),
-    dict(x=84, y=4, w=6, nextpad=True),
-    dict(x=93, y=8, w=6, sign="Almost there..."),
-    dict(x=102, y=5, w=6, end=True),
-]
-HELL = [dict(x=0, y=80, w=7), dict(x=10, y=82, w=6), dict(x=20, y=80, w=8, hellend=True)]
+# counts as reaching the stage); x, y is the platform's top centre. d is the
+# direction of play: +1 to the right (regular stages), the hell stages too.
+# Everything that sits between two stages (pads, hazards, props) belongs to
+# the stage it leads to, so it stays while the fish stands there.
+rng = random.Random(20261223)
+
+def jitter(a):
+    return rng.uniform(-a, a)
+
+SIGNS = {0: "Drag back@and let go!", 1: "Nice!@Keep going", 3: "Over the wall",
+         6: "Green means@GO", 8: "Mind the hook", 9: "Portals come@in pairs",
+         13: "Hands off!", 16: "Almost halfway", 24: "The sea@is near...", 31: "Home!"}
+
+# Which stage carries what (index of the stage the fish flies to).
+REGULAR_KIT = {
+    3: ["ring"], 4: ["slow"], 5: ["decel"], 6: ["nextpad"], 7: ["platform_h"],
+    8: ["hook"], 9: ["portal"], 10: ["nextpad", "ring"], 11: ["slow", "tongs"],
+    13: ["hand"], 14: ["hook"], 15: ["platform_v"], 16: ["decel", "ring"], 17: ["nextpad"],
+    18: ["tongs"], 19: ["portal"], 20: ["hook", "slow"], 21: ["platform_h"], 22: ["hand"],
+    23: ["ring", "tongs"], 24: ["portal"], 25: ["nextpad", "hook"], 26: ["slow", "tongs"],
+    27: ["platform_v", "hand"], 28: ["hook"], 29: ["tongs", "hand"], 30: ["hook", "ring"],
+}
+HELL_KIT = {1: ["tongs"], 2: ["ring", "slow"], 3: ["platform_h", "decel"], 4: ["hook"],
+            5: ["portal"], 6: ["hand", "tongs"], 7: ["hook"]}
+
+def regular_layout(n=32):
+    out = [dict(x=0, y=0, w=7)]
+    for i in range(1, n):
+        p = i / (n - 1)
+        prev = out[-1]
+        w = round(max(3.4, 6.4 - 2.8 * p + jitter(0.35)), 2)
+        gap = 3.0 + 4.2 * p + jitter(0.5)
+        lift = jitter(1.2 + 2.6 * p)
+        if prev["y"] + lift > 10: lift = -abs(lift)
+        if prev["y"] + lift < -3: lift = abs(lift)
+        x = prev["x"] + prev["w"] / 2 + gap + w / 2
+        out.append(dict(x=round(x, 2), y=round(prev["y"] + lift, 2), w=w))
+    for i, st in enumerate(out):
+        st["kit"] = REGULAR_KIT.get(i, [])
+        if i in SIGNS: st["sign"] = SIGNS[i]
+        if i in (1, 2, 4, 6, 10, 12, 17, 21, 26): st["candy"] = 1 + i % 3
+        if i % 4 == 3 and i < n - 1: st["wall"] = True
+    out[-1]["end"] = True
+    mark_ledges(out)
+    return out
+
+def mark_ledges(stages):
+    # Not where the next stage's pad or low portal lies under the far edge.
+    for i, st in enumerate(stages[:-1]):
+        nxt = stages[i + 1]["kit"]
+        st["ledge"] = "nextpad" not in nxt and "portal" not in nxt
+
+def hell_layout(n=8):
+    # Hell stage 0 lies below and left of regular stage 0: the hell entrance
+    # (a slow-down zone beside regular stage 0) drops the fish onto it. The
+    # others run to the right under the regular stages, below the regular
+    # death line, which is off in hell mode.
+    out = [dict(x=-11, y=-6, w=8), dict(x=0.5, y=-20, w=6.5)]
+    for i in range(2, n):
+        p = i / (n - 1)
+        prev = out[-1]
+        w = round(max(3.4, 5.6 - 2.0 * p + jitter(0.3)), 2)
+        gap = 3.8 + 3.0 * p + jitter(0.4)
+        lift = jitter(2.5)
+        if prev["y"] + lift > -17: lift = -abs(lift)
+        if prev["y"] + lift < -28: lift = abs(lift)
+        x = prev["x"] + prev["w"] / 2 + gap + w / 2
+        out.append(dict(x=round(x, 2), y=round(prev["y"] + lift, 2), w=w))
+    for i, st in enumerate(out):
+        st["kit"] = HELL_KIT.get(i, [])
+        st["hell"] = True
+    out[0]["active"] = True
+    out[-1]["hellend"] = True
+    mark_ledges(out)
+    return out
 
 def guess_drag(dx, dy, angle_deg=58):
     th = math.radians(angle_deg)
@@ -108,41 +166,252 @@ def guess_drag(dx, dy, angle_deg=58):
     # The finger moves opposite to the launch.
     return vec(-math.cos(th) * length, -math.sin(th) * length)
 
+def launch(drag):
+    length = math.hypot(*drag)
+    speed = POWER * 5 if length > 250 else length * POWER * 0.02
+    return (-drag[0] / length * speed, -drag[1] / length * speed)
+
+REST_DROP = 0.52  # a fish at rest lies this far below its checkpoint
+
+def apex(start, drag):
+    vx, vy = launch(drag)
+    t = max(vy, 0) / G
+    return (start[0] + vx * t, start[1] + vy * t - G * t * t / 2)
+
 CHECK_UP = 0.7
-def stage(prefix, parent_path, i, s, nxt):
+
+def check_local(s):
+    return (s["w"] / 2 - 0.7, CHECK_UP)
+
+def to_local(s, wx, wy):
+    return (round(wx - s["x"], 3), round(wy - s["y"], 3))
+
+# ---- drawn pieces ------------------------------------------------------------
+def piece(name, pos, shape_comp, rot=None):
+    return obj(name, [shape_comp], pos=pos, rot=rot)
+
+def box_shape(w, h, material, order=0, offset=None):
+    c = comp("ShapeRenderer", shape="Box", size=vec(w, h), material=material, sortingOrder=order)
+    if offset: c["fields"]["offset"] = vec(*offset)
+    return c
+
+def circle_shape(r, material, order=0):
+    return comp("ShapeRenderer", shape="Circle", radius=r, material=material, sortingOrder=order)
+
+def poly_shape(points, material, order=0):
+    return comp("ShapeRenderer", shape="Polygon", points=[vec(*p) for p in points],
+                material=material, sortingOrder=order)
+
+def field_zone(name, pos, w, h, tag, material, comps=()):
+    return obj(name, [box(w, h, isTrigger=True), box_shape(w, h, material, -2)] + list(comps),
+               pos=pos, tag=tag)
+
+# ---- props and hazards, each placed in the gap before its stage ------------
+class Gap:
+    """The space between the stage the fish flies from and the stage s it flies to."""
+    def __init__(self, prev, s):
+        self.prev, self.s = prev, s
+        self.near = s["x"] - s["w"] / 2           # near edge of s
+        self.far = prev["x"] + prev["w"] / 2      # far edge of prev
+        self.mid = (self.near + self.far) / 2
+        self.width = self.near - self.far
+        self.low = min(prev["y"], s["y"])
+        self.high = max(prev["y"], s["y"])
+
+    def local(self, wx, wy):
+        return to_local(self.s, wx, wy)
+
+def hook(g, path, k):
+    name = f"Hook{k}"
+    at = g.local(g.mid, g.low + 0.4)
+    line = obj("Line", children=[
+        piece("String", (0, 15.3), box_shape(0.06, 30, "String", 3)),
+        piece("Shank", (0.25, 0.55), poly_shape(
+            [(-0.05, 0.0), (0.05, 0.0), (0.05, -0.55), (-0.05, -0.55)], "Steel", 4)),
+        piece("Bend", (0, 0), poly_shape(
+            [(0.3, 0.02), (0.2, -0.18), (0.0, -0.25), (-0.2, -0.18), (-0.28, 0.05),
+             (-0.18, 0.08), (-0.1, -0.1), (0.0, -0.14), (0.12, -0.1), (0.2, 0.02)], "Steel", 4)),
+        obj("Bait", [comp("CircleCollider", radius=0.32, isTrigger=True),
+                     circle_shape(0.26, "Bait", 5)], pos=(-0.02, -0.05), tag="FISHING"),
+    ])
+    return obj(name, [box(1.4, 3.4, isTrigger=True),
+                      comp("Fishing", parents=f"{path}/{name}/Line", Distance=2)],
+               [line], pos=at)
+
+def hand(g, path, k):
+    # Low in the gap: a flat fling runs into the hand, which sweeps it down.
+    name = f"Hand{k}"
+    s = g.s
+    at = g.local(g.mid - 1.0, g.high + 0.8)
+    palm = obj(f"{name}Palm", [
+        comp("RigidBody", bodyType="Kinematic"),
+        box(1.0, 1.2),
+        box_shape(1.0, 1.0, "HandSkin", 6, offset=(0, -0.1)),
+        box_shape(0.2, 0.6, "HandSkin", 6, offset=(-0.36, 0.62)),
+        box_shape(0.2, 0.7, "HandSkin", 6, offset=(-0.12, 0.67)),
+        box_shape(0.2, 0.68, "HandSkin", 6, offset=(0.12, 0.66)),
+        box_shape(0.2, 0.55, "HandSkin", 6, offset=(0.36, 0.6)),
+        box_shape(0.5, 0.2, "HandSkin", 6, offset=(-0.6, 0.0)),
+        box_shape(0.5, 0.2, "Cuff", 6, offset=(0, -0.7)),
+    ], pos=(at[0] + 1, at[1] + 4), active=False)
+    zone = obj(name, [box(2.0, 2.0, isTrigger=True), box_shape(2.0, 2.0, "Warning", -2),
+                      comp("Hand", hand=f"{path}/{name}Palm")], pos=at)
+    return [zone, palm]
+
+def tongs(g, path, k):
+    name = f"Tongs{k}"
+    at = g.local(g.near - 0.8, g.s["y"] + 0.1)
+    target = (round(g.near - 0.4, 3), round(g.low - 6, 3))
+    arms = [
+        piece("ArmA", (0, 0), poly_shape([(0, -0.1), (0.12, -0.1), (0.55, 1.0), (0.4, 1.05)],
+                                          "Steel", 4)),
+        piece("ArmB", (0, 0), poly_shape([(-0.12, -0.1), (0, -0.1), (-0.4, 1.05), (-0.55, 1.0)],
+                                          "Steel", 4)),
+        piece("Handle", (0, -0.7), box_shape(0.16, 1.2, "Copper", 4)),
+        obj("Hinge", [comp("SkinnedMesh", material="Copper", mesh="tongs")], pos=(0, -0.1),
+            scale=[0.35, 0.35, 1]),
+    ]
+    return obj(name, [box(1.2, 1.4, isTrigger=True),
+                      comp("Tongs", tongs=f"{path}/{name}/Hinge", targetPos=vec(*target))],
+               arms, pos=at, tag="TONGS")
+
+def ring(g, path, k, fling_from=None, drag=None):
+    name = f"Ring{k}"
+    if drag is not None:
+        ax, ay = apex(fling_from, drag)
+        at = g.local(ax, ay)
+    else:
+        at = g.local(g.mid, g.high + 3.5)
+    segs = []
+    for j in range(12):
+        a = 2 * math.pi * j / 12
+        segs.append(piece(f"Seg{j}", (round(0.85 * math.cos(a), 3), round(0.85 * math.sin(a), 3)),
+                          box_shape(0.46, 0.14, "Ring", 3), rot=round(math.degrees(a) + 90, 2)))
+    return obj(name, [comp("CircleCollider", radius=1.0, isTrigger=True), comp("Ring")], segs,
+               pos=at)
+
+def portal_pair(g, path, k, colour):
+    s = g.s
+    a_name, b_name = f"PortalA{k}", f"PortalB{k}"
+    a_at = g.local(g.mid, g.low - 2.2)
+    b_at = to_local(s, s["x"] - s["w"] / 2 + 0.9, s["y"] + 4.8)
+    out_at = (round(b_at[0] + 1.9, 3), b_at[1])
+    def portal(name, at, target, partner):
+        return obj(name, [comp("CircleCollider", radius=0.8, isTrigger=True),
+                          circle_shape(0.8, colour, 2),
+                          comp("Portal", targetPos=f"{path}/{target}", portal=f"{path}/{partner}")],
+                   [piece("Core", (0, 0), circle_shape(0.5, "PortalCore", 3))], pos=at)
+    return [portal(a_name, a_at, b_name, b_name),
+            portal(b_name, b_at, f"{b_name}Exit", a_name),
+            obj(f"{b_name}Exit", pos=out_at)]
+
+def moving_platform(g, path, k, horizontal):
+    name = f"Platform{k}"
+    at = g.local(g.mid, g.low - 2.6)
+    travel = round(max(1.0, g.width - 2.8), 2) if horizontal else 2.6
+    w = 2.2
+    if horizontal:
+        rail = piece(f"{name}Rail", at, box_shape(travel + w, 0.08, "Rail", -1))
+    else:
+        rail = piece(f"{name}Rail", at, box_shape(0.08, travel + 0.4, "Rail", -1))
+    platform = obj(name, [comp("RigidBody", bodyType="Kinematic"), box(w, 0.4, friction=0.9),
+                          box_shape(w, 0.4, "Platform", 1),
+                          comp("MovingFlatform", isHorizontal=horizontal, AreaDis=travel,
+                               Speed=0.04 if horizontal else 0.03)], pos=at)
+    return [rail, platform]
+
+def slow_zone(g, path, k):
+    w = round(g.width + 1.5, 2)
+    return field_zone(f"Slow{k}", g.local(g.mid, g.high + 3.2), w, 5.0, "SLOW", "SlowField")
+
+def decel_zone(g, path, k):
+    # High over the near edge: a steep lob that would come down short of or
+    # past the landing is slowed there and drops onto the platform's near end.
+    return field_zone(f"Decel{k}", g.local(g.near + 0.6, g.s["y"] + 6.0), 1.8, 4.0, None,
+                      "DecelField", [comp("Decel")])
+
+def next_pad(g, path, k):
+    s = g.s
+    at = to_local(s, g.near - 1.7, s["y"] - 1.3)
+    lips = [obj(f"PadLip{j}", [box(0.2, 0.3), shape("Wall", 1)], pos=(x, 0.35))
+            for j, x in enumerate((-1.1, 1.1))]
+    return obj("NextPad", [box(2.4, 0.4), shape("Next", 1)], lips, pos=at, tag="NEXT")
+
+def hell_entrance(s):
+    # Beside regular stage 0, away from the play: a fling backwards passes it,
+    # slows down and drops onto hell stage 0 below.
+    at = (-7.5, 3.0)
+    fling = [comp("ReferenceFling", drag=flings["HellEntrance"])] if "HellEntrance" in flings else []
+    return field_zone("HellEntrance", at, 2.6, 8.0, None, "HellGate",
+                      [comp("Decel", isActiveWelcomeText=True)] + fling)
+
+def kit_children(prev, s, path, prefix, i, hell):
+    g = Gap(prev, s)
+    out = []
+    portal_colours = ["PortalBlue", "PortalViolet", "PortalGreen", "PortalEmber"]
+    for k, item in enumerate(s["kit"]):
+        if item == "hook": out.append(hook(g, path, k))
+        elif item == "hand": out.extend(hand(g, path, k))
+        elif item == "tongs": out.append(tongs(g, path, k))
+        elif item == "ring":
+            key = f"{prefix}{i - 1}"
+            start = None
+            if key in flings and flings[key]:
+                cx, cy = check_local(prev)
+                start = (prev["x"] + cx, prev["y"] + cy - REST_DROP)
+            out.append(ring(g, path, k, start, flings.get(key) if start else None))
+        elif item == "portal":
+            out.extend(portal_pair(g, path, k, portal_colours[(i + (4 if hell else 0)) % 4]))
+        elif item == "platform_h": out.extend(moving_platform(g, path, k, True))
+        elif item == "platform_v": out.extend(moving_platform(g, path, k, False))
+        elif item == "slow": out.append(slow_zone(g, path, k))
+        elif item == "decel": out.append(decel_zone(g, path, k))
+        elif item == "nextpad": out.append(next_pad(g, path, k))
+        else: raise ValueError(item)
+    return out
+
+def stage(prefix, parent_path, i, s, prev, nxt):
     name = f"{prefix}{i}"
     path = f"{parent_path}/{name}"
     w = s["w"]
+    hell = s.get("hell", False)
+    surface = "HellObject" if hell else "Object"
+    rim = "HellWall" if hell else "Wall"
     # The checkpoint is by the far lip, where a landed fish comes to rest.
-    check_local = (w / 2 - 0.7, CHECK_UP)
-    children = [obj("CheckPoint", pos=check_local)]
+    cl = check_local(s)
+    children = [obj("CheckPoint", pos=cl)]
     comps = [
         comp("StageManager", checkPointTransform=f"{path}/CheckPoint"),
         box(w, 0.6, offset=vec(0, -0.3), friction=0.9),
-        shape("Object"),
+        shape(surface),
     ]
     if nxt is not None:
-        key = f"{prefix}{i}"
-        if key in flings:
+        key = name
+        if flings.get(key):
             drag = flings[key]
         else:
-            # Aim at the next platform's near third.
             tx = nxt["x"] - nxt["w"] / 6
-            dx = tx - (s["x"] + check_local[0])
-            dy = nxt["y"] + 0.3 - (s["y"] + check_local[1])
+            dx = tx - (s["x"] + cl[0])
+            dy = nxt["y"] + 0.3 - (s["y"] + cl[1])
             drag = guess_drag(dx, dy)
         comps.append(comp("ReferenceFling", drag=drag))
     if s.get("wall"):
         # A wall at the near edge: a short fling hits it and falls.
-        children.append(obj("Wall", [box(0.5, 3.0), shape("Wall", 1)], pos=(-w / 2 + 0.25, 1.5)))
+        children.append(obj("Wall", [box(0.5, 3.0), shape(rim, 1)], pos=(-w / 2 + 0.25, 1.5)))
     # A low lip at the far edge keeps a sliding fish on the platform.
-    children.append(obj("Lip", [box(0.3, 0.3), shape("Wall", 1)], pos=(w / 2 - 0.15, 0.15)))
+    children.append(obj("Lip", [box(0.3, 0.3), shape(rim, 1)], pos=(w / 2 - 0.15, 0.15)))
+    if s.get("ledge"):
+        # A ledge below the far edge catches a fish that bounces off the end
+        # while its landing is being checked, instead of the death line.
+        children.append(obj("Ledge", [box(1.3, 0.3), shape(surface)],
+                            [obj("LedgeLip", [box(0.2, 0.35), shape(rim, 1)], pos=(0.55, 0.32))],
+                            pos=(w / 2 + 0.5, -1.6)))
     if s.get("sign"):
         children.append(obj("Sign", [
             comp("CircleCollider", radius=0.9, isTrigger=True),
             comp("FishText", fishText=s["sign"], FontSize=40),
             comp("ShapeRenderer", shape="Circle", radius=0.35, material="Sign"),
-        ], pos=(check_local[0] + 0.8, 2.4), tag="TEXT"))
+        ], pos=(cl[0] + 0.8, 2.4), tag="TEXT"))
     if nxt is not None and s.get("candy"):
         dx = nxt["x"] - s["x"]
         dy = nxt["y"] - s["y"]
@@ -151,28 +420,27 @@ def stage(prefix, parent_path, i, s, nxt):
             children.append(obj(f"Candy{k}", [
                 comp("CircleCollider", radius=0.45, isTrigger=True),
                 comp("ShapeRenderer", shape="Circle", radius=0.3, material="Candy", sortingOrder=2),
-            ], pos=(check_local[0] + dx * f, 3.0 + dy * f + 2.5 * math.sin(math.pi * f)), tag="CANDY"))
-    if s.get("effect") is not None:
-        children.append(obj("Sparkles", [
-            comp("BoxCollider", size=vec(2, 6), isTrigger=True),
-            comp("EffectSystem", isDefault=True, ParticleNum=s["effect"]),
-        ], pos=(w / 2 + 1.5, 3)))
-    if s.get("nextpad"):
-        # A goal surface beyond the platform: landing there counts too.
-        children.append(obj("NextPad", [box(2.5, 0.4), shape("Next", 1)],
-                            pos=(w / 2 + 2.0, -1.2), tag="NEXT"))
+            ], pos=(cl[0] + dx * f, 3.0 + dy * f + 2.5 * math.sin(math.pi * f)), tag="CANDY"))
+    if prev is not None:
+        children.extend(kit_children(prev, s, path, prefix, i, hell))
+    if i == 0 and not hell:
+        children.append(hell_entrance(s))
     if s.get("end"):
         # The last stage is only ever the goal: landing on it inside the
         # ending zone plays the ending.
         children.append(obj("EndZone", [box(w, 6, isTrigger=True)], pos=(0, 2.5), tag="END"))
     if s.get("hellend"):
         children.append(obj("HellEndZone", [box(w, 6, isTrigger=True)], pos=(0, 2.5), tag="HELLEND"))
-    return obj(name, comps, children, pos=(s["x"], s["y"]), active=False)
+    return obj(name, comps, children, pos=(s["x"], s["y"]), active=s.get("active", False))
 
 def stage_set(name, prefix, stages):
-    kids = [stage(prefix, name, i, s, stages[i + 1] if i + 1 < len(stages) else None)
+    kids = [stage(prefix, name, i, s, stages[i - 1] if i > 0 else None,
+                  stages[i + 1] if i + 1 < len(stages) else None)
             for i, s in enumerate(stages)]
     return obj(name, children=kids)
+
+REGULAR = regular_layout()
+HELL = hell_layout()
 
 # ---- particles ------------------------------------------------------------
 def particle(kind, duration, count, speed, color, gravity=0, size=0.2):
@@ -181,6 +449,11 @@ def particle(kind, duration, count, speed, color, gravity=0, size=0.2):
              color=color, gravity=gravity, size=size, seed=kind + 11)]}
 
 start = REGULAR[0]
+DEATH_X = round(REGULAR[-1]["x"] / 2, 1)
+DEATH_W = round(REGULAR[-1]["x"] + 100, 1)
+HELL_DEATH_X = round((HELL[-1]["x"] + HELL[0]["x"]) / 2, 1)
+HELL_DEATH_W = round(HELL[-1]["x"] - HELL[0]["x"] + 80, 1)
+HELL_DEATH_Y = min(h["y"] for h in HELL) - 14
 fish_start = (start["x"] + start["w"] / 2 - 0.7, start["y"] + CHECK_UP)
 
 scene = {
@@ -195,6 +468,26 @@ scene = {
         "Next": {"color": "#3fcf6a"},
         "Death": {"color": [0.8, 0.1, 0.1, 0.35]},
         "Line": {"color": [1, 1, 1, 0.8]},
+        "HellObject": {"color": "#4a1f1a"},
+        "HellWall": {"color": "#ff7a2a"},
+        "Steel": {"color": "#9aa4ad"},
+        "String": {"color": [0.95, 0.95, 0.95, 0.7]},
+        "Bait": {"color": "#e0302a"},
+        "HandSkin": {"color": "#f1c09a"},
+        "Cuff": {"color": "#3b6fb6"},
+        "Warning": {"color": [1, 0.2, 0.1, 0.08]},
+        "Copper": {"color": "#c8743a"},
+        "Ring": {"color": "#ffffff"},
+        "PortalBlue": {"color": "#2f8cff"},
+        "PortalViolet": {"color": "#a04dff"},
+        "PortalGreen": {"color": "#2fd68a"},
+        "PortalEmber": {"color": "#ff8a2a"},
+        "PortalCore": {"color": [0.05, 0.05, 0.12, 0.85]},
+        "Platform": {"color": "#b07a3c"},
+        "Rail": {"color": [0.2, 0.2, 0.2, 0.6]},
+        "SlowField": {"color": [0.35, 0.65, 1, 0.18]},
+        "DecelField": {"color": [1, 0.75, 0.2, 0.18]},
+        "HellGate": {"color": [0.9, 0.1, 0.05, 0.22]},
     },
     "clips": {
         "Jump0": {"parts": [{"wave": "Sine", "startHz": 300, "endHz": 720, "seconds": 0.16, "gain": 0.4}]},
@@ -218,15 +511,17 @@ scene = {
     "objects": [
         stage_set("Stages", "Stage", REGULAR),
         stage_set("HellStages", "HellStage", HELL),
-        obj("DeathLine", [box(400, 2, isTrigger=True), shape("Death", -1)], pos=(60, -14), tag="DEATH"),
-        obj("HellDeathLine", [box(400, 2, isTrigger=True), shape("Death", -1)], pos=(60, 66),
+        obj("DeathLine", [box(DEATH_W, 2, isTrigger=True), shape("Death", -1)],
+            pos=(DEATH_X, -14), tag="DEATH"),
+        obj("HellDeathLine", [box(HELL_DEATH_W, 2, isTrigger=True), shape("Death", -1)],
+            pos=(HELL_DEATH_X, HELL_DEATH_Y),
             tag="DEATH", active=False),
         fish("Fish", "Fish", pos=fish_start),
         obj("Cameras", children=[
             obj("Main", [comp("CameraBrain", defaultBlendTime=0.5, orthographicSize=20)]),
             obj("FishCam", [comp("VirtualCamera", follow="Fish", followOffset=[4, 1, -10], orthographicSize=20, priority=10)]),
             obj("EndingCam", [comp("VirtualCamera", orthographicSize=40, priority=20)],
-                pos=(50, 10, -10), active=False),
+                pos=(REGULAR[-1]["x"] - 30, 10, -10), active=False),
         ]),
         obj("Canvas", [comp("Canvas", referenceResolution=[720, 1280])], [
             obj("InputSurface", [comp("UIRect", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
@@ -251,7 +546,7 @@ scene = {
             active=False),
         obj("WelcomeHellText", [comp("TextMesh", text="WELCOME@TO HELL".replace("@", "\n"),
                                      fontSize=80, characterSize=0.1, color=[1, 0.2, 0.1, 0])],
-            pos=(0, 75)),
+            pos=(HELL[0]["x"], HELL[0]["y"] + 7)),
         obj("Particles", [comp("OP", ParticleList=["Particle0", "Particle1", "Particle2", "Particle3"],
                                OpParents="Particles")]),
         obj("Sound", [comp("SoundManager", jumpAudio="Fish",

@@ -99,7 +99,9 @@ TEST(GameManagerStartUp, StoredStageWithoutNextStageResumesAtTheLastPlayableOne)
     int stored;
     bool warns;
   };
-  for (Case c : {Case{-3, true}, Case{0, false}, Case{10, false}, Case{11, true}, Case{99, true}}) {
+  const int count = game_test::RegularStageCount();
+  for (Case c : {Case{-3, true}, Case{0, false}, Case{count - 2, false}, Case{count - 1, true},
+                 Case{99, true}}) {
     SCOPED_TRACE(c.stored);
     PlayerPrefs::SetInt("STAGE", c.stored);
     GameWorld w;
@@ -184,7 +186,7 @@ TEST(GameManagerNextStage, ClearMovesTheStageSetTheCheckpointAndTheProgress) {
 // The last stage of a set is left through an ending zone; should a scene
 // let NextStage run there, nothing past the list is activated.
 TEST(GameManagerNextStage, NoStageAfterTheNewOneActivatesNothingBeyondTheList) {
-  PlayerPrefs::SetInt("STAGE", 10);
+  PlayerPrefs::SetInt("STAGE", game_test::RegularStageCount() - 2);
   GameWorld w;
   w.Load();
   GameManager& gm = w.gm();

@@ -46,6 +46,13 @@ inline nlohmann::json* FindObjectJson(nlohmann::json& scene,
   return found;
 }
 
+/// Stages in the scene's regular stage set.
+inline int RegularStageCount() {
+  nlohmann::json scene = GameSceneJson();
+  nlohmann::json* stages = FindObjectJson(scene, {"Stages"});
+  return stages ? static_cast<int>((*stages)["children"].size()) : 0;
+}
+
 class GameWorld {
  public:
   /// edit may change the scene description before it is built.

@@ -48,20 +48,20 @@ TEST(PlayerReadiness, LandingOnTheNextStageWaitsForTheAdvanceElsewhereReadiesAtO
     bool check;
   };
   const Case cases[] = {
-      {"next stage's own object", [](GameWorld& w) -> GameObject& { return w.stage(5); }, false,
+      {"next stage's own object", [](GameWorld& w) -> GameObject& { return w.stage(6); }, false,
        true},
-      {"current stage", [](GameWorld& w) -> GameObject& { return w.stage(4); }, true, false},
+      {"current stage", [](GameWorld& w) -> GameObject& { return w.stage(5); }, true, false},
       {"a prop of the next stage",
-       [](GameWorld& w) -> GameObject& { return *w.stage(5).Find("Lip"); }, true, false},
-      {"a wall", [](GameWorld& w) -> GameObject& { return *w.stage(4).Find("Lip"); }, true, false},
-      {"a NEXT surface", [](GameWorld& w) -> GameObject& { return *w.stage(5).Find("NextPad"); },
+       [](GameWorld& w) -> GameObject& { return *w.stage(6).Find("Lip"); }, true, false},
+      {"a wall", [](GameWorld& w) -> GameObject& { return *w.stage(5).Find("Lip"); }, true, false},
+      {"a NEXT surface", [](GameWorld& w) -> GameObject& { return *w.stage(6).Find("NextPad"); },
        true, true},
   };
   for (const Case& c : cases) {
     for (int bone : {-1, 2}) {
       SCOPED_TRACE(std::string(c.name) + (bone < 0 ? ", main body" : ", bone"));
       PlayerPrefs::DeleteAll();
-      PlayerPrefs::SetInt("STAGE", 4);
+      PlayerPrefs::SetInt("STAGE", 5);
       GameWorld w;
       w.Load();
       w.controller().jumpReady = false;
@@ -74,13 +74,14 @@ TEST(PlayerReadiness, LandingOnTheNextStageWaitsForTheAdvanceElsewhereReadiesAtO
 }
 
 TEST(PlayerReadiness, WithNoStageAfterTheCurrentOneEveryObjectCountsAsAnother) {
-  PlayerPrefs::SetInt("STAGE", 10);
+  const int last = game_test::RegularStageCount() - 1;
+  PlayerPrefs::SetInt("STAGE", last - 1);
   GameWorld w;
   w.Load();
   w.gm().NextStage();
   ASSERT_EQ(w.gm().NextStageObject(), nullptr);
   w.controller().jumpReady = false;
-  Land(w, -1, w.stage(11));
+  Land(w, -1, w.stage(last));
   EXPECT_TRUE(w.controller().jumpReady);
   EXPECT_FALSE(w.player().isCheck);
 }
@@ -144,26 +145,51 @@ TEST(PlayerSuccess, ANextContactAfterAnAdvanceStartsAnotherCheck) {
   Land(w, -1, w.stage(6));
   w.Run(0.7);
   ASSERT_EQ(w.gm().CurrentStage, 6);
-  GameObject& pad = *w.stage(5).Find("NextPad");  // inactive with its stage now
+  GameObject& pad = *w.stage(6).Find("NextPad");  // a pad of the stage just reached
   Land(w, -1, pad);
   w.Run(0.7);
   EXPECT_EQ(w.gm().CurrentStage, 7);
 }
 
+// A goal pad belongs to the stage it leads to: the clear it starts keeps it
+// (and the fish on it) in play, in every stage of the level set that has one.
+TEST(PlayerSuccess, AClearOnANextPadKeepsThePadUnderTheFish) {
+  int pads = 0;
+  for (int stage = 1; stage < game_test::RegularStageCount(); ++stage) {
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("STAGE", stage - 1);
+    GameWorld w;
+    GameObject* pad = w.stage(stage).Find("NextPad");
+    if (!pad) continue;
+    SCOPED_TRACE(stage);
+    ++pads;
+    w.Load();
+    // Dropped onto the pad from a little above it.
+    w.fish().transform().SetPosition(pad->transform().position() + Vec3{0, 0.8f, 0});
+    w.Run(4.0);
+    EXPECT_EQ(w.gm().CurrentStage, stage);
+    EXPECT_TRUE(pad->activeInHierarchy());
+    EXPECT_EQ(w.gm().DeathCount, 0);
+    EXPECT_LT(Vec3::Distance(w.fish().transform().position(), pad->transform().position()), 2.5f);
+  }
+  EXPECT_GE(pads, 2);
+}
+
 TEST(PlayerEnding, BothEndFlagsStartTheHellEndingNotTheRegularOne) {
-  PlayerPrefs::SetInt("STAGE", 10);
+  const int last = game_test::RegularStageCount() - 1;
+  PlayerPrefs::SetInt("STAGE", last - 1);
   GameWorld w;
   w.Load();
   w.Run(1.0);
   Player& p = w.player();
-  p.OnTriggerEnter(Contact(*w.stage(11).Find("EndZone")));
+  p.OnTriggerEnter(Contact(*w.stage(last).Find("EndZone")));
   p.isHellEnd = true;
   EXPECT_TRUE(p.isEnd);
-  Land(w, -1, w.stage(11));
+  Land(w, -1, w.stage(last));
   w.Run(0.7);
   EXPECT_FALSE(p.isHellEnd);
   EXPECT_TRUE(p.isCheck);
-  EXPECT_EQ(w.gm().CurrentStage, 10);
+  EXPECT_EQ(w.gm().CurrentStage, last - 1);
   EXPECT_FALSE(w.gm().EndingText->gameObject().activeSelf());
   w.Run(1.6);
   EXPECT_EQ(w.gm().CurrentStage, 0);
@@ -171,23 +197,25 @@ TEST(PlayerEnding, BothEndFlagsStartTheHellEndingNotTheRegularOne) {
 }
 
 TEST(PlayerEnding, TheEndZoneIsForgottenAtADeath) {
-  PlayerPrefs::SetInt("STAGE", 10);
+  const int last = game_test::RegularStageCount() - 1;
+  PlayerPrefs::SetInt("STAGE", last - 1);
   GameWorld w;
   w.Load();
-  w.player().OnTriggerEnter(Contact(*w.stage(11).Find("EndZone")));
+  w.player().OnTriggerEnter(Contact(*w.stage(last).Find("EndZone")));
   ASSERT_TRUE(w.player().isEnd);
   w.player().OnTriggerEnter(Contact(*w.gm().DefaultDeathLine));
   EXPECT_FALSE(w.player().isEnd);
 }
 
 TEST(PlayerEnding, TheRegularEndingDarkensTheSceneAndEndsWithAReset) {
-  PlayerPrefs::SetInt("STAGE", 10);
+  const int last = game_test::RegularStageCount() - 1;
+  PlayerPrefs::SetInt("STAGE", last - 1);
   GameWorld w;
   w.Load();
   w.Run(1.0);
   Player& p = w.player();
-  p.OnTriggerEnter(Contact(*w.stage(11).Find("EndZone")));
-  Land(w, -1, w.stage(11));
+  p.OnTriggerEnter(Contact(*w.stage(last).Find("EndZone")));
+  Land(w, -1, w.stage(last));
   w.Run(0.7);
   EXPECT_TRUE(p.isCheck);
   EXPECT_EQ(w.gm().MainCam->defaultBlendTime, 20);
@@ -362,15 +390,15 @@ TEST(PlayerSuccess, ANextContactDuringACheckAddsAnotherOnlyForTheMainBody) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PlayerPrefs::DeleteAll();
-    PlayerPrefs::SetInt("STAGE", 4);
+    PlayerPrefs::SetInt("STAGE", 5);
     GameWorld w;
     w.Load();
-    Land(w, -1, w.stage(5));
+    Land(w, -1, w.stage(6));
     ASSERT_EQ(w.player().RunningRoutineCount(), 1);
-    Land(w, c.bone, *w.stage(5).Find("NextPad"));
+    Land(w, c.bone, *w.stage(6).Find("NextPad"));
     EXPECT_EQ(w.player().RunningRoutineCount(), c.checks);
     w.Run(4.0);
-    EXPECT_EQ(w.gm().CurrentStage, 5);
+    EXPECT_EQ(w.gm().CurrentStage, 6);
     EXPECT_FALSE(w.player().isCheck);
   }
 }

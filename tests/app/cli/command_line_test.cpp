@@ -83,7 +83,8 @@ TEST(CommandLine, BrokenVendorProfileEndsWithExitCode2) {
 namespace {
 
 TEST(CommandLine, ValidateClearsEveryStageOfTheLevelSet) {
-  ProcessResult run = Exec("validate");
+  // The reference flings alone (a clear share of one drag each) keep it short.
+  ProcessResult run = Exec("validate --grid 0");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   int stages = 0, cleared = -1;
   auto at = run.output.rfind("validate: ");
@@ -92,7 +93,8 @@ TEST(CommandLine, ValidateClearsEveryStageOfTheLevelSet) {
       std::sscanf(run.output.c_str() + at, "validate: %d of %d stages cleared", &cleared, &stages),
       2)
       << run.output;
-  EXPECT_GE(stages, 10);
+  EXPECT_GE(stages, 38);
+  EXPECT_NE(run.output.find("validate: hell route cleared"), std::string::npos) << run.output;
   EXPECT_EQ(cleared, stages);
 }
 

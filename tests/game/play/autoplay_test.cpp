@@ -26,6 +26,8 @@ struct RunResult {
   int jumps = 0;
   int deaths = 0;
   Vec3 fishAt;
+  bool isHell = false;
+  int hellStages = 0;
   std::int64_t frames = 0;
 };
 
@@ -49,7 +51,18 @@ RunResult Play(AutoplayOptions options, std::int64_t maxFrames, bool stopWhenFin
   r.jumps = gm.JumpCount;
   r.deaths = gm.DeathCount;
   r.fishAt = gm.Fish->transform().position();
+  r.isHell = gm.isHell;
+  r.hellStages = gm.HellStageParents->ChildCount();
   return r;
+}
+
+// The line before each line with part, and that line: what a failure shows.
+std::string Around(const std::vector<std::string>& lines, std::string_view part) {
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].find(part) != std::string::npos)
+      out += (i > 0 ? lines[i - 1] + "\n" : "") + lines[i] + "\n";
+  return out;
 }
 
 int Count(const std::vector<std::string>& lines, std::string_view part) {
@@ -90,12 +103,37 @@ TEST(Autoplay, PlaysThroughTheEndingAndStartsOverAtStageZero) {
   ASSERT_TRUE(InstallAutoplayer(options, error)) << error;
   GameSession session;
   ASSERT_TRUE(session.Load(GameSession::DefaultScenePath(), error)) << error;
-  for (int i = 0; i < 60 * 400 && Count(lines, "restarted") == 0; ++i) engine.Frame(kFrame);
-  EXPECT_EQ(Count(lines, "cleared"), 10);
+  for (int i = 0; i < 60 * 900 && Count(lines, "restarted") == 0; ++i) engine.Frame(kFrame);
+  // Every stage but the last is cleared; the last one holds the ending.
+  const int stages = GameManager::inst->StageParents->ChildCount();
+  EXPECT_EQ(Count(lines, "cleared"), stages - 2);
   ASSERT_EQ(Count(lines, "run restarted at stage 0"), 1);
   EXPECT_EQ(PlayerPrefs::GetInt("STAGE"), 0);
   EXPECT_EQ(PlayerPrefs::GetInt("JUMPCOUNT"), 0);
-  EXPECT_EQ(PlayerPrefs::GetInt("EVENTSTAGE"), 10);
+  EXPECT_EQ(PlayerPrefs::GetInt("EVENTSTAGE"), stages - 2);
+  // No death on a stage just reached before the fish was flung there.
+  EXPECT_EQ(Count(lines, "(try 0)"), 0) << Around(lines, "(try 0)");
+}
+
+TEST(Autoplay, TheHellRouteEntersHellPlaysItToItsEndingAndStopsBackAtStageZero) {
+  Debug::SetStderr(false);
+  PlayerPrefs::DeleteAll();
+  AutoplayOptions options;
+  options.route = AutoplayRoute::Hell;
+  RunResult r = Play(options, 60 * 300);
+  ASSERT_TRUE(r.finished) << "stopped at stage " << r.stage;
+  EXPECT_EQ(Count(r.lines, "entered hell at hell stage 0"), 1);
+  EXPECT_EQ(Count(r.lines, "hell ending reached"), 1);
+  // Every hell stage but the last is cleared; the last one holds the hell ending.
+  EXPECT_EQ(Count(r.lines, "cleared"), r.hellStages - 2);
+  EXPECT_EQ(Count(r.lines, "hell stage 0 cleared"), 1);
+  EXPECT_EQ(Count(r.lines, "(try 0)"), 0) << Around(r.lines, "(try 0)");
+  EXPECT_EQ(r.stage, 0);
+  EXPECT_FALSE(r.isHell);
+  EXPECT_EQ(PlayerPrefs::GetInt("NOADS"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("ENTERHELL"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("STAGE"), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("EVENTSTAGE"), 0);  // no regular stage was cleared
 }
 
 TEST(Autoplay, AReplayReachesTheSameStateFrameForFrame) {

@@ -1,9 +1,10 @@
 // The reference-fling search: not a test, a tool run by hand when the level
 // set changes (--gtest_also_run_disabled_tests --gtest_filter=LevelDesign.*).
-// For each stage it plays a grid of drags from the checkpoint with one seed,
-// replays the drags that cleared with more seeds, and prints the drag whose
-// neighbourhood clears most reliably, as "StageN": [x, y] lines.
-// FISHFLING_SEARCH_STAGES="3,4" limits it to some stages.
+// For each stage (and the hell entrance) it plays a grid of drags from the
+// checkpoint with one seed, replays the drags that cleared with more seeds,
+// and prints the drag whose neighbourhood clears most reliably, as
+// "StageN": [x, y] lines for scripts/levels/flings.json.
+// FISHFLING_SEARCH_STAGES="Stage3,HellStage4,HellEntrance" limits it to some.
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/autoplay/game_session.h"
 #include "app/autoplay/stage_trial.h"
+#include "engine/core/engine.h"
 #include "engine/log/log.h"
+#include "game/game_manager.h"
 
 namespace {
 
@@ -27,54 +32,83 @@ struct Cell {
   int cleared = 0;
 };
 
-constexpr float kAngleFrom = 25, kAngleStep = 2.5f;
-constexpr int kAngles = 25;
-constexpr float kLengthFrom = 50, kLengthStep = 8;
-constexpr int kLengths = 26;
+constexpr float kAngleFrom = 20, kAngleStep = 2.5f;
+constexpr int kAngles = 29;
+constexpr float kLengthFrom = 40, kLengthStep = 8;
+constexpr int kLengths = 28;
 constexpr int kSeeds = 3;
 // Where a landed fish may rest: against the far lip, by the checkpoint, or
 // up to a few fish lengths before it.
 constexpr float kOffsets[] = {0, 0.2f, -1, -2, -3};
 constexpr int kTrialsPerCell = kSeeds * 5;
 
-Vec2 DragAt(int a, int l) {
+// mirrored: the fish flies up and to the left.
+Vec2 DragAt(int a, int l, bool mirrored) {
   const float angle = (kAngleFrom + kAngleStep * static_cast<float>(a)) * kDegToRad;
   const float length = kLengthFrom + kLengthStep * static_cast<float>(l);
   // The finger moves down and to the left to fling up and to the right.
-  return Vec2{-std::cos(angle) * length, -std::sin(angle) * length};
+  return Vec2{(mirrored ? 1 : -1) * std::cos(angle) * length, -std::sin(angle) * length};
 }
 
-std::vector<int> StagesToSearch(int count) {
-  std::vector<int> out;
-  if (const char* env = std::getenv("FISHFLING_SEARCH_STAGES")) {
-    std::stringstream in(env);
-    std::string item;
-    while (std::getline(in, item, ',')) out.push_back(std::stoi(item));
-    return out;
-  }
-  for (int i = 0; i < count; ++i) out.push_back(i);
+struct Target {
+  std::string name;
+  bool hell = false;
+  bool entrance = false;
+  int stage = 0;
+};
+
+std::vector<Target> AllTargets() {
+  Engine engine;
+  GameSession session;
+  std::string error;
+  std::vector<Target> out;
+  if (!session.Load(GameSession::DefaultScenePath(), error)) return out;
+  const GameManager& gm = *GameManager::inst;
+  // Every stage but the last of each set, which holds its ending.
+  for (int i = 0; i + 1 < gm.StageParents->ChildCount(); ++i)
+    out.push_back({"Stage" + std::to_string(i), false, false, i});
+  for (int i = 0; i + 1 < gm.HellStageParents->ChildCount(); ++i)
+    out.push_back({"HellStage" + std::to_string(i), true, false, i});
+  out.push_back({"HellEntrance", false, true, 0});
   return out;
+}
+
+std::vector<Target> TargetsToSearch() {
+  std::vector<Target> all = AllTargets();
+  const char* env = std::getenv("FISHFLING_SEARCH_STAGES");
+  if (!env) return all;
+  std::vector<Target> out;
+  std::stringstream in(env);
+  std::string item;
+  while (std::getline(in, item, ','))
+    for (const Target& t : all)
+      if (t.name == item) out.push_back(t);
+  return out;
+}
+
+bool Clears(const Target& t, Vec2 drag, std::uint32_t seed, float offset) {
+  const auto scene = GameSession::DefaultScenePath();
+  if (t.entrance)
+    return offset == 0 && RunEntranceTrial(drag, seed, scene).outcome == TrialOutcome::Cleared;
+  StageTrial trial{t.stage, drag, seed, 10, offset};
+  trial.hell = t.hell;
+  return RunStageTrial(trial, scene).outcome == TrialOutcome::Cleared;
 }
 
 TEST(LevelDesign, DISABLED_SearchReferenceFlings) {
   Debug::SetStderr(false);
-  const auto scene = GameSession::DefaultScenePath();
-  const int regularStages = 11;  // every stage but the last, which holds the ending
-  for (int stage : StagesToSearch(regularStages)) {
+  for (const Target& target : TargetsToSearch()) {
     std::map<std::pair<int, int>, Cell> cleared;
     for (int a = 0; a < kAngles; ++a)
       for (int l = 0; l < kLengths; ++l) {
-        StageTrial t{stage, DragAt(a, l), 1, 10};
-        if (RunStageTrial(t, scene).outcome == TrialOutcome::Cleared)
-          cleared[{a, l}] = Cell{a, l, t.drag, 1};
+        const Vec2 drag = DragAt(a, l, target.entrance);
+        if (Clears(target, drag, 1, 0)) cleared[{a, l}] = Cell{a, l, drag, 1};
       }
     for (auto& [key, cell] : cleared)
       for (std::uint32_t seed = 1; seed <= kSeeds; ++seed)
         for (float offset : kOffsets) {
           if (seed == 1 && offset == 0) continue;
-          if (RunStageTrial({stage, cell.drag, seed, 10, offset}, scene).outcome ==
-              TrialOutcome::Cleared)
-            ++cell.cleared;
+          if (Clears(target, cell.drag, seed, target.entrance ? 0 : offset)) ++cell.cleared;
         }
     // Score: own reliability plus that of the eight neighbours; among the
     // best scores, the cell nearest their middle.
@@ -109,12 +143,12 @@ TEST(LevelDesign, DISABLED_SearchReferenceFlings) {
       }
     }
     if (!best) {
-      std::printf("\"Stage%d\": null,  // nothing cleared\n", stage);
+      std::printf("\"%s\": null,  // nothing cleared\n", target.name.c_str());
       continue;
     }
-    std::printf("\"Stage%d\": [%.1f, %.1f],  // %d/%d trials, score %d of %d cells, %zu cleared\n",
-                stage, best->drag.x, best->drag.y, best->cleared, kTrialsPerCell, bestScore, n,
-                cleared.size());
+    std::printf("\"%s\": [%.1f, %.1f],  // %d/%d trials, score %d of %d cells, %zu cleared\n",
+                target.name.c_str(), best->drag.x, best->drag.y, best->cleared, kTrialsPerCell,
+                bestScore, n, cleared.size());
     std::fflush(stdout);
   }
 }
