@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_rect.h"
 
 namespace {
@@ -21,6 +22,9 @@ bool HasEnabledHandler(const GameObject& o) {
 // is drawn over an earlier one.
 void Visit(GameObject& o, Vec2 px, Candidate& best) {
   if (!o.activeInHierarchy()) return;
+  if (auto* group = o.GetComponent<CanvasGroup>();
+      group && group->enabled() && !group->blocksRaycasts)
+    return;
   if (auto* rect = o.GetComponent<UIRect>(); rect && rect->isActiveAndEnabled()) {
     if (HasEnabledHandler(o) && rect->ContainsScreenPoint(px)) {
       Canvas* canvas = rect->canvas();

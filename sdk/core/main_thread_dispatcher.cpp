@@ -10,9 +10,13 @@
 namespace Brindlo {
 
 std::atomic<MainThreadDispatcher*> MainThreadDispatcher::_instance{nullptr};
+std::atomic<std::shared_ptr<const MainThreadDispatcher::Lives>>
+    MainThreadDispatcher::_instanceLives;
 
 bool MainThreadDispatcher::IsLive(const MainThreadDispatcher* dispatcher) {
-  return dispatcher && dispatcher->IsAlive() && dispatcher->gameObject().IsAlive();
+  if (!dispatcher || dispatcher != _instance.load(std::memory_order_acquire)) return false;
+  std::shared_ptr<const Lives> lives = _instanceLives.load();
+  return lives && lives->component->alive && lives->object->alive;
 }
 
 MainThreadDispatcher* MainThreadDispatcher::Instance() {
@@ -23,6 +27,7 @@ MainThreadDispatcher* MainThreadDispatcher::Instance() {
   // Awake runs inside AddComponent and finds no live registration, so the new
   // dispatcher stays.
   auto& dispatcher = object.AddComponent<MainThreadDispatcher>();
+  _instanceLives.store(std::make_shared<const Lives>(Lives{dispatcher.Life(), object.Life()}));
   _instance.store(&dispatcher, std::memory_order_release);
   DontDestroyOnLoad(object);
   return &dispatcher;

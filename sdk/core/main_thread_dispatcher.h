@@ -18,6 +18,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "engine/core/component.h"
@@ -50,6 +51,12 @@ class MainThreadDispatcher : public Component {
  private:
   static bool IsLive(const MainThreadDispatcher* dispatcher);
   static std::atomic<MainThreadDispatcher*> _instance;
+  // The life tokens of the registered dispatcher and its object: read
+  // instead of the dispatcher itself, which an ended engine has freed.
+  struct Lives {
+    std::shared_ptr<ObjectLife> component, object;
+  };
+  static std::atomic<std::shared_ptr<const Lives>> _instanceLives;
 
   std::recursive_mutex _lock;
   std::deque<std::function<void()>> _commands;

@@ -1,0 +1,6 @@
+#pragma once
+
+class ComponentRegistry;
+
+/// VideoPlayer, and the scene files' "videoClips" section.
+void RegisterVideoComponents(ComponentRegistry& r);
