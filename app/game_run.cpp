@@ -15,10 +15,14 @@
 #include "app/window/screenshot_writer.h"
 #include "app/window/window_front_end.h"
 #include "engine/core/engine.h"
+#include "engine/resources/build_settings.h"
+#include "engine/resources/scene_manager.h"
 #include "game/fish_controller.h"
 #include "game/game_manager.h"
 #include "game/game_random.h"
 #include "platform/mediation/mediation_service.h"
+#include "sdk/extras/async_scene_transfer.h"
+#include "sdk/extras/cp_button.h"
 
 namespace {
 
@@ -47,6 +51,29 @@ GameStats CurrentStats() {
   return stats;
 }
 
+// Watches the splash's load of the game scene in a headless run: a scene
+// file that is refused leaves the app on the splash, which the run reports.
+class SplashWatch {
+ public:
+  bool LoadFailed() {
+    if (!op_) {
+      GameObject* splash = Engine::Get().Find("SolvanySplash");
+      auto* transfer = splash ? splash->GetComponent<Brindlo::AsyncSceneTransfer>() : nullptr;
+      if (transfer) op_ = transfer->_asyncOp;
+    }
+    return op_ && op_->failed();
+  }
+  /// Headless frames run faster than real time: once the switch is allowed,
+  /// the game scene is awaited, so that it arrives on the same frame in
+  /// every run (and every replay) whatever the machine's speed.
+  void AwaitAllowedLoad() const {
+    if (op_ && op_->allowSceneActivation && !op_->isDone()) op_->WaitUntilBuilt();
+  }
+
+ private:
+  std::shared_ptr<AsyncOperation> op_;
+};
+
 int RunHeadless(const AppOptions& options) {
   Engine& engine = Engine::Get();
   std::unique_ptr<ScreenshotWriter> shots;
@@ -56,7 +83,12 @@ int RunHeadless(const AppOptions& options) {
   // Screenshots show what the window shows, the power controls included.
   if (shots) shots->ShowPowerControls(true);
   const double limit = options.seconds > 0 ? options.seconds : kHeadlessDefaultSeconds;
+  SplashWatch splash;
   while (!GoalReached(options)) {
+    if (splash.LoadFailed()) {
+      std::fprintf(stderr, "fishfling: the game scene cannot be loaded\n");
+      return 1;
+    }
     if (engine.time().realtime >= limit - 1e-9) {
       if (!HasGoal(options) || options.seconds > 0) return 0;
       if (options.untilStage >= 0)
@@ -67,6 +99,7 @@ int RunHeadless(const AppOptions& options) {
                      limit);
       return 1;
     }
+    splash.AwaitAllowedLoad();
     engine.Frame(kHeadlessFrame);
     if (shots) shots->AfterFrame();
   }
@@ -136,14 +169,17 @@ int RunGame(const AppOptions& given) {
   int code = 0;
   {
     Engine engine;
-    GameSession session;
-    if (!session.Load(GameSession::DefaultScenePath(), error)) {
-      std::fprintf(stderr, "fishfling: %s\n", error.c_str());
+    GameRandom::Seed(options.seed);
+    Brindlo::CPButton::SetRandomSeed(options.seed);
+    // The app opens on the first scene of the build list, the splash, which
+    // loads the game scene behind it.
+    SceneManager::SetRegistry(GameSession::Registry());
+    if (!SceneManager::LoadScene(0)) {
+      std::fprintf(stderr, "fishfling: the first scene of %s cannot be loaded\n",
+                   BuildSettings::BuildFile().string().c_str());
       ShutdownServices();
       return 1;
     }
-    GameRandom::Seed(options.seed);
-    engine.NotifySceneLoaded(*session.scene());
     if (options.autoplay || !options.replayFile.empty() || !options.recordFile.empty()) {
       AutoplayOptions autoplay;
       autoplay.drive = options.autoplay && options.replayFile.empty();

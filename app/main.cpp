@@ -5,6 +5,7 @@
 #include "app/game_run.h"
 #include "app/options.h"
 #include "app/report/report.h"
+#include "app/sdk_test_run.h"
 #include "app/validate.h"
 #include "sdk/bootstrap/solvany.h"
 
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     }
     case AppCommand::Validate:
       return RunValidate(options);
+    case AppCommand::SdkTest:
+      return RunSdkTest(options);
     case AppCommand::Play:
       return RunGame(options);
   }

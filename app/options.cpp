@@ -76,6 +76,14 @@ ParsedOptions ParseOptions(int argc, char** argv) {
       ->add_option("--grid", o.shareGrid,
                    "half width N of the drag grid of each clear share ((2N+1)^2 drags)")
       ->check(CLI::Range(0, 5));
+  CLI::App* sdkTest = app.add_subcommand("sdk-test", "open the SDK test scene");
+  // The flags of the game (--headless, --seconds, ...) may follow the command.
+  sdkTest->fallthrough();
+  sdkTest->add_option("--press", o.press,
+                      "headless: press the buttons of these handlers, one a second "
+                      "(\"Ads_InitializeAdsManager,Ads_ShowRV,...\")");
+  sdkTest->add_option("--press-after", o.pressAfter, "seconds of play before the first press")
+      ->check(CLI::NonNegativeNumber);
 
   try {
     app.parse(argc, argv);
@@ -92,6 +100,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   }
   if (report->parsed()) o.command = AppCommand::Report;
   if (validate->parsed()) o.command = AppCommand::Validate;
+  if (sdkTest->parsed()) o.command = AppCommand::SdkTest;
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
   if (o.headless) o.autoplay = true;
   if (!o.screenshotDir.empty() && o.screenshotEvery <= 0) o.screenshotEvery = 1;

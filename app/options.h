@@ -6,7 +6,7 @@
 
 #include "app/autoplay/autoplayer.h"
 
-enum class AppCommand { Play, Report, Validate };
+enum class AppCommand { Play, Report, Validate, SdkTest };
 
 struct AppOptions {
   AppCommand command = AppCommand::Play;
@@ -31,6 +31,10 @@ struct AppOptions {
   int shareGrid = 2;
   /// The autoplayer's way through the game.
   AutoplayRoute route = AutoplayRoute::Regular;
+  /// sdk-test: the handlers whose buttons are pressed, comma-separated.
+  std::string press;
+  /// sdk-test: seconds of play before the first press (then one a second).
+  double pressAfter = 1;
 };
 
 /// The outcome of reading the command line: options to run with, or an exit

@@ -1,5 +1,6 @@
 #include "app/autoplay/game_session.h"
 
+#include "engine/anim/register.h"
 #include "engine/audio/register.h"
 #include "engine/camera/register.h"
 #include "engine/core/engine.h"
@@ -8,7 +9,9 @@
 #include "engine/resources/component_registry.h"
 #include "engine/resources/scene_loader.h"
 #include "engine/ui/register.h"
+#include "engine/video/register.h"
 #include "game/register.h"
+#include "sdk/extras/register.h"
 
 const ComponentRegistry& GameSession::Registry() {
   static const ComponentRegistry registry = [] {
@@ -18,6 +21,9 @@ const ComponentRegistry& GameSession::Registry() {
     RegisterAudioComponents(r);
     RegisterCameraComponents(r);
     RegisterUiComponents(r);
+    RegisterAnimComponents(r);
+    RegisterVideoComponents(r);
+    Brindlo::RegisterExtrasComponents(r);
     RegisterGameComponents(r);
     return r;
   }();

@@ -13,7 +13,8 @@ class SceneAssets;
 
 class GameSession {
  public:
-  /// The registry with the components of every engine module and of the game.
+  /// The registry with the components of every engine module, of the SDK's
+  /// scenes and of the game.
   static const ComponentRegistry& Registry();
   /// The game scene file of the source tree.
   static std::filesystem::path DefaultScenePath();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/services/service_clock.h"
 #include "sdk/core/main_thread_dispatcher.h"
 #include "sdk/core/solvany_logger.h"
 #include "sdk/extras/operation_poller.h"
@@ -18,6 +19,8 @@ void Review::RequestReview() {
     SolvanyLogger::Warn("Review is already working");
     return;
   }
+  // The polls wait on the services' clock, which the frame loop moves.
+  ServiceClock::AttachToEngine();
   MainThreadDispatcher::Instance()->StartRoutine(ShowReview());
 }
 

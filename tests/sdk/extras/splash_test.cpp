@@ -171,9 +171,13 @@ TEST_F(SplashTest, AnInvalidTargetIndexIsReportedAndLoadsNothing) {
     ASSERT_TRUE(SceneManager::LoadScene(0));
     Run(kFrame);
     auto* bad = engine->Find("Splash")->GetComponent<AsyncSceneTransfer>();
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].severity, LogSeverity::Exception);
-    EXPECT_EQ(log.Lines()[0].text, "Invalid scene is selected!");
+    // (The SDK's start-up banner may come first: this is the process's first scene.)
+    std::vector<CaptureLogSink::Line> reports;
+    for (const auto& line : log.Lines())
+      if (line.text.find('\n') == std::string::npos) reports.push_back(line);
+    ASSERT_EQ(reports.size(), 1u) << ::testing::PrintToString(log.Texts());
+    EXPECT_EQ(reports[0].severity, LogSeverity::Exception);
+    EXPECT_EQ(reports[0].text, "Invalid scene is selected!");
     EXPECT_FALSE(bad->_asyncOp);
     bad->Transfer();
     Run(1.0);
