@@ -106,22 +106,6 @@ int RunHeadless(const AppOptions& options) {
   return 0;
 }
 
-/// The window's options from the command line: mute, seconds, the screenshot
-/// flags (F12 writes into --screenshot-dir, else <data dir>/screenshots), and
-/// the mediation service's screen for the ads.
-WindowOptions WindowOptionsFrom(const AppOptions& o) {
-  WindowOptions w;
-  w.mute = o.mute;
-  w.seconds = o.seconds;
-  w.screenshotEvery = o.screenshotEvery;
-  if (!o.screenshotDir.empty())
-    w.screenshotDir = o.screenshotDir;
-  else if (!o.dataDir.empty())
-    w.screenshotDir = (std::filesystem::path(o.dataDir) / "screenshots").string();
-  w.ads = &MediationService::Get().Screen();
-  return w;
-}
-
 int RunInWindow(const AppOptions& options) {
   WindowHooks hooks;
   hooks.shouldStop = [&options] { return GoalReached(options); };
@@ -151,6 +135,22 @@ int RunInWindow(const AppOptions& options) {
 }
 
 }  // namespace
+
+// The window's options from the command line: mute, seconds, the screenshot
+// flags (F12 writes into --screenshot-dir, else <data dir>/screenshots), and
+// the mediation service's screen for the ads.
+WindowOptions WindowOptionsFrom(const AppOptions& o) {
+  WindowOptions w;
+  w.mute = o.mute;
+  w.seconds = o.seconds;
+  w.screenshotEvery = o.screenshotEvery;
+  if (!o.screenshotDir.empty())
+    w.screenshotDir = o.screenshotDir;
+  else if (!o.dataDir.empty())
+    w.screenshotDir = (std::filesystem::path(o.dataDir) / "screenshots").string();
+  w.ads = &MediationService::Get().Screen();
+  return w;
+}
 
 int RunGame(const AppOptions& given) {
   AppOptions options = given;

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "app/autoplay/game_session.h"
+#include "app/game_run.h"
 #include "app/services.h"
 #include "app/window/display.h"
 #include "app/window/window_front_end.h"
@@ -170,7 +171,7 @@ int RunSdkTest(const AppOptions& given) {
       ShutdownServices();
       return 1;
     }
-    code = window ? RunWindow(options) : RunHeadless(options, names);
+    code = window ? RunWindow(WindowOptionsFrom(options)) : RunHeadless(options, names);
   }
   ShutdownServices();
   return code;
