@@ -76,6 +76,11 @@ std::string CheckMarket(std::string_view rest) {
 }
 
 bool SpawnDirect(const std::vector<std::string>& argv) {
+#if defined(__EMSCRIPTEN__)
+  // A browser build has no processes; the page opens links itself.
+  (void)argv;
+  return false;
+#else
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -87,6 +92,7 @@ bool SpawnDirect(const std::vector<std::string>& argv) {
     waitpid(pid, &status, 0);
   }).detach();
   return true;
+#endif
 }
 
 }  // namespace
