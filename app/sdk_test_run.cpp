@@ -16,6 +16,7 @@
 #include "engine/resources/scene_manager.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_rect.h"
+#include "platform/mediation/mediation_service.h"
 #include "sdk/extras/solvany_test_script.h"
 #include "sdk/extras/test_scene_button.h"
 
@@ -75,13 +76,34 @@ void PrintLines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) std::printf("  %s\n", line.c_str());
 }
 
+bool OverlayShown() {
+  GameObject* overlay = Engine::Get().Find("BigBadCanvas");
+  return overlay && overlay->activeInHierarchy();
+}
+
+// What a press's second ended with: the loading overlay and the debugger.
+void PrintScreen() {
+  std::printf("  loading overlay: %s\n", OverlayShown() ? "shown" : "hidden");
+  std::printf("  mediation debugger: %s\n",
+              MediationService::Get().Screen().IsDebuggerShown() ? "shown" : "hidden");
+}
+
 void PrintState() {
   std::printf("sdk-test: buttons\n");
   for (Brindlo::TestSceneButton* b : SceneButtons())
     std::printf("  %s: %s\n", b->handler.c_str(), Describe(*b).c_str());
-  GameObject* overlay = Engine::Get().Find("BigBadCanvas");
-  std::printf("  loading overlay: %s\n",
-              overlay && overlay->activeInHierarchy() ? "shown" : "hidden");
+  PrintScreen();
+}
+
+// The log lines of a press's second and the ad buttons as they are after it.
+void PrintPressReport(PressLog& log) {
+  PrintLines(log.Take());
+  for (Brindlo::TestSceneButton* b : SceneButtons())
+    if (b->handler.rfind("Ads_Show", 0) == 0 && b->handler != "Ads_ShowPlayOn")
+      std::printf("  %s: %s\n", b->handler.c_str(), Describe(*b).c_str());
+    else if (b->handler == "Ads_HideBN" || b->handler == "Ads_InitializeAdsManager")
+      std::printf("  %s: %s\n", b->handler.c_str(), Describe(*b).c_str());
+  PrintScreen();
 }
 
 // Presses the button of handler through the pointer input, at its centre.
@@ -109,7 +131,7 @@ int RunHeadless(const AppOptions& options, const std::vector<std::string>& names
   bool reported = true;
   while (engine.time().realtime < end - 1e-9) {
     if (next < names.size() && engine.time().realtime >= pressAt - 1e-9) {
-      if (!reported) PrintLines(log.Take());
+      if (!reported) PrintPressReport(log);
       log.Take();
       if (!Press(names[next])) {
         std::fprintf(stderr, "fishfling: --press: the scene has no button for %s\n",
@@ -122,7 +144,7 @@ int RunHeadless(const AppOptions& options, const std::vector<std::string>& names
     }
     engine.Frame(kFrame);
   }
-  if (!reported) PrintLines(log.Take());
+  if (!reported) PrintPressReport(log);
   PrintState();
   return 0;
 }

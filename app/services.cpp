@@ -11,10 +11,13 @@
 #include "platform/analytics/analytics_service.h"
 #include "platform/android/android_device.h"
 #include "platform/attribution/attribution_sdk.h"
+#include "platform/links/link_opener.h"
 #include "platform/mediation/mediation_profile.h"
 #include "platform/mediation/mediation_service.h"
 #include "platform/prebid/prebid_profile.h"
 #include "platform/prebid/prebid_service.h"
+#include "platform/review/review_profile.h"
+#include "platform/review/review_service.h"
 #include "platform/social/social_profile.h"
 #include "platform/social/social_sdk.h"
 #include "sdk/core/log_level.h"
@@ -57,6 +60,7 @@ bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string&
     MediationService::Configure(MediationProfile::FromVendorFile(vendors), mode);
     PrebidService::Configure(PrebidProfile::FromVendorFile(vendors), mode);
     SocialSdk::Configure(SocialProfile::FromVendorFile(vendors));
+    ReviewService::Configure(ReviewProfile::FromVendorFile(vendors), mode);
     AnalyticsService::Configure({fs::path(options.dataDir),
                                  AnalyticsProfile::FromJson(ReadSection(vendors, "analytics")),
                                  mode});
@@ -67,6 +71,11 @@ bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string&
   // The SDK reads its credentials from the environment or this file; a
   // file given on the command line wins over the environment's.
   if (!options.keysFile.empty()) setenv("FISHFLING_KEYS_FILE", options.keysFile.c_str(), 1);
+  // In the window the review flow is a dialog and links open in the
+  // desktop's browser; headless, the flow ends after its latency and links
+  // are only logged.
+  ReviewService::SetInteractive(freeRunning);
+  LinkOpener::SetLaunching(freeRunning);
   AttributionSdk::Configure({fs::path(options.dataDir)});
   PlayerPrefs::Open((fs::path(options.dataDir) / "prefs.sqlite").string());
   if (!options.logLevel.empty()) {

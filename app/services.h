@@ -1,7 +1,7 @@
 #pragma once
 // Sets up the simulated phone and vendor services of a run from the command
 // line: the device profile, the vendor profile (mediation, pre-bid, social,
-// analytics), the local stores in the data directory and the SDK's log level.
+// analytics, review), the link opener, the local stores in the data directory and the SDK's log level.
 // Main thread, before the first scene loads.
 
 #include <string>

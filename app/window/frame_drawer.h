@@ -1,7 +1,8 @@
 #pragma once
 // Everything a frame of the game shows, for one SDL renderer: the scene
 // (bodies between their physics steps, colliders outlined) and the ads on
-// top, with the power controls when shown. The window and the screenshot writer each have one, so a
+// top, with the power controls when shown and the review service's rating
+// dialog while it is open. The window and the screenshot writer each have one, so a
 // screenshot is drawn by the same code as the window. Main thread only.
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include "app/window/ad_overlay.h"
 #include "app/window/physics_body_view.h"
 #include "app/window/power_controls.h"
+#include "app/window/review_dialog.h"
 #include "engine/render_sdl/scene_renderer.h"
 
 class MediationScreen;
@@ -26,15 +28,17 @@ class FrameDrawer {
   const AdOverlay& ads() const { return ads_; }
   PowerControls& power() { return power_; }
 
-  /// A press on the overlays (ads first, then the power controls) at a
+  /// A press on the overlays (the review dialog, the ads, then the power controls) at a
   /// screen point of a width x height frame: true when one of them took it.
   bool HandlePress(Vec2 screen, int width, int height) const {
-    return ads_.HandlePress(screen, width, height) || power_.HandlePress(screen, width, height);
+    return review_.HandlePress(screen, width, height) || ads_.HandlePress(screen, width, height) ||
+           power_.HandlePress(screen, width, height);
   }
 
  private:
   PhysicsBodyView bodies_;
   AdOverlay ads_;
+  ReviewDialog review_;
   PowerControls power_;
   SceneRenderer scene_;
 };

@@ -13,6 +13,7 @@
 #include "app/window/screenshot_writer.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/sdl/sdl_audio_output.h"
+#include "engine/core/app_focus.h"
 #include "engine/core/engine.h"
 #include "engine/input/pointer_input.h"
 #include "engine/log/log.h"
@@ -196,6 +197,7 @@ void WindowLoop::HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+      AppFocus::Set(focused_);
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised_ = true;
       if (e.window.event == SDL_WINDOWEVENT_RESTORED) minimised_ = false;
       SetPaused();

@@ -12,6 +12,7 @@
 #include "engine/render/text_mesh.h"
 #include "engine/render_sdl/skin_body.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
@@ -312,23 +313,32 @@ void SceneRenderer::DrawTextMesh(const TextMesh& text) {
 }
 
 void SceneRenderer::DrawCanvas(Canvas& canvas) {
-  DrawUIObject(canvas.gameObject());
+  DrawUIObject(canvas.gameObject(), 1.0f);
 }
 
-void SceneRenderer::DrawUIObject(GameObject& object) {
+void SceneRenderer::DrawUIObject(GameObject& object, float alpha) {
   if (!object.activeInHierarchy()) return;
+  if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled())
+    alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+  if (alpha <= 0) return;
+  const auto faded = [alpha](Color c) { return Color{c.r, c.g, c.b, c.a * alpha}; };
   auto* rect = object.GetComponent<UIRect>();
   if (rect) {
     Rect r = rect->ScreenRect();
     auto* image = object.GetComponent<UIImage>();
     auto* button = object.GetComponent<UIButton>();
     float corner = std::min(r.size().x, r.size().y) * 0.2f;
-    if (image && image->enabled()) {
-      canvas_->FillRoundedRect(r.min, r.max, image->image.empty() ? 0 : corner, image->color);
+    bool painted = false;
+    for (const UiPainter& paint : uiPainters_)
+      painted = paint(object, r, alpha, *canvas_, fonts_) || painted;
+    if (painted) {
+    } else if (image && image->enabled()) {
+      canvas_->FillRoundedRect(r.min, r.max, image->image.empty() ? 0 : corner,
+                               faded(image->color));
     } else if (button && button->enabled()) {
       // A button without an image still reads as a button.
       canvas_->FillRoundedRect(r.min, r.max, corner,
-                               Color{1, 1, 1, button->interactable ? 0.85f : 0.4f});
+                               faded(Color{1, 1, 1, button->interactable ? 0.85f : 0.4f}));
     }
     auto* text = object.GetComponent<UIText>();
     if (text && text->enabled() && !text->text.empty()) {
@@ -342,10 +352,10 @@ void SceneRenderer::DrawUIObject(GameObject& object) {
       float drop = std::max(1.0f, pixels / 18);
       Color shadow{0, 0, 0, text->color.a * 0.35f};
       fonts_.DrawBlock(*canvas_, text->text, point + Vec2{drop, -drop}, text->alignment, pixels,
-                       shadow, 0, text->lineSpacing);
-      fonts_.DrawBlock(*canvas_, text->text, point, text->alignment, pixels, text->color, 0,
+                       faded(shadow), 0, text->lineSpacing);
+      fonts_.DrawBlock(*canvas_, text->text, point, text->alignment, pixels, faded(text->color), 0,
                        text->lineSpacing);
     }
   }
-  for (int i = 0; i < object.ChildCount(); ++i) DrawUIObject(object.Child(i));
+  for (int i = 0; i < object.ChildCount(); ++i) DrawUIObject(object.Child(i), alpha);
 }

@@ -23,6 +23,7 @@
 #include "engine/render_sdl/sdl_canvas.h"
 #include "engine/render_sdl/sky_painter.h"
 #include "engine/render_sdl/world_view.h"
+#include "engine/ui/rect.h"
 
 class Component;
 class GameObject;
@@ -45,6 +46,13 @@ class SceneRenderer {
   using Overlay = std::function<void(SdlCanvas&, FontCache&)>;
   /// Drawn after the UI, in the order added.
   void AddOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
+
+  /// Draws what a UI object shows beyond the engine's own components (a
+  /// video, a drawn logo) into its screen rectangle, faded by alpha; returns
+  /// true when it drew the object's background (then its image is not drawn).
+  using UiPainter =
+      std::function<bool(const GameObject&, Rect screenRect, float alpha, SdlCanvas&, FontCache&)>;
+  void AddUiPainter(UiPainter painter) { uiPainters_.push_back(std::move(painter)); }
 
   /// Draws the current engine's scenes onto the whole output of width x
   /// height pixels (the screen size the game lays out for). Does not present.
@@ -74,7 +82,8 @@ class SceneRenderer {
   void DrawParticles(const class ParticleEffect& effect);
   void DrawTextMesh(const class TextMesh& text);
   void DrawCanvas(Canvas& canvas);
-  void DrawUIObject(GameObject& object);
+  /// alpha: the product of the canvas groups above object.
+  void DrawUIObject(GameObject& object, float alpha);
 
   SDL_Renderer* renderer_;
   FontCache fonts_;
@@ -82,6 +91,7 @@ class SceneRenderer {
   std::unique_ptr<SdlCanvas> canvas_;
   const BodyView* bodyView_ = nullptr;
   std::vector<Overlay> overlays_;
+  std::vector<UiPainter> uiPainters_;
   WorldView view_;
   std::unordered_map<const GameObject*, Adjust> adjust_;
   std::vector<Vec2> points_;
