@@ -32,7 +32,7 @@ Color Mix(Color a, Color b, float t) {
 
 void Fish(const VideoClip& clip, float phase, VideoFrame& out) {
   // Swims to and fro; faces the way it swims.
-  float x = 0.5f + 0.28f * std::sin(phase);
+  float x = 0.5f + 0.2f * std::sin(phase);
   float facing = std::cos(phase) >= 0 ? 1.0f : -1.0f;
   float y = 0.55f + 0.05f * std::sin(2 * phase);
   float wag = 0.04f * std::sin(4 * phase);

@@ -443,6 +443,16 @@ REGULAR = regular_layout()
 HELL = hell_layout()
 
 # ---- particles ------------------------------------------------------------
+def cross_promotion_button():
+    """The cross-promotion video button, in the top right corner below the
+    counters: after the input surface, so that its taps are its own."""
+    return obj("CPButton", [comp("UIRect", anchorMin=[1, 1], anchorMax=[1, 1], pivot=[1, 1],
+                                 anchoredPosition=[-16, -96], sizeDelta=[140, 140]),
+                            comp("UIImage", color=[0.1, 0.12, 0.16, 0.85]),
+                            comp("UIButton"),
+                            comp("VideoPlayer", isLooping=True),
+                            comp("CPButton")])
+
 def particle(kind, duration, count, speed, color, gravity=0, size=0.2):
     return {"name": f"Particle{kind}", "active": True, "components": [
         comp("ParticleEffect", kind=kind, duration=duration, count=count, speed=speed,
@@ -535,6 +545,7 @@ scene = {
             obj("EndingText", [comp("UIRect", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
                                comp("UIText", fontSize=48, color=[1, 1, 1, 0],
                                     alignment="MiddleCenter")], active=False),
+            cross_promotion_button(),
         ]),
         obj("InputLine", [comp("LineRenderer", width=0.08, color=[1, 1, 1, 0.8], material="Line")],
             active=False),
