@@ -123,9 +123,12 @@ TEST(BootstrapRun, InitializingLinesComeInOrderOnceInTheWholeRun) {
   const std::vector<std::string> ready = {"[SOLVANY][INFO] Preparing Ads Manager",
                                           "[SOLVANY][INFO] Initializing AdsManager.."};
   auto lines = SdkLines(run.err);
-  // Consent and the start of the vendor SDKs run in one call: nothing comes between.
-  ASSERT_GE(lines.size(), consent.size());
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + consent.size()), consent);
+  // Consent and the start of the vendor SDKs run in one call: nothing comes
+  // between. (The game scene's own lines, such as the cross-promotion
+  // button's, may come before.)
+  auto first = std::find(lines.begin(), lines.end(), consent.front());
+  ASSERT_GE(lines.end() - first, static_cast<std::ptrdiff_t>(consent.size())) << run.err;
+  EXPECT_EQ(std::vector<std::string>(first, first + consent.size()), consent);
   auto step = std::search(lines.begin(), lines.end(), ready.begin(), ready.end());
   EXPECT_NE(step, lines.end()) << run.err;
   for (const auto& line : consent) EXPECT_EQ(CountLines(run.err, line), 1) << line;
