@@ -9,6 +9,7 @@
 #include "app/game_run.h"
 #include "app/services.h"
 #include "app/window/display.h"
+#include "app/window/screenshot_writer.h"
 #include "app/window/window_front_end.h"
 #include "engine/core/engine.h"
 #include "engine/input/pointer_input.h"
@@ -124,6 +125,10 @@ bool Press(const std::string& handler) {
 int RunHeadless(const AppOptions& options, const std::vector<std::string>& names) {
   Engine& engine = Engine::Get();
   PressLog log;
+  std::unique_ptr<ScreenshotWriter> shots;
+  if (!options.screenshotDir.empty())
+    shots = std::make_unique<ScreenshotWriter>(options.screenshotDir, options.screenshotEvery,
+                                               &MediationService::Get().Screen());
   std::size_t next = 0;
   double pressAt = options.pressAfter;
   const double end =
@@ -143,6 +148,7 @@ int RunHeadless(const AppOptions& options, const std::vector<std::string>& names
       pressAt += 1;
     }
     engine.Frame(kFrame);
+    if (shots) shots->AfterFrame();
   }
   if (!reported) PrintPressReport(log);
   PrintState();

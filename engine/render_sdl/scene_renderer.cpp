@@ -333,8 +333,12 @@ void SceneRenderer::DrawUIObject(GameObject& object, float alpha) {
       painted = paint(object, r, alpha, *canvas_, fonts_) || painted;
     if (painted) {
     } else if (image && image->enabled()) {
-      canvas_->FillRoundedRect(r.min, r.max, image->image.empty() ? 0 : corner,
-                               faded(image->color));
+      Color fill = image->color;
+      // A button that takes no presses is drawn greyed, as a disabled button.
+      if (button && button->enabled() && !button->interactable)
+        fill = Color{fill.r * 0.55f + 0.2f, fill.g * 0.55f + 0.2f, fill.b * 0.55f + 0.2f,
+                     fill.a * 0.7f};
+      canvas_->FillRoundedRect(r.min, r.max, image->image.empty() ? 0 : corner, faded(fill));
     } else if (button && button->enabled()) {
       // A button without an image still reads as a button.
       canvas_->FillRoundedRect(r.min, r.max, corner,
