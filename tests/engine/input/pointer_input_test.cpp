@@ -7,6 +7,7 @@
 #include "engine/input/pointer_input.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_rect.h"
 
@@ -107,6 +108,21 @@ TEST(PointerInput, HigherCanvasOrderIsOnTopWhateverTheTreeOrder) {
   PointerInput::Press({100, 100});
   ui.engine.Frame(kDt);
   EXPECT_EQ(log, (std::vector<std::string>{"surface.down 100,100 from 100,100"}));
+}
+
+TEST(PointerInput, AGroupThatBlocksNoRaycastsLetsPressesThrough) {
+  Ui ui;
+  CanvasGroup& group = ui.small->AddComponent<CanvasGroup>();
+  group.blocksRaycasts = false;
+  PointerInput::Press({600, 1100});
+  PointerInput::Release({600, 1100});
+  ui.engine.Frame(kDt);
+  group.blocksRaycasts = true;
+  PointerInput::Press({600, 1100});
+  ui.engine.Frame(kDt);
+  EXPECT_EQ(log, (std::vector<std::string>{"surface.down 600,1100 from 600,1100",
+                                           "surface.up 600,1100 from 600,1100",
+                                           "small.down 600,1100 from 600,1100"}));
 }
 
 TEST(PointerInput, DestroyedTargetGetsNoMoreEvents) {
