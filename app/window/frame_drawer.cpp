@@ -1,13 +1,20 @@
 #include "app/window/frame_drawer.h"
 
 #include "app/window/sdk_ui_painters.h"
+#include "game/fish_controller.h"
+#include "game/game_manager.h"
 
 FrameDrawer::FrameDrawer(SDL_Renderer* renderer, MediationScreen* ads)
     : ads_(ads), scene_(renderer) {
   scene_.SetBodyView(&bodies_);
   AddSdkUiPainters(scene_);
+  scene_.SetArt(&art_);
+  power_.value = [] {
+    GameManager* gm = GameManager::inst.Get();
+    return gm && gm->fishController ? gm->fishController->jumpPower : 0.0f;
+  };
   scene_.AddOverlay([this](SdlCanvas& canvas, FontCache& fonts) {
-    power_.Draw(canvas, fonts);
+    if (!art_.EndingShown()) power_.Draw(canvas, fonts);
     ads_.Draw(canvas, fonts);
     review_.Draw(canvas, fonts);
   });

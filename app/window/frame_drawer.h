@@ -1,13 +1,14 @@
 #pragma once
-// Everything a frame of the game shows, for one SDL renderer: the scene
-// (bodies between their physics steps, colliders outlined) and the ads on
-// top, with the power controls when shown and the review service's rating
-// dialog while it is open. The window and the screenshot writer each have one, so a
+// Everything a frame of the game shows, for one SDL renderer: the scene in
+// the game's art (bodies between their physics steps), the HUD, the power
+// meter when shown, the ads on top and the review service's rating dialog
+// while it is open. The window and the screenshot writer each have one, so a
 // screenshot is drawn by the same code as the window. Main thread only.
 
 #include <SDL.h>
 
 #include "app/window/ad_overlay.h"
+#include "app/window/game_art.h"
 #include "app/window/physics_body_view.h"
 #include "app/window/power_controls.h"
 #include "app/window/review_dialog.h"
@@ -27,12 +28,13 @@ class FrameDrawer {
   PhysicsBodyView& bodies() { return bodies_; }
   const AdOverlay& ads() const { return ads_; }
   PowerControls& power() { return power_; }
+  const GameArt& art() const { return art_; }
 
   /// A press on the overlays (the review dialog, the ads, then the power controls) at a
   /// screen point of a width x height frame: true when one of them took it.
   bool HandlePress(Vec2 screen, int width, int height) const {
     return review_.HandlePress(screen, width, height) || ads_.HandlePress(screen, width, height) ||
-           power_.HandlePress(screen, width, height);
+           (!art_.EndingShown() && power_.HandlePress(screen, width, height));
   }
 
  private:
@@ -40,5 +42,6 @@ class FrameDrawer {
   AdOverlay ads_;
   ReviewDialog review_;
   PowerControls power_;
+  GameArt art_;
   SceneRenderer scene_;
 };

@@ -60,6 +60,8 @@ FontCache::~FontCache() {
     if (entry.line.texture) SDL_DestroyTexture(entry.line.texture);
   for (auto& [size, font] : fonts_)
     if (font) TTF_CloseFont(font);
+  for (auto& [key, font] : outlineFonts_)
+    if (font) TTF_CloseFont(font);
   if (ttfStarted_) TTF_Quit();
 }
 
@@ -77,18 +79,71 @@ TTF_Font* FontCache::Font(int pixelSize) {
   return font;
 }
 
-const TextLine& FontCache::Line(const std::string& text, float pixels) {
+TTF_Font* FontCache::OutlineFont(int pixelSize, int outline) {
+  auto key = std::make_pair(pixelSize, outline);
+  auto it = outlineFonts_.find(key);
+  if (it != outlineFonts_.end()) return it->second;
+  TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+  if (font) TTF_SetFontOutline(font, outline);
+  outlineFonts_[key] = font;
+  return font;
+}
+
+const TextLine& FontCache::OutlinedLine(const std::string& text, float pixels, float outlinePixels,
+                                        Color fill, Color outline) {
   if (!ok_ || text.empty() || pixels < 1) return empty_;
   int size = LadderSize(pixels);
-  auto key = std::make_pair(text, size);
+  int ring =
+      std::max(1, static_cast<int>(std::lround(outlinePixels * static_cast<float>(size) / pixels)));
+  SDL_Color f = ToSdlColor(Color{fill.r, fill.g, fill.b, 1});
+  SDL_Color o = ToSdlColor(Color{outline.r, outline.g, outline.b, 1});
+  // The colours and the ring are part of the key: one texture per look.
+  std::string key = text;
+  for (Uint8 b : {f.r, f.g, f.b, o.r, o.g, o.b}) key += static_cast<char>(b);
+  auto cacheKey = std::make_pair(key, -(size * 64 + ring));
+  auto it = lines_.find(cacheKey);
+  if (it == lines_.end()) {
+    Entry entry;
+    entry.line.pixelSize = size;
+    TTF_Font* font = Font(size);
+    TTF_Font* ringFont = OutlineFont(size, ring);
+    if (font && ringFont) {
+      entry.line.lineSkip = static_cast<float>(TTF_FontLineSkip(font));
+      SDL_Surface* back = TTF_RenderUTF8_Blended(ringFont, text.c_str(), o);
+      SDL_Surface* front = TTF_RenderUTF8_Blended(font, text.c_str(), f);
+      if (back && front) {
+        SDL_SetSurfaceBlendMode(front, SDL_BLENDMODE_BLEND);
+        SDL_Rect at{ring, ring, front->w, front->h};
+        SDL_BlitSurface(front, nullptr, back, &at);
+        entry.line.texture = SDL_CreateTextureFromSurface(renderer_, back);
+        entry.line.size = {static_cast<float>(back->w), static_cast<float>(back->h)};
+        if (entry.line.texture) SDL_SetTextureBlendMode(entry.line.texture, SDL_BLENDMODE_BLEND);
+      }
+      if (back) SDL_FreeSurface(back);
+      if (front) SDL_FreeSurface(front);
+    }
+    it = lines_.emplace(cacheKey, entry).first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.line;
+}
+
+const TextLine& FontCache::Line(const std::string& text, float pixels, Color tint) {
+  if (!ok_ || text.empty() || pixels < 1) return empty_;
+  int size = LadderSize(pixels);
+  SDL_Color c = ToSdlColor(Color{tint.r, tint.g, tint.b, 1});
+  // The colour is baked in (a tinted copy is many times slower in software).
+  std::string name = text;
+  if (c.r != 255 || c.g != 255 || c.b != 255)
+    name += {'\x02', static_cast<char>(c.r), static_cast<char>(c.g), static_cast<char>(c.b)};
+  auto key = std::make_pair(name, size);
   auto it = lines_.find(key);
   if (it == lines_.end()) {
     Entry entry;
     entry.line.pixelSize = size;
     if (TTF_Font* font = Font(size)) {
       entry.line.lineSkip = static_cast<float>(TTF_FontLineSkip(font));
-      if (SDL_Surface* s =
-              TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+      if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), c)) {
         entry.line.texture = SDL_CreateTextureFromSurface(renderer_, s);
         entry.line.size = {static_cast<float>(s->w), static_cast<float>(s->h)};
         SDL_FreeSurface(s);
@@ -122,14 +177,37 @@ void FontCache::DrawBlock(SdlCanvas& canvas, const std::string& text, Vec2 point
   Vec2 blockMin{-block.x * f.x, -block.y * f.y};
   float step = lineHeight * lineSpacing;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const TextLine& line = Line(lines[i], lineHeight);
+    const TextLine& line = Line(lines[i], lineHeight, color);
     if (!line.texture || line.lineSkip <= 0) continue;
     float scale = lineHeight / line.lineSkip;
     Vec2 size = line.size * scale;
     float top = blockMin.y + block.y - step * static_cast<float>(i);
     float x = blockMin.x + (block.x - size.x) * f.x;  // lines align like the block
     Vec2 centre{x + size.x * 0.5f, top - size.y * 0.5f};
-    canvas.DrawTexture(line.texture, point + Rotate(centre, degrees), size, degrees, color);
+    canvas.DrawTexture(line.texture, point + Rotate(centre, degrees), size, degrees,
+                       Color{1, 1, 1, color.a});
+  }
+}
+
+void FontCache::DrawOutlined(SdlCanvas& canvas, const std::string& text, Vec2 point,
+                             TextAnchor anchor, float lineHeight, Color color, Color outline,
+                             float outlineWidth, float lineSpacing) {
+  if (!ok_ || text.empty() || lineHeight < 1 || color.a <= 0) return;
+  std::vector<std::string> lines = SplitLines(text);
+  Vec2 block = MeasureBlock(text, lineHeight, lineSpacing);
+  Vec2 f = AnchorFraction(anchor);
+  Vec2 blockMin{-block.x * f.x, -block.y * f.y};
+  float step = lineHeight * lineSpacing;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const TextLine& line = OutlinedLine(lines[i], lineHeight, outlineWidth, color, outline);
+    if (!line.texture || line.lineSkip <= 0) continue;
+    float scale = lineHeight / line.lineSkip;
+    Vec2 size = line.size * scale;
+    float top = blockMin.y + block.y - step * static_cast<float>(i);
+    float ring = outlineWidth;
+    float x = blockMin.x + (block.x - (size.x - 2 * ring)) * f.x - ring;
+    Vec2 centre{x + size.x * 0.5f, top + ring - size.y * 0.5f};
+    canvas.DrawTexture(line.texture, point + centre, size, 0, Color{1, 1, 1, color.a});
   }
 }
 

@@ -41,14 +41,23 @@ class FontCache {
   /// False when the font could not be opened (texts are then skipped, with one log line).
   bool ok() const { return ok_; }
 
-  /// The line rendered for a text height of about pixels (null texture for an
-  /// empty line or without a font).
-  const TextLine& Line(const std::string& text, float pixels);
+  /// The line rendered in tint (its alpha is ignored) for a text height of
+  /// about pixels (null texture for an empty line or without a font).
+  const TextLine& Line(const std::string& text, float pixels, Color tint = Color{1, 1, 1, 1});
 
   /// Draws text ("\n" breaks lines) with anchor at point, each line
   /// lineHeight pixels tall, turned by degrees about point.
   void DrawBlock(class SdlCanvas& canvas, const std::string& text, Vec2 point, TextAnchor anchor,
                  float lineHeight, Color color, float degrees = 0, float lineSpacing = 1);
+  /// The line rendered with its glyphs in fill and an outline of about
+  /// outlinePixels around them (both opaque; alpha is applied when drawn).
+  const TextLine& OutlinedLine(const std::string& text, float pixels, float outlinePixels,
+                               Color fill, Color outline);
+  /// DrawBlock with an outline of outlineWidth pixels around every glyph
+  /// (one texture per line; the colours' alpha is color's).
+  void DrawOutlined(class SdlCanvas& canvas, const std::string& text, Vec2 point, TextAnchor anchor,
+                    float lineHeight, Color color, Color outline, float outlineWidth = 2,
+                    float lineSpacing = 1);
   /// The size of a block drawn as DrawBlock would, in pixels.
   Vec2 MeasureBlock(const std::string& text, float lineHeight, float lineSpacing = 1);
 
@@ -62,6 +71,7 @@ class FontCache {
     std::int64_t lastUsed = 0;
   };
   TTF_Font* Font(int pixelSize);
+  TTF_Font* OutlineFont(int pixelSize, int outline);
   static int LadderSize(float pixels);
 
   SDL_Renderer* renderer_;
@@ -69,6 +79,7 @@ class FontCache {
   bool ok_ = true;
   bool ttfStarted_ = false;
   std::map<int, TTF_Font*> fonts_;
+  std::map<std::pair<int, int>, TTF_Font*> outlineFonts_;
   std::map<std::pair<std::string, int>, Entry> lines_;
   std::int64_t frame_ = 0;
   TextLine empty_;

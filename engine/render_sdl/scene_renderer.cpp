@@ -130,6 +130,10 @@ Vec2 SceneRenderer::WorldPoint(const GameObject& object, Vec3 local) {
   return view_.ToScreen(Drawn(object, object.transform().TransformPoint(local)));
 }
 
+Vec2 SceneRenderer::DrawnScreenPoint(const GameObject& object, Vec3 world) {
+  return view_.ToScreen(Drawn(object, world));
+}
+
 float SceneRenderer::DrawnRotation(const GameObject& object) {
   const Adjust& a = AdjustFor(object);
   float r = object.transform().rotationZ();
@@ -160,7 +164,13 @@ void SceneRenderer::Draw(int width, int height) {
   canvas_ = std::make_unique<SdlCanvas>(renderer_, width, height);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   view_ = ViewFor(width, height);
-  DrawSky();
+  if (art_) {
+    Vec2 shift = art_->ViewShift();
+    float ppu = view_.PixelsPerUnit();
+    view_.camera.position += Vec3{shift.x / ppu, shift.y / ppu, 0};
+    art_->BeginFrame(*this);
+  }
+  if (!art_ || !art_->DrawSky(*this)) DrawPlainSky();
 
   std::vector<Item> world;
   std::vector<Canvas*> canvases;
@@ -172,19 +182,20 @@ void SceneRenderer::Draw(int width, int height) {
     return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
   });
   for (const Item& item : world) DrawItem(item);
+  if (art_) art_->AfterWorld(*this);
 
   std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });
   for (Canvas* c : canvases) DrawCanvas(*c);
+  if (art_) art_->AfterUI(*this);
   for (const Overlay& o : overlays_) o(*canvas_, fonts_);
   fonts_.EndFrame();
 }
 
-void SceneRenderer::DrawSky() {
+void SceneRenderer::PaintSky(const SkyLook& look) {
   float ppu = view_.PixelsPerUnit();
-  sky_.Paint(*canvas_, skyTop, skyBottom,
-             Vec2{view_.camera.position.x * ppu, view_.camera.position.y * ppu});
+  sky_.Paint(*canvas_, look, Vec2{view_.camera.position.x * ppu, view_.camera.position.y * ppu});
 }
 
 void SceneRenderer::DrawItem(const Item& item) {
@@ -202,39 +213,34 @@ void SceneRenderer::DrawItem(const Item& item) {
   }
 }
 
-void SceneRenderer::DrawShape(const ShapeRenderer& shape) {
+ScreenShape SceneRenderer::ShapeOutline(const ShapeRenderer& shape) {
   const GameObject& o = shape.gameObject();
-  Color color = shape.DrawColor();
+  ScreenShape out;
+  out.rotation = DrawnRotation(o);
   Vec2 off = shape.offset;
   switch (shape.shape) {
     case ShapeKind::Box: {
       Vec2 h = shape.size * 0.5f;
-      canvas_->FillPolygon(
+      out.polygons.push_back(
           {WorldPoint(o, {off.x - h.x, off.y - h.y}), WorldPoint(o, {off.x + h.x, off.y - h.y}),
-           WorldPoint(o, {off.x + h.x, off.y + h.y}), WorldPoint(o, {off.x - h.x, off.y + h.y})},
-          color);
-      return;
+           WorldPoint(o, {off.x + h.x, off.y + h.y}), WorldPoint(o, {off.x - h.x, off.y + h.y})});
+      break;
     }
     case ShapeKind::Circle: {
-      float pixels = shape.radius * std::abs(o.transform().lossyScale().y) * view_.PixelsPerUnit();
-      int n = SdlCanvas::CircleSegments(pixels);
-      points_.clear();
-      for (int i = 0; i < n; ++i) {
-        float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
-        points_.push_back(WorldPoint(
-            o, {off.x + std::cos(a) * shape.radius, off.y + std::sin(a) * shape.radius}));
-      }
-      canvas_->FillPolygon(points_, color);
-      return;
+      float scale = std::abs(o.transform().lossyScale().y);
+      out.discs.push_back(
+          {WorldPoint(o, {off.x, off.y}), shape.radius * scale * view_.PixelsPerUnit()});
+      break;
     }
-    case ShapeKind::Polygon:
-      points_.clear();
-      for (Vec2 p : shape.points) points_.push_back(WorldPoint(o, {p.x + off.x, p.y + off.y}));
-      canvas_->FillPolygon(points_, color);
-      return;
+    case ShapeKind::Polygon: {
+      std::vector<Vec2> points;
+      for (Vec2 p : shape.points) points.push_back(WorldPoint(o, {p.x + off.x, p.y + off.y}));
+      out.polygons.push_back(std::move(points));
+      break;
+    }
     case ShapeKind::Collider: {
       std::vector<OutlinePiece> pieces;
-      if (!bodyView_ || !bodyView_->ColliderOutline(o, pieces)) return;
+      if (!bodyView_ || !bodyView_->ColliderOutline(o, pieces)) break;
       // Pieces are scaled but not turned: place them by the object's pose.
       Vec3 at = o.transform().position();
       float rot = o.transform().rotationZ();
@@ -244,16 +250,25 @@ void SceneRenderer::DrawShape(const ShapeRenderer& shape) {
       };
       for (const OutlinePiece& piece : pieces) {
         if (piece.circle) {
-          canvas_->FillCircle(place(piece.center), piece.radius * view_.PixelsPerUnit(), color);
+          out.discs.push_back({place(piece.center), piece.radius * view_.PixelsPerUnit()});
           continue;
         }
-        points_.clear();
-        for (Vec2 p : piece.points) points_.push_back(place(p));
-        canvas_->FillPolygon(points_, color);
+        std::vector<Vec2> points;
+        for (Vec2 p : piece.points) points.push_back(place(p));
+        out.polygons.push_back(std::move(points));
       }
-      return;
+      break;
     }
   }
+  return out;
+}
+
+void SceneRenderer::DrawShape(const ShapeRenderer& shape) {
+  ScreenShape outline = ShapeOutline(shape);
+  if (art_ && art_->DrawShape(*this, shape, outline)) return;
+  Color color = shape.DrawColor();
+  for (const ScreenShape::Disc& d : outline.discs) canvas_->FillCircle(d.centre, d.radius, color);
+  for (const std::vector<Vec2>& p : outline.polygons) canvas_->FillPolygon(p, color);
 }
 
 void SceneRenderer::DrawSkin(const SkinnedMesh& mesh) {
@@ -261,6 +276,7 @@ void SceneRenderer::DrawSkin(const SkinnedMesh& mesh) {
   for (const Handle<Transform>& b : mesh.bones)
     if (b && b->gameObject().activeInHierarchy())
       bones.push_back(view_.ToScreen(Drawn(b->gameObject(), b->position())));
+  if (art_ && art_->DrawSkin(*this, mesh, bones)) return;
   Color color = mesh.material ? mesh.material->color : Color{1, 0.55f, 0.2f, 1};
   const GameObject& o = mesh.gameObject();
   if (bones.size() < 2) {
@@ -282,6 +298,7 @@ void SceneRenderer::DrawLine(const LineRenderer& line) {
   points_.clear();
   const GameObject& o = line.gameObject();
   for (Vec3 p : line.positions) points_.push_back(view_.ToScreen(Drawn(o, p)));
+  if (art_ && art_->DrawLine(*this, line, points_)) return;
   Color color = line.material ? Multiply(line.color, line.material->color) : line.color;
   canvas_->StrokePolyline(points_, line.width * view_.PixelsPerUnit(), color);
 }
@@ -308,6 +325,7 @@ void SceneRenderer::DrawTextMesh(const TextMesh& text) {
   float scale = std::abs(o.transform().lossyScale().y);
   float pixels = points * text.characterSize * scale * view_.PixelsPerUnit();
   if (pixels < 2) return;
+  if (art_ && art_->DrawText(*this, text, WorldPoint(o, {}), pixels)) return;
   fonts_.DrawBlock(*canvas_, text.text, WorldPoint(o, {}), text.anchor, pixels, text.color,
                    DrawnRotation(o));
 }
@@ -345,21 +363,26 @@ void SceneRenderer::DrawUIObject(GameObject& object, float alpha) {
                                faded(Color{1, 1, 1, button->interactable ? 0.85f : 0.4f}));
     }
     auto* text = object.GetComponent<UIText>();
-    if (text && text->enabled() && !text->text.empty()) {
-      Canvas* c = rect->canvas();
-      float pixels = static_cast<float>(text->fontSize) * (c ? c->ScaleFactor() : 1.0f) *
-                     std::abs(object.transform().localScale.y);
-      int i = static_cast<int>(text->alignment);
-      Vec2 size = r.size();
-      Vec2 point{r.min.x + size.x * (i % 3) * 0.5f, r.min.y + size.y * (1.0f - (i / 3) * 0.5f)};
-      // A soft shadow keeps light text readable over the sky.
-      float drop = std::max(1.0f, pixels / 18);
-      Color shadow{0, 0, 0, text->color.a * 0.35f};
-      fonts_.DrawBlock(*canvas_, text->text, point + Vec2{drop, -drop}, text->alignment, pixels,
-                       faded(shadow), 0, text->lineSpacing);
-      fonts_.DrawBlock(*canvas_, text->text, point, text->alignment, pixels, faded(text->color), 0,
-                       text->lineSpacing);
-    }
+    if (text && text->enabled() && !text->text.empty())
+      DrawUIText(*text, *rect, std::abs(object.transform().localScale.y), alpha);
   }
   for (int i = 0; i < object.ChildCount(); ++i) DrawUIObject(object.Child(i), alpha);
+}
+
+void SceneRenderer::DrawUIText(const UIText& text, const UIRect& rect, float scale, float alpha) {
+  Rect r = rect.ScreenRect();
+  Canvas* c = rect.canvas();
+  float pixels = static_cast<float>(text.fontSize) * (c ? c->ScaleFactor() : 1.0f) * scale;
+  if (art_ && art_->DrawUIText(*this, text, r, pixels)) return;
+  int i = static_cast<int>(text.alignment);
+  Vec2 size = r.size();
+  Vec2 point{r.min.x + size.x * (i % 3) * 0.5f, r.min.y + size.y * (1.0f - (i / 3) * 0.5f)};
+  // A soft shadow keeps light text readable over the sky.
+  float drop = std::max(1.0f, pixels / 18);
+  Color shadow{0, 0, 0, text.color.a * 0.35f * alpha};
+  Color color = text.color;
+  color.a *= alpha;
+  fonts_.DrawBlock(*canvas_, text.text, point + Vec2{drop, -drop}, text.alignment, pixels, shadow,
+                   0, text.lineSpacing);
+  fonts_.DrawBlock(*canvas_, text.text, point, text.alignment, pixels, color, 0, text.lineSpacing);
 }

@@ -22,6 +22,7 @@
 #include "engine/render_sdl/font_cache.h"
 #include "engine/render_sdl/sdl_canvas.h"
 #include "engine/render_sdl/sky_painter.h"
+#include "engine/render_sdl/world_art.h"
 #include "engine/render_sdl/world_view.h"
 #include "engine/ui/rect.h"
 
@@ -37,11 +38,13 @@ class SceneRenderer {
 
   /// Sorting layers from back to front; an unknown name draws as "Default".
   std::vector<std::string> sortingLayers{"Background", "Default", "Foreground", "Text", "UI"};
-  Color skyTop{0.40f, 0.70f, 0.96f, 1};
-  Color skyBottom{0.82f, 0.93f, 1.0f, 1};
+  /// The plain sky (an art may draw its own).
+  SkyLook sky;
 
   /// Interpolated body poses and collider outlines; may be null. Borrowed.
   void SetBodyView(const BodyView* view) { bodyView_ = view; }
+  /// The look drawn over the plain drawing; may be null. Borrowed.
+  void SetArt(WorldArt* art) { art_ = art; }
 
   using Overlay = std::function<void(SdlCanvas&, FontCache&)>;
   /// Drawn after the UI, in the order added.
@@ -61,6 +64,18 @@ class SceneRenderer {
   /// The view the last Draw used.
   const WorldView& view() const { return view_; }
   FontCache& fonts() { return fonts_; }
+  /// The canvas of the frame being drawn (valid inside Draw and its hooks).
+  SdlCanvas& canvas() { return *canvas_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  /// Fills the output with the plain sky.
+  void DrawPlainSky() { PaintSky(sky); }
+  /// Fills the output with a sky of this look, scrolled with the camera.
+  void PaintSky(const SkyLook& look);
+
+  /// A world point of an object, as drawn (between physics steps) on screen.
+  Vec2 DrawnScreenPoint(const GameObject& object, Vec3 world);
+  /// An object's rotation as drawn, degrees.
+  float DrawnRotation(const GameObject& object);
 
  private:
   struct Item;
@@ -72,9 +87,8 @@ class SceneRenderer {
   const Adjust& AdjustFor(const GameObject& object);
   Vec2 WorldPoint(const GameObject& object, Vec3 local);
   Vec2 Drawn(const GameObject& object, Vec3 world);
-  float DrawnRotation(const GameObject& object);
+  ScreenShape ShapeOutline(const class ShapeRenderer& shape);
 
-  void DrawSky();
   void DrawItem(const Item& item);
   void DrawShape(const class ShapeRenderer& shape);
   void DrawSkin(const class SkinnedMesh& mesh);
@@ -84,12 +98,14 @@ class SceneRenderer {
   void DrawCanvas(Canvas& canvas);
   /// alpha: the product of the canvas groups above object.
   void DrawUIObject(GameObject& object, float alpha);
+  void DrawUIText(const class UIText& text, const class UIRect& rect, float scale, float alpha);
 
   SDL_Renderer* renderer_;
   FontCache fonts_;
   SkyPainter sky_;
   std::unique_ptr<SdlCanvas> canvas_;
   const BodyView* bodyView_ = nullptr;
+  WorldArt* art_ = nullptr;
   std::vector<Overlay> overlays_;
   std::vector<UiPainter> uiPainters_;
   WorldView view_;

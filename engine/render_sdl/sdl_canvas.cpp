@@ -25,9 +25,20 @@ SDL_Vertex SdlCanvas::Vertex(Vec2 p, SDL_Color c) const {
 }
 
 void SdlCanvas::Draw(Batch& b) {
-  if (!b.vertices.empty() && !b.indices.empty())
+  if (!b.vertices.empty() && !b.indices.empty()) {
+    // SDL's software renderer blends each triangle through a scratch surface
+    // of its bounds; opaque geometry needs no blending and skips that.
+    bool opaque = std::all_of(b.vertices.begin(), b.vertices.end(),
+                              [](const SDL_Vertex& v) { return v.color.a == 255; });
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    if (opaque) {
+      SDL_GetRenderDrawBlendMode(renderer_, &mode);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    }
     SDL_RenderGeometry(renderer_, nullptr, b.vertices.data(), static_cast<int>(b.vertices.size()),
                        b.indices.data(), static_cast<int>(b.indices.size()));
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, mode);
+  }
   b.vertices.clear();
   b.indices.clear();
 }
@@ -53,24 +64,89 @@ void SdlCanvas::FillGradient(Color top, Color bottom) {
 }
 
 void SdlCanvas::FillRect(Vec2 min, Vec2 max, Color color) {
-  FillPolygon({min, {max.x, min.y}, max, {min.x, max.y}}, color);
+  if (color.a <= 0 || max.x <= min.x || max.y <= min.y) return;
+  // SDL's own rectangle fill is much faster than two triangles in software.
+  SDL_Color c = ToSdlColor(color);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetRenderDrawBlendMode(renderer_, &mode);
+  SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_FRect r{min.x, static_cast<float>(height_) - max.y, max.x - min.x, max.y - min.y};
+  SDL_RenderFillRectF(renderer_, &r);
+  SDL_SetRenderDrawBlendMode(renderer_, mode);
 }
 
-void SdlCanvas::FillRoundedRect(Vec2 min, Vec2 max, float radius, Color color) {
+std::vector<Vec2> SdlCanvas::RoundedRectCorners(Vec2 min, Vec2 max, float radius, int steps) {
   radius = std::clamp(radius, 0.0f, std::min(max.x - min.x, max.y - min.y) * 0.5f);
-  if (radius < 1) return FillRect(min, max, color);
+  if (radius < 1) return {min, {max.x, min.y}, max, {min.x, max.y}};
   std::vector<Vec2> corners;
-  const int steps = 6;
   const Vec2 centres[4] = {{max.x - radius, max.y - radius},
                            {min.x + radius, max.y - radius},
                            {min.x + radius, min.y + radius},
                            {max.x - radius, min.y + radius}};
+  corners.reserve(static_cast<std::size_t>(4 * (steps + 1)));
   for (int q = 0; q < 4; ++q)
     for (int s = 0; s <= steps; ++s) {
-      float a = (static_cast<float>(q) + static_cast<float>(s) / steps) * 1.5707964f;
+      float a =
+          (static_cast<float>(q) + static_cast<float>(s) / static_cast<float>(steps)) * 1.5707964f;
       corners.push_back(centres[q] + Vec2{std::cos(a), std::sin(a)} * radius);
     }
-  FillPolygon(corners, color);
+  return corners;
+}
+
+void SdlCanvas::FillRoundedRect(Vec2 min, Vec2 max, float radius, Color color) {
+  FillConvex(RoundedRectCorners(min, max, radius), color);
+}
+
+void SdlCanvas::FillRoundedRectGradient(Vec2 min, Vec2 max, float radius, Color top, Color bottom) {
+  std::vector<Vec2> corners = RoundedRectCorners(min, max, radius);
+  std::vector<Color> colors;
+  colors.reserve(corners.size());
+  float h = std::max(max.y - min.y, 1e-3f);
+  for (Vec2 p : corners) colors.push_back(Color::Lerp(bottom, top, (p.y - min.y) / h));
+  FillConvexShaded(corners, colors);
+}
+
+void SdlCanvas::AddConvex(Batch& b, const std::vector<Vec2>& corners, const SDL_Color* colors,
+                          std::size_t colorCount) const {
+  if (corners.size() < 3) return;
+  int base = static_cast<int>(b.vertices.size());
+  for (std::size_t i = 0; i < corners.size(); ++i)
+    b.vertices.push_back(Vertex(corners[i], colors[colorCount == 1 ? 0 : i]));
+  for (int i = 1; i + 1 < static_cast<int>(corners.size()); ++i)
+    b.indices.insert(b.indices.end(), {base, base + i, base + i + 1});
+}
+
+void SdlCanvas::FillConvex(const std::vector<Vec2>& corners, Color color) {
+  if (corners.size() < 3 || color.a <= 0) return;
+  SDL_Color c = ToSdlColor(color);
+  AddConvex(scratch_, corners, &c, 1);
+  Draw(scratch_);
+}
+
+void SdlCanvas::FillConvexShaded(const std::vector<Vec2>& corners,
+                                 const std::vector<Color>& colors) {
+  if (corners.size() < 3 || colors.size() != corners.size()) return;
+  std::vector<SDL_Color> c;
+  c.reserve(colors.size());
+  for (Color k : colors) c.push_back(ToSdlColor(k));
+  AddConvex(scratch_, corners, c.data(), c.size());
+  Draw(scratch_);
+}
+
+void SdlCanvas::FillMesh(const std::vector<Vec2>& points, const std::vector<Color>& colors,
+                         const std::vector<int>& indices) {
+  if (points.size() != colors.size() || indices.size() < 3) return;
+  for (std::size_t i = 0; i < points.size(); ++i)
+    scratch_.vertices.push_back(Vertex(points[i], ToSdlColor(colors[i])));
+  scratch_.indices = indices;
+  Draw(scratch_);
+}
+
+void SdlCanvas::AppendConvex(const std::vector<Vec2>& corners, Color color) {
+  if (corners.size() < 3 || color.a <= 0) return;
+  SDL_Color c = ToSdlColor(color);
+  AddConvex(pending_, corners, &c, 1);
 }
 
 void SdlCanvas::FillPolygon(const std::vector<Vec2>& corners, Color color) {

@@ -28,6 +28,15 @@ class SdlCanvas {
   /// A simple polygon (convex or not), corners in order.
   void FillPolygon(const std::vector<Vec2>& corners, Color color);
   void FillCircle(Vec2 centre, float radius, Color color);
+  /// A convex polygon, corners in order (a fan: no triangulation).
+  void FillConvex(const std::vector<Vec2>& corners, Color color);
+  /// A convex polygon with one colour per corner, blended across it.
+  void FillConvexShaded(const std::vector<Vec2>& corners, const std::vector<Color>& colors);
+  /// Triangles over points with one colour per point (indices: three per triangle).
+  void FillMesh(const std::vector<Vec2>& points, const std::vector<Color>& colors,
+                const std::vector<int>& indices);
+  /// A rounded rectangle shaded from top to bottom.
+  void FillRoundedRectGradient(Vec2 min, Vec2 max, float radius, Color top, Color bottom);
   /// Triangles given as corner triples.
   void FillTriangles(const std::vector<Vec2>& corners, Color color);
   /// A polyline of the given width, with round joints and caps.
@@ -39,10 +48,14 @@ class SdlCanvas {
   /// Batching: AppendCircle adds a disc to a pending batch that Flush draws
   /// in one call (particles, joints).
   void AppendCircle(Vec2 centre, float radius, Color color);
+  /// A convex polygon added to the pending batch.
+  void AppendConvex(const std::vector<Vec2>& corners, Color color);
   void Flush();
 
   /// Segments used for a circle of the given pixel radius (more when larger).
   static int CircleSegments(float radius);
+  /// The corners of a rounded rectangle, counter-clockwise, steps per corner.
+  static std::vector<Vec2> RoundedRectCorners(Vec2 min, Vec2 max, float radius, int steps = 6);
 
  private:
   struct Batch {
@@ -51,6 +64,8 @@ class SdlCanvas {
   };
   SDL_Vertex Vertex(Vec2 p, SDL_Color c) const;
   void AddCircle(Batch& b, Vec2 centre, float radius, SDL_Color c) const;
+  void AddConvex(Batch& b, const std::vector<Vec2>& corners, const SDL_Color* colors,
+                 std::size_t colorCount) const;
   void Draw(Batch& b);
 
   SDL_Renderer* renderer_;

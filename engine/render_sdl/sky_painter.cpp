@@ -1,17 +1,26 @@
 #include "engine/render_sdl/sky_painter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render_sdl/sdl_canvas.h"
 
 namespace {
 
-// Where the clouds sit, as fractions of the output (x, y up).
-constexpr Vec2 kClouds[] = {{0.2f, 0.86f}, {0.75f, 0.72f}, {0.45f, 0.58f}};
+constexpr float kTau = 6.2831853f;
+// Where the puffs sit, as fractions of the output (x, y up), and their sizes.
+constexpr struct {
+  Vec2 at;
+  float size;
+} kPuffs[] = {{{0.2f, 0.86f}, 1.0f}, {{0.75f, 0.72f}, 0.8f}, {{0.45f, 0.55f}, 0.65f}};
+// How far each layer moves for a pixel of camera motion.
+constexpr Vec2 kFarSpeed{0.08f, 0.04f};
+constexpr Vec2 kNearSpeed{0.2f, 0.1f};
 
 // Draws into a new surface with a software renderer and makes a texture of it.
 template <class Draw>
-SDL_Texture* PaintTexture(SDL_Renderer* target, int w, int h, Draw draw) {
+SDL_Texture* PaintTexture(SDL_Renderer* target, int w, int h, Draw draw, float alpha = 1) {
+  if (w < 1 || h < 1) return nullptr;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return nullptr;
   SDL_Texture* texture = nullptr;
@@ -19,66 +28,194 @@ SDL_Texture* PaintTexture(SDL_Renderer* target, int w, int h, Draw draw) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
     SDL_RenderClear(r);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     SdlCanvas canvas(r, w, h);
     draw(canvas);
     SDL_RenderPresent(r);
     SDL_DestroyRenderer(r);
+    if (alpha < 1) {
+      // RGBA32 stores alpha in the fourth byte of every pixel.
+      auto* bytes = static_cast<Uint8*>(surface->pixels);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          Uint8& a = bytes[y * surface->pitch + x * 4 + 3];
+          a = static_cast<Uint8>(static_cast<float>(a) * alpha);
+        }
+    }
     texture = SDL_CreateTextureFromSurface(target, surface);
   }
   SDL_FreeSurface(surface);
   return texture;
 }
 
+// A periodic height profile over [0, w): whole waves only, so copies tile.
+float Ridge(float x, float w, int seed) {
+  float u = x / w * kTau;
+  return 0.55f + 0.22f * std::sin(u * 2 + seed) + 0.14f * std::sin(u * 5 + seed * 2.3f) +
+         0.06f * std::sin(u * 11 + seed * 0.7f);
+}
+
+void DrawHills(SdlCanvas& c, int w, int h, Color color) {
+  const int columns = 96;
+  float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  for (int layer = 0; layer < 2; ++layer) {
+    Color k = layer == 0 ? Color::Lerp(color, Color{1, 1, 1, color.a}, 0.35f) : color;
+    float scale = layer == 0 ? 1.0f : 0.7f;
+    for (int i = 0; i < columns; ++i) {
+      float x0 = fw * static_cast<float>(i) / columns,
+            x1 = fw * static_cast<float>(i + 1) / columns;
+      float y0 = fh * scale * Ridge(x0, fw, 3 + layer * 5),
+            y1 = fh * scale * Ridge(x1, fw, 3 + layer * 5);
+      c.AppendConvex({{x0, 0}, {x1, 0}, {x1, y1}, {x0, y0}}, k);
+    }
+    c.Flush();
+  }
+}
+
+void DrawSkyline(SdlCanvas& c, int w, int h, Color color) {
+  float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  Color back = Color::Lerp(color, Color{1, 1, 1, color.a}, 0.3f);
+  // Two rows of blocks: the back row lighter and taller.
+  for (int row = 0; row < 2; ++row) {
+    float x = 0;
+    int n = 0;
+    while (x < fw) {
+      float bw = fw * (0.07f + 0.05f * std::fmod(static_cast<float>(n * 37 + row * 11), 5.0f) / 5);
+      if (x + bw > fw) bw = fw - x;
+      float bh = fh * (row == 0 ? 0.55f : 0.35f) *
+                 (0.6f + 0.4f * std::fmod(static_cast<float>(n * 53 + row * 7), 7.0f) / 7);
+      c.AppendConvex({{x, 0}, {x + bw, 0}, {x + bw, bh}, {x, bh}}, row == 0 ? back : color);
+      // A chimney on every third block of the front row.
+      if (row == 1 && n % 3 == 0)
+        c.AppendConvex({{x + bw * 0.6f, bh},
+                        {x + bw * 0.8f, bh},
+                        {x + bw * 0.8f, bh + fh * 0.08f},
+                        {x + bw * 0.6f, bh + fh * 0.08f}},
+                       color);
+      x += bw;
+      ++n;
+    }
+    c.Flush();
+  }
+}
+
+void DrawWaves(SdlCanvas& c, int w, int h, Color color) {
+  float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  const int columns = 96;
+  for (int i = 0; i < columns; ++i) {
+    float x0 = fw * static_cast<float>(i) / columns, x1 = fw * static_cast<float>(i + 1) / columns;
+    auto y = [&](float x) { return fh * (0.35f + 0.05f * std::sin(x / fw * kTau * 6)); };
+    c.AppendConvex({{x0, 0}, {x1, 0}, {x1, y(x1)}, {x0, y(x0)}}, color);
+  }
+  c.Flush();
+}
+
+void DrawPuff(SdlCanvas& c, float unit, float w, Color white) {
+  Vec2 mid{w * 0.5f, unit * 0.95f};
+  // Painted opaque, made see-through as a whole afterwards (overlaps would show).
+  white.a = 1;
+  c.AppendCircle(mid, unit * 0.9f, white);
+  c.AppendCircle(mid + Vec2{unit, -unit * 0.2f}, unit * 0.7f, white);
+  c.AppendCircle(mid + Vec2{-unit, -unit * 0.3f}, unit * 0.6f, white);
+  c.AppendConvex({mid + Vec2{-unit * 1.5f, -unit * 0.9f}, mid + Vec2{unit * 1.6f, -unit * 0.9f},
+                  mid + Vec2{unit * 1.6f, -unit * 0.4f}, mid + Vec2{-unit * 1.5f, -unit * 0.4f}},
+                 white);
+  c.Flush();
+}
+
+void DrawTiles(SdlCanvas& c, int w, int h, Color color) {
+  float tile = static_cast<float>(w) / 9.0f, gap = std::max(2.0f, tile * 0.06f);
+  for (float y = 0; y < static_cast<float>(h); y += tile)
+    for (float x = 0; x < static_cast<float>(w); x += tile)
+      c.AppendConvex(SdlCanvas::RoundedRectCorners(
+                         {x + gap, y + gap}, {x + tile - gap, y + tile - gap}, tile * 0.08f, 2),
+                     color);
+  c.Flush();
+}
+
+float Wrap(float v, float span) {
+  float r = std::fmod(v, span);
+  return r < 0 ? r + span : r;
+}
+
 }  // namespace
 
 SkyPainter::~SkyPainter() {
-  if (gradient_) SDL_DestroyTexture(gradient_);
-  if (cloud_) SDL_DestroyTexture(cloud_);
+  Free();
 }
 
-void SkyPainter::Rebuild(int width, int height, Color top, Color bottom) {
-  if (gradient_) SDL_DestroyTexture(gradient_);
-  if (cloud_) SDL_DestroyTexture(cloud_);
-  gradient_ =
-      PaintTexture(renderer_, width, height, [&](SdlCanvas& c) { c.FillGradient(top, bottom); });
-  if (gradient_) SDL_SetTextureBlendMode(gradient_, SDL_BLENDMODE_NONE);
-  // One white cloud of three puffs, tinted per cloud when drawn.
-  const float unit = static_cast<float>(height) / 16;
-  const int w = static_cast<int>(unit * 3.6f), h = static_cast<int>(unit * 2);
-  cloud_ = PaintTexture(renderer_, w, h, [&](SdlCanvas& c) {
-    Vec2 mid{w * 0.5f, unit * 0.95f};
-    Color white{1, 1, 1, 1};
-    c.AppendCircle(mid, unit * 0.9f, white);
-    c.AppendCircle(mid + Vec2{unit, -unit * 0.2f}, unit * 0.7f, white);
-    c.AppendCircle(mid + Vec2{-unit, -unit * 0.3f}, unit * 0.6f, white);
-    c.Flush();
+void SkyPainter::Free() {
+  for (SDL_Texture** t : {&gradient_, &far_, &near_[0], &near_[1], &near_[2]}) {
+    if (*t) SDL_DestroyTexture(*t);
+    *t = nullptr;
+  }
+}
+
+void SkyPainter::Rebuild(int width, int height, const SkyLook& look) {
+  Free();
+  gradient_ = PaintTexture(renderer_, width, height, [&](SdlCanvas& c) {
+    c.FillGradient(look.top, look.bottom);
+    if (look.tiles.a > 0) DrawTiles(c, width, height, look.tiles);
   });
-  if (cloud_) SDL_SetTextureBlendMode(cloud_, SDL_BLENDMODE_BLEND);
+  if (gradient_) SDL_SetTextureBlendMode(gradient_, SDL_BLENDMODE_NONE);
+  const int farH = height * 3 / 10;
+  far_ = PaintTexture(renderer_, width, farH, [&](SdlCanvas& c) {
+    if (look.far == SkyLayer::Hills) DrawHills(c, width, farH, look.farColor);
+    if (look.far == SkyLayer::Skyline) DrawSkyline(c, width, farH, look.farColor);
+    if (look.far == SkyLayer::Waves) DrawWaves(c, width, farH, look.farColor);
+  });
+  if (look.far == SkyLayer::None && far_) {
+    SDL_DestroyTexture(far_);
+    far_ = nullptr;
+  }
+  // White puffs, tinted when drawn.
+  for (int i = 0; i < 3 && look.near == SkyLayer::Clouds; ++i) {
+    const float unit = static_cast<float>(height) / 16 * kPuffs[i].size;
+    near_[i] = PaintTexture(
+        renderer_, static_cast<int>(unit * 3.6f), static_cast<int>(unit * 2),
+        [&](SdlCanvas& c) { DrawPuff(c, unit, unit * 3.6f, look.nearColor); }, look.nearColor.a);
+  }
+  for (SDL_Texture* t : {far_, near_[0], near_[1], near_[2]})
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   width_ = width;
   height_ = height;
-  top_ = top;
-  bottom_ = bottom;
+  look_ = look;
 }
 
-void SkyPainter::Paint(SdlCanvas& canvas, Color top, Color bottom, Vec2 scroll) {
+void SkyPainter::Paint(SdlCanvas& canvas, const SkyLook& look, Vec2 scroll) {
   const int width = canvas.width(), height = canvas.height();
-  if (width != width_ || height != height_ || !(top == top_) || !(bottom == bottom_))
-    Rebuild(width, height, top, bottom);
-  if (!gradient_) return canvas.FillGradient(top, bottom);
+  if (width != width_ || height != height_ || !(look == look_)) Rebuild(width, height, look);
+  if (!gradient_) return canvas.FillGradient(look.top, look.bottom);
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   canvas.DrawTexture(gradient_, {w * 0.5f, h * 0.5f}, {w, h}, 0, Color{1, 1, 1, 1});
-  if (!cloud_) return;
-  int cw = 0, ch = 0;
-  SDL_QueryTexture(cloud_, nullptr, nullptr, &cw, &ch);
-  const float span = w + static_cast<float>(cw);
-  for (Vec2 c : kClouds) {
-    float x = std::fmod(c.x * w - scroll.x * 0.15f, span);
-    if (x < 0) x += span;
-    float y = std::fmod(c.y * h - scroll.y * 0.05f, h);
-    if (y < 0) y += h;
-    Vec2 at{x - static_cast<float>(cw) * 0.5f, y};
-    // Opaque puffs a little lighter than the sky behind them.
-    Color puff = Color::Lerp(Color::Lerp(bottom, top, y / h), Color{1, 1, 1, 1}, 0.6f);
-    canvas.DrawTexture(cloud_, at, {static_cast<float>(cw), static_cast<float>(ch)}, 0, puff);
+  PaintFar(canvas, scroll);
+  PaintNear(canvas, scroll);
+}
+
+void SkyPainter::PaintFar(SdlCanvas& canvas, Vec2 scroll) {
+  if (!far_) return;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(far_, nullptr, nullptr, &tw, &th);
+  const float w = static_cast<float>(tw), h = static_cast<float>(th);
+  // The silhouette stands on the bottom edge and sinks a little as the camera climbs.
+  float x = std::round(Wrap(-scroll.x * kFarSpeed.x, w));
+  float y = std::round(std::clamp(-scroll.y * kFarSpeed.y, -h * 0.6f, h * 0.2f));
+  for (float left : {x - w, x})
+    canvas.DrawTexture(far_, {left + w * 0.5f, y + h * 0.5f}, {w, h}, 0, Color{1, 1, 1, 1});
+}
+
+void SkyPainter::PaintNear(SdlCanvas& canvas, Vec2 scroll) {
+  const float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
+  for (int i = 0; i < 3; ++i) {
+    if (!near_[i]) continue;
+    int cw = 0, ch = 0;
+    SDL_QueryTexture(near_[i], nullptr, nullptr, &cw, &ch);
+    const float span = w + static_cast<float>(cw);
+    float x = std::round(Wrap(kPuffs[i].at.x * w - scroll.x * kNearSpeed.x * kPuffs[i].size, span));
+    float y = std::round(Wrap(kPuffs[i].at.y * h - scroll.y * kNearSpeed.y * kPuffs[i].size, h));
+    Vec2 size{static_cast<float>(cw), static_cast<float>(ch)};
+    canvas.DrawTexture(near_[i],
+                       Vec2{x - size.x * 0.5f, y} + Vec2{(cw % 2) * 0.5f, (ch % 2) * 0.5f}, size, 0,
+                       Color{1, 1, 1, 1});
   }
 }

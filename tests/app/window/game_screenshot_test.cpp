@@ -3,76 +3,165 @@
 #include <optional>
 #include <string>
 
-#include "app/autoplay/game_session.h"
 #include "app/window/screenshot_writer.h"
+#include "app/window/stage_palette.h"
 #include "engine/camera/camera_brain.h"
-#include "engine/core/engine.h"
-#include "engine/log/log.h"
+#include "engine/input/pointer_input.h"
 #include "engine/physics/box_collider.h"
-#include "engine/render/shape_renderer.h"
-#include "engine/render/skinned_mesh.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render_sdl/offscreen_target.h"
-#include "game/game_manager.h"
+#include "game/fish_controller.h"
+#include "game/player.h"
 #include "tests/app/window/loaded_game.h"
 #include "tests/app/window/temp_folder.h"
 
 namespace {
 
-bool Near(Color a, Color b) {
-  return std::abs(a.r - b.r) < 0.06f && std::abs(a.g - b.g) < 0.06f && std::abs(a.b - b.b) < 0.06f;
-}
-
 std::string Describe(Color c) {
   return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
 }
 
-// The stage's own shape (its box collider, drawn with its material): the
-// point of its middle line nearest the screen's centre shows the colour.
-void ExpectStageDrawn(const LoadedGame& game, const OffscreenTarget& shot, int index) {
-  GameObject& stage = *game.gm().StageList.at(static_cast<std::size_t>(index));
-  ASSERT_TRUE(stage.activeInHierarchy()) << "stage " << index;
-  auto* shape = stage.GetComponent<ShapeRenderer>();
-  auto* box = stage.GetComponent<BoxCollider>();
-  ASSERT_TRUE(shape && box) << "stage " << index;
-  const Vec2 centre{shot.width() * 0.5f, shot.height() * 0.5f};
-  const float margin = 3;  // pixels kept from the screen's edges
-  std::optional<Vec2> best;
-  // The shape's own ends are left out: their edge pixels are blended.
-  for (int i = 5; i <= 95; ++i) {
-    float x = box->offset.x - box->size.x * 0.5f + box->size.x * static_cast<float>(i) / 100;
-    Vec2 px =
-        CameraBrain::Main()->WorldToScreen(stage.transform().TransformPoint({x, box->offset.y, 0}));
-    if (px.x < margin || px.x >= shot.width() - margin || px.y < 0 || px.y >= shot.height())
-      continue;
-    if (!best || (px - centre).Length() < (*best - centre).Length()) best = px;
-  }
-  ASSERT_TRUE(best) << "stage " << index << " is off screen";
-  EXPECT_TRUE(Near(shot.PixelAt(*best), shape->DrawColor()))
-      << "stage " << index << " at " << best->x << "," << best->y << ": "
-      << Describe(shot.PixelAt(*best));
+float Brightness(Color c) {
+  return (c.r + c.g + c.b) / 3;
 }
 
-TEST(GameScreenshot, AfterLoadingShowsTheCurrentStageTheNextStageAndTheFish) {
+// On the segment between two colours (a gradient), within tolerance.
+bool Between(Color c, Color a, Color b, float tolerance = 0.08f) {
+  for (int i = 0; i <= 20; ++i) {
+    Color k = Color::Lerp(a, b, static_cast<float>(i) / 20);
+    if (std::abs(c.r - k.r) < tolerance && std::abs(c.g - k.g) < tolerance &&
+        std::abs(c.b - k.b) < tolerance)
+      return true;
+  }
+  return false;
+}
+
+// The fish's orange: its body, back and belly shades all read as this.
+bool IsFishOrange(Color c) {
+  return c.r > 0.85f && c.g > 0.4f && c.g < 0.85f && c.b < 0.6f && c.r - c.b > 0.35f;
+}
+
+struct Shot {
   LoadedGame game;
-  ASSERT_FALSE(game.gm().IsLoading());
   TempFolder dir;
-  ScreenshotWriter shots(dir.path, 0);
-  game.engine.Frame(1.0 / 60);
-  ASSERT_FALSE(shots.WriteNow().empty());
-  const OffscreenTarget& shot = shots.target();
-  EXPECT_EQ(shot.width(), 540);
-  EXPECT_EQ(shot.height(), 960);
+  ScreenshotWriter shots;
+  int width, height;
 
-  ExpectStageDrawn(game, shot, game.gm().CurrentStage);
-  ExpectStageDrawn(game, shot, game.gm().CurrentStage + 1);
+  Shot(int w, int h) : shots(dir.path, 0, nullptr, w, h), width(w), height(h) {
+    shots.ShowPowerControls(true);
+    game.engine.Frame(1.0 / 60);
+  }
+  const OffscreenTarget& Take() {
+    EXPECT_FALSE(shots.WriteNow().empty());
+    return shots.target();
+  }
+  Vec2 ToScreen(Vec3 world) const { return CameraBrain::Main()->WorldToScreen(world); }
+  // The middle of a stage's own box, a little above its centre line (off the grain).
+  // along: from -0.5 (left end) to 0.5 (right end).
+  Vec2 StagePoint(int index, float along = 0) const {
+    GameObject& stage = *game.gm().StageList.at(static_cast<std::size_t>(index));
+    auto* box = stage.GetComponent<BoxCollider>();
+    Vec3 local{box->offset.x + box->size.x * along, box->offset.y + box->size.y * 0.05f, 0};
+    return ToScreen(stage.transform().TransformPoint(local));
+  }
+};
 
-  GameObject& fish = *game.gm().Fish;
-  auto* skin = fish.GetComponentInChildren<SkinnedMesh>();
-  ASSERT_NE(skin, nullptr);
-  // Between the head (the main body) and the first bone the body is at its widest.
-  Vec3 between = Vec3::Lerp(fish.transform().position(), skin->bones.at(1)->position(), 0.5f);
-  Color got = shot.PixelAt(CameraBrain::Main()->WorldToScreen(between));
-  EXPECT_TRUE(Near(got, skin->material->color)) << "fish: " << Describe(got);
+class GameScreenshotAt : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(GameScreenshotAt, ShowsTheFishPlatformsCandyAimAndHud) {
+  auto [w, h] = GetParam();
+  Shot s(w, h);
+  GameManager& gm = s.game.gm();
+  ASSERT_FALSE(gm.IsLoading());
+  // Aim: press beside the fish and drag back, as a player does.
+  Vec2 press{w * 0.5f, h * 0.4f};
+  PointerInput::Press(press);
+  PointerInput::Move(press + Vec2{-60.0f * w / 540, -50.0f * h / 960});
+  s.game.engine.Frame(1.0 / 60);
+  const OffscreenTarget& shot = s.Take();
+  ASSERT_EQ(shot.width(), w);
+
+  // The fish: the middle of its chain of bodies is inside the drawn body.
+  GameObject& fish = *gm.Fish;
+  Vec3 mid = Vec3::Lerp(fish.transform().position(), fish.Child(1).transform().position(), 0.5f);
+  EXPECT_TRUE(IsFishOrange(shot.PixelAt(s.ToScreen(mid))))
+      << Describe(shot.PixelAt(s.ToScreen(mid)));
+
+  // The current and the next stage's platforms in their group's wood.
+  const StagePalette& kitchen = PaletteFor(0, false);
+  for (int index : {gm.CurrentStage, gm.CurrentStage + 1}) {
+    Color got = shot.PixelAt(s.StagePoint(index));
+    EXPECT_TRUE(Between(got, kitchen.plankTop, kitchen.plankBody) ||
+                Between(got, kitchen.plankTop, kitchen.plankHighlight))
+        << index << ": " << Describe(got);
+  }
+
+  // A candy of the next stage: its middle is one of the three sweets' colours.
+  std::optional<Vec2> candy;
+  GameObject& next = *gm.StageList.at(1);
+  for (int i = 0; i < next.ChildCount() && !candy; ++i)
+    if (next.Child(i).CompareTag("CANDY")) candy = s.ToScreen(next.Child(i).transform().position());
+  ASSERT_TRUE(candy);
+  Color sweet = shot.PixelAt(*candy);
+  bool known = false;
+  for (Color c : {Hex(0xFF5FA8), Hex(0x4FB3FF), Hex(0xFFD23F)})
+    known = known || Between(sweet, c, c, 0.06f);
+  EXPECT_TRUE(known) << Describe(sweet);
+
+  // The arc's dots: white at their centres.
+  LineRenderer& arc = *gm.fishController->inputLine;
+  ASSERT_EQ(arc.positions.size(), 30u);
+  for (int i : {1, 4}) {
+    Color dot = shot.PixelAt(s.ToScreen(arc.positions[static_cast<std::size_t>(i)]));
+    EXPECT_GT(Brightness(dot), 0.93f) << "dot " << i << ": " << Describe(dot);
+  }
+
+  // The HUD's stage counter top left: white letters with a dark outline.
+  int white = 0, dark = 0;
+  float scale = h / 960.0f;
+  for (float x = 18 * scale; x < 140 * scale; x += 1)
+    for (float y = h - 50 * scale; y < h - 18 * scale; y += 1) {
+      Color c = shot.PixelAt({x, y});
+      white += Brightness(c) > 0.97f;
+      dark += Brightness(c) < 0.25f;
+    }
+  EXPECT_GT(white, 60) << "white letters";
+  EXPECT_GT(dark, 60) << "their outline";
+  PointerInput::Release(press);
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoSizes, GameScreenshotAt,
+                         ::testing::Values(std::pair{540, 960}, std::pair{360, 640}));
+
+TEST(GameScreenshot, TheEndingHidesTheHudAndDarkensEveryLayer) {
+  Shot s(540, 960);
+  GameManager& gm = s.game.gm();
+  // The platform's left part stays clear of the ending's panel.
+  Vec2 sky{270, 700}, platform = s.StagePoint(gm.CurrentStage, -0.35f);
+  const OffscreenTarget& before = s.Take();
+  Color skyBefore = before.PixelAt(sky), platformBefore = before.PixelAt(platform);
+  ASSERT_GT(Brightness(skyBefore), 0.8f) << Describe(skyBefore);
+
+  // The end zone's contact sets the flag; the ending then starts its texts.
+  gm.player->isEnd = true;
+  gm.player->StartRoutine(gm.EndingUI());
+  s.game.engine.RunFor(1.5, 1.0 / 60);
+  const OffscreenTarget& after = s.Take();
+  EXPECT_LT(Brightness(after.PixelAt(sky)), Brightness(skyBefore) * 0.4f) << "sky";
+  // The ending's camera looks elsewhere: find the platform again.
+  platform = s.StagePoint(gm.CurrentStage, -0.35f);
+  EXPECT_LT(Brightness(after.PixelAt(platform)), Brightness(platformBefore) * 0.4f) << "platform";
+  int white = 0;
+  for (float x = 18; x < 140; x += 1)
+    for (float y = 910; y < 942; y += 1) white += Brightness(after.PixelAt({x, y})) > 0.97f;
+  EXPECT_EQ(white, 0) << "the stage counter is hidden";
+  Color meter = after.PixelAt({270, 122});
+  EXPECT_LT(Brightness(meter), 0.5f) << "the power meter is hidden: " << Describe(meter);
+  // The first text (the counts) shows in the middle, white on its panel.
+  int text = 0;
+  for (float x = 100; x < 440; x += 2)
+    for (float y = 400; y < 560; y += 2) text += Brightness(after.PixelAt({x, y})) > 0.97f;
+  EXPECT_GT(text, 50) << "the ending's text";
 }
 
 }  // namespace

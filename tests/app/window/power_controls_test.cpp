@@ -36,7 +36,11 @@ TEST(PowerControls, PressesOnTheButtonsRunTheirActionsAndNothingElse) {
     EXPECT_EQ(downs, c.downs);
   }
   EXPECT_LT(minus.max.x, plus.min.x) << "minus left of plus, apart";
-  EXPECT_GT(minus.min.y, kH * 0.85f) << "at the top, beside the power text";
+  Rect meter = PowerControls::Meter(kW, kH);
+  EXPECT_LT(minus.max.x, meter.min.x) << "minus left of the meter";
+  EXPECT_GT(plus.min.x, meter.max.x) << "plus right of the meter";
+  EXPECT_GT(minus.min.y, 75) << "above the banner's strip";
+  EXPECT_LT(minus.max.y, kH * 0.2f) << "at the bottom, out of the play area";
 }
 
 TEST(PowerControls, AreDrawnInScreenshotsWhenShown) {
@@ -44,14 +48,16 @@ TEST(PowerControls, AreDrawnInScreenshotsWhenShown) {
   Engine engine;
   RenderTestScene scene(engine);
   ScreenshotWriter shots(dir.path, 0);
-  Rect plus = PowerControls::PlusButton(kW, kH);
-  Vec2 corner =
-      plus.min + Vec2{plus.size().x * 0.2f, plus.size().y * 0.2f};  // inside, off the label
+  Rect meter = PowerControls::Meter(kW, kH);
+  // Inside the meter's rounded left end, off its label.
+  Vec2 corner = meter.min + Vec2{meter.size().x * 0.08f, meter.size().y * 0.5f};
   ASSERT_FALSE(shots.WriteNow().empty());
   EXPECT_LT(shots.target().PixelAt(corner).r, 0.9f) << "sky while hidden";
   shots.ShowPowerControls(true);
   ASSERT_FALSE(shots.WriteNow().empty());
-  EXPECT_GT(shots.target().PixelAt(corner).r, 0.9f) << "a white button";
+  Color pill = shots.target().PixelAt(corner);
+  EXPECT_GT(pill.r, 0.9f) << "the meter's white pill";
+  EXPECT_GT(pill.g, 0.9f) << "the meter's white pill";
 }
 
 }  // namespace
