@@ -28,21 +28,42 @@ DebugWindow::~DebugWindow() {
   ImGui::DestroyContext(context_);
 }
 
+bool DebugWindow::Inside(float x, float y) const {
+  return shown_ && x >= rectMin_.x && y >= rectMin_.y && x < rectMax_.x && y < rectMax_.y;
+}
+
 bool DebugWindow::ProcessEvent(const SDL_Event& event) {
   ImGui::SetCurrentContext(context_);
   ImGui_ImplSDL2_ProcessEvent(&event);
-  if (!visible) return false;
-  const ImGuiIO& io = ImGui::GetIO();
+  if (!visible) {
+    pressInside_ = false;
+    return false;
+  }
+  // Where the window was last drawn decides, not ImGui's wish to capture
+  // (updated only once a frame, so a quick click slipped through, and it
+  // could stay set after the click and swallow the game's drags).
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
+      if (!Inside(static_cast<float>(event.button.x), static_cast<float>(event.button.y)))
+        return false;
+      pressInside_ = true;
+      return true;
     case SDL_MOUSEMOTION:
-    case SDL_MOUSEWHEEL:
-      return io.WantCaptureMouse;
+      return pressInside_;
+    case SDL_MOUSEBUTTONUP: {
+      bool mine = pressInside_;
+      pressInside_ = false;
+      return mine;
+    }
+    case SDL_MOUSEWHEEL: {
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      return Inside(static_cast<float>(x), static_cast<float>(y));
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_TEXTINPUT:
-      return io.WantCaptureKeyboard;
+      return ImGui::GetIO().WantCaptureKeyboard;
     default:
       return false;
   }
@@ -57,7 +78,12 @@ void DebugWindow::Draw(const GameStats& stats, double frameSeconds) {
   ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(340, 0), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowBgAlpha(0.85f);
-  if (ImGui::Begin("fishfling debug (F1)", &visible)) {
+  bool open = ImGui::Begin("fishfling debug (F1)", &visible);
+  ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+  rectMin_ = {pos.x, pos.y};
+  rectMax_ = {pos.x + size.x, pos.y + size.y};
+  shown_ = visible;
+  if (open) {
     double ms = smoothedFrame_ * 1000;
     ImGui::Text("%.0f fps   %.2f ms/frame", smoothedFrame_ > 0 ? 1.0 / smoothedFrame_ : 0.0, ms);
     ImGui::Separator();

@@ -10,6 +10,7 @@
 
 #include "app/window/game_stats.h"
 #include "app/window/log_tail.h"
+#include "engine/core/math.h"
 
 struct ImGuiContext;
 class ImGuiSdlRenderer;
@@ -24,15 +25,22 @@ class DebugWindow {
 
   bool visible = false;
 
-  /// Gives ImGui the event; true when ImGui wants the mouse or keyboard for it
-  /// (the game should not get it).
+  /// Gives ImGui the event; true when the game should not get it: a press
+  /// inside the window as last drawn, with the moves and the release that
+  /// follow it, a wheel over the window, keys while ImGui has the keyboard.
   bool ProcessEvent(const SDL_Event& event);
   /// Builds and draws the window over the whole output when visible.
   /// frameSeconds is the last frame's real duration.
   void Draw(const GameStats& stats, double frameSeconds);
 
  private:
+  bool Inside(float x, float y) const;
+
   ImGuiContext* context_ = nullptr;
+  // The window's rectangle in window coordinates as last drawn.
+  Vec2 rectMin_, rectMax_;
+  bool shown_ = false;
+  bool pressInside_ = false;
   std::unique_ptr<ImGuiSdlRenderer> renderer_;
   MediationScreen* ads_;
   LogTail sdkLog_;

@@ -94,7 +94,7 @@ class WindowLoop {
   void Release(float x, float y);
   /// Sends a pointer event to the hook when there is one, else straight to the input.
   void Forward(const std::function<void(Vec2)>& hook, void (*direct)(Vec2), Vec2 at);
-  void HandleKey(SDL_Keycode key);
+  void HandleKey(SDL_Keycode key, Uint16 modifiers);
   void SetPaused();
   void DrawFrame(double frameSeconds);
   GameStats Stats() const { return hooks_.stats ? hooks_.stats() : GameStats{}; }
@@ -157,8 +157,14 @@ void WindowLoop::Forward(const std::function<void(Vec2)>& hook, void (*direct)(V
     direct(at);
 }
 
-void WindowLoop::HandleKey(SDL_Keycode key) {
+void WindowLoop::HandleKey(SDL_Keycode key, Uint16 modifiers) {
   switch (key) {
+    case SDLK_ESCAPE:
+      running_ = false;
+      break;
+    case SDLK_q:
+      if (modifiers & KMOD_CTRL) running_ = false;
+      break;
     case SDLK_F1:
       debug_.visible = !debug_.visible;
       break;
@@ -234,7 +240,7 @@ void WindowLoop::HandleEvent(const SDL_Event& e) {
       break;
     }
     case SDL_KEYDOWN:
-      if (!e.key.repeat) HandleKey(e.key.keysym.sym);
+      if (!e.key.repeat) HandleKey(e.key.keysym.sym, e.key.keysym.mod);
       break;
     default:
       break;

@@ -4,7 +4,8 @@
 // first touch to PointerInput, plays the mixer on the sound device, pauses
 // (stops stepping the engine, so no game state changes) while the window has
 // lost focus or is minimised, toggles the debug window with F1 and writes a
-// screenshot with F12. The engine frames run on real frame times.
+// screenshot with F12. Esc, Ctrl+Q and the window's close button end the run
+// (the caller then closes the stores). The engine frames run on real frame times.
 // Call on the main thread with the engine (and its scene) set up.
 //
 //   if (DisplayAvailable()) return RunWindow(windowOptions, hooks);

@@ -200,4 +200,76 @@ TEST_F(WindowUnderXvfb, LosingFocusStopsTheGameAndRegainingItResumesItUntouched)
   EXPECT_FLOAT_EQ(Time::TimeScale(), 0.5f);
 }
 
+void PushMouse(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.state = SDL_BUTTON_LMASK;
+  } else {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  SDL_PushEvent(&e);
+}
+
+void PushKey(SDL_Keycode key, Uint16 modifiers = 0) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  e.key.keysym.mod = modifiers;
+  SDL_PushEvent(&e);
+}
+
+TEST_F(WindowUnderXvfb, AClickInsideTheDebugWindowStaysThereAndTheNextDragReachesTheGame) {
+  Engine engine;
+  RenderTestScene scene(engine);
+  DragRecorder& recorder = AddInputSurface();
+  std::size_t downsAfterClick = 99;
+  bool done = false;
+  WindowHooks hooks;
+  hooks.onLoop = [&](std::int64_t loop) {
+    if (loop == 1) PushKey(SDLK_F1);
+    // A quick click on the debug window (drawn from 8, 8), down and up in one frame.
+    if (loop == 5) {
+      PushMouse(SDL_MOUSEBUTTONDOWN, 100, 20);
+      PushMouse(SDL_MOUSEBUTTONUP, 100, 20);
+    }
+    if (loop == 7) downsAfterClick = recorder.downs.size();
+    // Right after it, a drag on the play area, far from the debug window.
+    if (loop == 8) PushMouse(SDL_MOUSEBUTTONDOWN, 270, 600);
+    if (loop == 9) PushMouse(SDL_MOUSEMOTION, 250, 650);
+    if (loop == 10) PushMouse(SDL_MOUSEBUTTONUP, 230, 700);
+    if (loop == 13) done = true;
+  };
+  hooks.shouldStop = [&] { return done; };
+  ASSERT_EQ(RunWindow(options, hooks), 0);
+  EXPECT_EQ(downsAfterClick, 0u) << "the click inside the debug window reached the game";
+  ASSERT_EQ(recorder.downs.size(), 1u);
+  EXPECT_NEAR(recorder.downs[0].y, 960 - 600, 2);
+  EXPECT_FALSE(recorder.drags.empty()) << "the drag after the click was ignored";
+  EXPECT_EQ(recorder.ups.size(), 1u);
+}
+
+TEST_F(WindowUnderXvfb, EscapeAndControlQEndTheRun) {
+  for (auto [key, modifiers] : {std::pair<SDL_Keycode, Uint16>{SDLK_ESCAPE, 0},
+                                std::pair<SDL_Keycode, Uint16>{SDLK_q, KMOD_LCTRL}}) {
+    Engine engine;
+    RenderTestScene scene(engine);
+    std::int64_t loops = 0;
+    WindowHooks hooks;
+    hooks.onLoop = [&](std::int64_t loop) {
+      loops = loop;
+      if (loop == 3) PushKey(SDLK_q);  // a plain q does nothing
+      if (loop == 6) PushKey(key, modifiers);
+    };
+    hooks.shouldStop = [&] { return loops >= 200; };  // a safety net
+    ASSERT_EQ(RunWindow(options, hooks), 0);
+    EXPECT_EQ(loops, 6) << "key " << key;
+  }
+}
+
 }  // namespace
