@@ -22,6 +22,7 @@
 #include "game/fish_text.h"
 #include "game/game_manager.h"
 #include "game/player.h"
+#include "game/ring.h"
 #include "game/stage_manager.h"
 
 namespace {
@@ -185,6 +186,34 @@ bool GameArt::DrawShape(SceneRenderer& r, const ShapeRenderer& shape, const Scre
   if (MaterialIs(shape, "FishSkin") || MaterialIs(shape, "FishEnding") || MaterialIs(shape, "Eye"))
     return true;
   const StagePalette& pal = PaletteOf(obj);
+  if (MaterialIs(shape, "PortalCore")) return true;  // part of its portal
+  if (shape.material && shape.material->name.rfind("Portal", 0) == 0) {
+    for (const ScreenShape::Disc& d : o.discs)
+      PaintPortal(canvas, d.centre, d.radius, shape.DrawColor(), t);
+    return true;
+  }
+  if (MaterialIs(shape, "Ring")) {
+    // The ring's segments: the first one draws the whole ring, around its parent.
+    const GameObject* ring = obj.parent();
+    if (!ring || !ring->GetComponent<Ring>() || obj.name != "Seg0") return true;
+    float ppu = r.view().PixelsPerUnit();
+    float scale = std::abs(ring->transform().lossyScale().x);
+    float radius = obj.transform().localPosition.Length() * scale * ppu;
+    PaintRing(canvas, r.DrawnScreenPoint(*ring, ring->transform().position()), radius,
+              std::max(3.0f, shape.size.y * scale * ppu), t);
+    return true;
+  }
+  if (MaterialIs(shape, "Warning")) {
+    // The hand's reach glows only while the fish is near.
+    if (o.polygons.size() != 1 || fishSeenAt_ < 0) return true;
+    ScreenBox zone = ScreenBox::FromQuad(o.polygons[0]);
+    float near = (obj.transform().position().xy() - fishWorld_).Length();
+    if (near < 4) {
+      Color glow = Hex(0xFF3A20, (0.12f + 0.08f * std::sin(t * 6)) * (1 - near / 4));
+      canvas.FillConvex(zone.Rounded(12), glow);
+    }
+    return true;
+  }
   if (obj.CompareTag("CANDY")) {
     for (const ScreenShape::Disc& d : o.discs) {
       PaintCandy(canvas, d.centre, d.radius * kCandyScale, ColourOf(obj), t);
@@ -217,6 +246,23 @@ bool GameArt::DrawShape(SceneRenderer& r, const ShapeRenderer& shape, const Scre
   if (obj.CompareTag("DEATH")) {
     PaintDeathLine(canvas, box,
                    &obj == gm->HellDeathLine.Get() ? PaletteFor(0, true) : PaletteFor(0, false), t);
+    return true;
+  }
+  if (MaterialIs(shape, "SlowField") || MaterialIs(shape, "DecelField") ||
+      MaterialIs(shape, "HellGate")) {
+    PaintField(canvas, box, shape.DrawColor(), t);
+    return true;
+  }
+  if (MaterialIs(shape, "Rail")) {
+    PaintRail(canvas, box);
+    return true;
+  }
+  if (MaterialIs(shape, "Platform")) {
+    PaintPlank(canvas, box, pal, obj.transform().position().x);
+    return true;
+  }
+  if (MaterialIs(shape, "String")) {
+    canvas.FillConvex(o.polygons[0], Color{0.95f, 0.95f, 0.95f, 0.8f});
     return true;
   }
   if (obj.CompareTag("NEXT")) {
@@ -262,7 +308,8 @@ bool GameArt::DrawShape(SceneRenderer& r, const ShapeRenderer& shape, const Scre
         });
     return true;
   }
-  if (MaterialIs(shape, "Wall") || MaterialIs(shape, "Object")) {
+  if (MaterialIs(shape, "Wall") || MaterialIs(shape, "Object") || MaterialIs(shape, "HellWall") ||
+      MaterialIs(shape, "HellObject")) {
     PaintEdge(canvas, box, pal);
     return true;
   }

@@ -338,3 +338,64 @@ void PaintOutlinedDisc(SdlCanvas& canvas, Vec2 centre, float radius, Color color
   Color light = Shade(color, 1.35f);
   canvas.FillCircle(centre + Vec2{-radius * 0.3f, radius * 0.3f}, radius * 0.35f, light);
 }
+
+void PaintRing(SdlCanvas& canvas, Vec2 centre, float radius, float thickness, float time) {
+  float pulse = 0.5f + 0.5f * std::sin(time * 4.0f);
+  const int n = 40;
+  std::vector<Vec2> circle;
+  for (int i = 0; i <= n; ++i) {
+    float a = 6.2831853f * static_cast<float>(i) / n;
+    circle.push_back(centre + Vec2{std::cos(a), std::sin(a)} * radius);
+  }
+  canvas.StrokePolyline(circle, thickness + 6 + 4 * pulse, Color{1, 1, 1, 0.18f + 0.12f * pulse});
+  canvas.StrokePolyline(circle, thickness + 3, Hex(0x5A6A80));
+  canvas.StrokePolyline(circle, thickness, Color{1, 1, 1, 1});
+}
+
+void PaintPortal(SdlCanvas& canvas, Vec2 centre, float radius, Color color, float time) {
+  color.a = 1;
+  canvas.FillCircle(centre, radius + 5, Color{color.r, color.g, color.b, 0.25f});
+  canvas.FillCircle(centre, radius + kOutline, Shade(color, 0.55f));
+  canvas.FillCircle(centre, radius, color);
+  // Three arms turning inwards.
+  for (int arm = 0; arm < 3; ++arm) {
+    std::vector<Vec2> spiral;
+    for (int i = 0; i <= 12; ++i) {
+      float u = static_cast<float>(i) / 12;
+      float a = time * 2.5f + static_cast<float>(arm) * 2.0943951f + u * 2.6f;
+      spiral.push_back(centre + Vec2{std::cos(a), std::sin(a)} * (radius * (0.95f - 0.6f * u)));
+    }
+    canvas.StrokePolyline(spiral, std::max(2.0f, radius * 0.14f), Shade(color, 1.45f));
+  }
+  canvas.FillCircle(centre, radius * 0.38f, Hex(0x120E24));
+}
+
+void PaintField(SdlCanvas& canvas, const ScreenBox& box, Color color, float time) {
+  Color fill = color;
+  fill.a = std::max(0.12f, color.a);
+  canvas.FillConvex(box.Rounded(8), fill);
+  Color line{color.r, color.g, color.b, 0.55f};
+  std::vector<Vec2> border = box.Rounded(8);
+  border.push_back(border.front());
+  canvas.StrokePolyline(border, 2, line);
+  // A ripple that grows from the middle every two seconds, and a clock hand.
+  float r = std::min(box.half.x, box.half.y);
+  float phase = std::fmod(time * 0.5f, 1.0f);
+  std::vector<Vec2> ring;
+  for (int i = 0; i <= 32; ++i) {
+    float a = 6.2831853f * static_cast<float>(i) / 32;
+    ring.push_back(box.centre + Vec2{std::cos(a), std::sin(a)} * (r * (0.2f + 0.7f * phase)));
+  }
+  canvas.StrokePolyline(ring, 2, Color{1, 1, 1, 0.45f * (1 - phase)});
+  float a = -time * 1.5f;
+  canvas.StrokePolyline({box.centre, box.centre + Vec2{std::sin(a), std::cos(a)} * (r * 0.45f)}, 3,
+                        Color{1, 1, 1, 0.5f});
+  canvas.FillCircle(box.centre, 3, Color{1, 1, 1, 0.6f});
+}
+
+void PaintRail(SdlCanvas& canvas, const ScreenBox& box) {
+  float r = std::min(box.half.x, box.half.y);
+  canvas.FillConvex(box.Rounded(r, 1.5f), Hex(0x2A2A34));
+  canvas.FillConvex(box.Rounded(r), Hex(0x55586A));
+  for (float x : {-box.half.x, box.half.x}) canvas.FillCircle(box.At(x, 0), r + 3, Hex(0x2A2A34));
+}

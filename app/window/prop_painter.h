@@ -47,6 +47,14 @@ void PaintBubble(SdlCanvas& canvas, const ScreenBox& box, Vec2 towards);
 /// The water (or lava) whose top is the box's top edge, down to the screen's bottom.
 void PaintDeathLine(SdlCanvas& canvas, const ScreenBox& box, const StagePalette& palette,
                     float time);
+/// A ring to fly through, pulsing white.
+void PaintRing(SdlCanvas& canvas, Vec2 centre, float radius, float thickness, float time);
+/// A portal of the pair's colour, swirling around its dark core.
+void PaintPortal(SdlCanvas& canvas, Vec2 centre, float radius, Color color, float time);
+/// A tinted field (slow zone, hell gate) with a faint clock-like ripple.
+void PaintField(SdlCanvas& canvas, const ScreenBox& box, Color color, float time);
+/// The rail a moving platform runs on.
+void PaintRail(SdlCanvas& canvas, const ScreenBox& box);
 /// Any other shape: its colour with a darker outline and a lighter top.
 void PaintOutlinedPolygon(SdlCanvas& canvas, const std::vector<Vec2>& polygon, Color color);
 void PaintOutlinedDisc(SdlCanvas& canvas, Vec2 centre, float radius, Color color);
