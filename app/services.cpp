@@ -87,5 +87,6 @@ bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string&
 
 void ShutdownServices() {
   AnalyticsService::Shutdown();
+  AttributionSdk::Shutdown();
   PlayerPrefs::Close();
 }

@@ -1,6 +1,10 @@
-// Write latency of the persistent store beside a bare SQLite insert on the
-// same file system. Each iteration is timed on its own; the median and 99th
-// percentile are reported as counters (microseconds).
+// Write latency of the stores beside bare SQLite in the same run. Each
+// benchmark makes 20,000 writes and times each one on its own; counters give
+// the median, 99th percentile, maximum and writes over 1 ms, and `ratio` the
+// store's median over that of 20,000 bare SQLite writes made just before
+// (bare SQLite: a prepared INSERT OR REPLACE in its own transaction on a WAL
+// database at synchronous=NORMAL with SQLite's automatic checkpoints), whose
+// figures are the raw_ counters.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -8,17 +12,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/store/persistent_store.h"
 #include "engine/store/player_prefs.h"
+#include "engine/store/store_worker.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+constexpr int kWrites = 20000;
 
 /// A fresh folder under the temp folder, removed at the end of a benchmark.
 class BenchDir {
@@ -37,33 +44,34 @@ class BenchDir {
   fs::path path_;
 };
 
-/// Collects per-iteration times and reports them.
+/// Per-write times of one kind of write.
 class Latencies {
  public:
-  explicit Latencies(benchmark::State& state) : state_(state) {
-    samples_.reserve(static_cast<std::size_t>(state.max_iterations));
-  }
+  Latencies() { samples_.reserve(kWrites); }
   template <typename Work>
-  void Time(Work work) {
+  double Time(Work work) {
     auto start = Clock::now();
     work();
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    state_.SetIterationTime(seconds);
     samples_.push_back(seconds);
+    return seconds;
   }
-  ~Latencies() {
-    if (samples_.empty()) return;
+  /// Microseconds at quantile q (0.5 median, 1 the maximum).
+  double At(double q) {
     std::sort(samples_.begin(), samples_.end());
-    auto at = [&](double q) {
-      std::size_t index = static_cast<std::size_t>(q * static_cast<double>(samples_.size() - 1));
-      return samples_[index] * 1e6;
-    };
-    state_.counters["median_us"] = at(0.5);
-    state_.counters["p99_us"] = at(0.99);
+    if (samples_.empty()) return 0;
+    auto index = static_cast<std::size_t>(q * static_cast<double>(samples_.size() - 1));
+    return samples_[index] * 1e6;
+  }
+  void Report(benchmark::State& state, const std::string& prefix) {
+    state.counters[prefix + "median_us"] = At(0.5);
+    state.counters[prefix + "p99_us"] = At(0.99);
+    state.counters[prefix + "max_us"] = At(1.0);
+    state.counters[prefix + "over_1ms"] = static_cast<double>(
+        std::count_if(samples_.begin(), samples_.end(), [](double s) { return s > 1e-3; }));
   }
 
  private:
-  benchmark::State& state_;
   std::vector<double> samples_;
 };
 
@@ -76,26 +84,96 @@ const std::vector<std::string>& Keys() {
   return keys;
 }
 
+/// Bare SQLite doing the store's work: the limit the store is held against.
+class RawSqlite {
+ public:
+  explicit RawSqlite(const fs::path& path) {
+    sqlite3_open(path.c_str(), &db_);
+    sqlite3_exec(db_,
+                 "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                 "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv(key, value) VALUES (?1, ?2)", -1, &insert_,
+                       nullptr);
+  }
+  ~RawSqlite() {
+    sqlite3_finalize(insert_);
+    sqlite3_close(db_);
+  }
+  void Write(const std::string& key, int value) {
+    sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_bind_text(insert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(insert_, 2, value);
+    sqlite3_step(insert_);
+    sqlite3_reset(insert_);
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* insert_ = nullptr;
+};
+
+/// Makes kWrites bare SQLite writes, then kWrites calls of write, and
+/// reports both and their ratio. One after the other, so that bare SQLite's
+/// own checkpoints (disk flushes) do not fall among the store's writes.
+template <typename Write>
+void AgainstRawSqlite(benchmark::State& state, Write write) {
+  BenchDir dir;
+  Latencies ours, bare;
+  {
+    RawSqlite raw(dir / "raw.db");
+    for (int i = 0; i < kWrites; ++i) {
+      bare.Time([&] { raw.Write(Keys()[i % Keys().size()], i); });
+    }
+  }
+  int i = 0;
+  for (auto _ : state) {
+    const std::string& key = Keys()[i % Keys().size()];
+    state.SetIterationTime(ours.Time([&] { write(key, i); }));
+    ++i;
+  }
+  ours.Report(state, "");
+  bare.Report(state, "raw_");
+  state.counters["ratio"] = ours.At(0.5) / std::max(bare.At(0.5), 1e-3);
+}
+
 void StoreSetInt(benchmark::State& state) {
   BenchDir dir;
   PersistentStore store(dir / "prefs.db");
-  Latencies latencies(state);
-  int i = 0;
-  for (auto _ : state) {
-    latencies.Time([&] { store.SetInt(Keys()[i % Keys().size()], i); });
-    ++i;
-  }
+  AgainstRawSqlite(state, [&](const std::string& key, int i) { store.SetInt(key, i); });
 }
 
 void StoreSetString(benchmark::State& state) {
   BenchDir dir;
   PersistentStore store(dir / "prefs.db");
   const std::string value = "12/31/2024 11:59:59 PM";
-  Latencies latencies(state);
-  int i = 0;
-  for (auto _ : state) {
-    latencies.Time([&] { store.SetString(Keys()[i % Keys().size()], value); });
-    ++i;
+  AgainstRawSqlite(state, [&](const std::string& key, int) { store.SetString(key, value); });
+}
+
+void PlayerPrefsSetInt(benchmark::State& state) {
+  BenchDir dir;
+  PlayerPrefs::Open(dir / "prefs.db");
+  AgainstRawSqlite(state, [](const std::string& key, int i) { PlayerPrefs::SetInt(key, i); });
+  PlayerPrefs::Close();
+}
+
+/// Writes while another connection holds the file's write lock: they are kept
+/// in memory at once, never waiting for the lock; saved once it is released.
+void StoreSetIntWhileLocked(benchmark::State& state) {
+  BenchDir dir;
+  PersistentStore store(dir / "prefs.db");
+  store.SetInt("STAGE", 0);
+  sqlite3* other = nullptr;
+  sqlite3_open((dir / "prefs.db").c_str(), &other);
+  sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO kv VALUES ('other', 1);", nullptr,
+               nullptr, nullptr);
+  AgainstRawSqlite(state, [&](const std::string& key, int i) { store.SetInt(key, i); });
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  StoreWorker::WaitIdle();
+  if (store.GetInt(Keys()[(kWrites - 1) % Keys().size()]) != kWrites - 1) {
+    state.SkipWithError("a kept write was not saved");
   }
 }
 
@@ -103,66 +181,39 @@ void StoreGetInt(benchmark::State& state) {
   BenchDir dir;
   PersistentStore store(dir / "prefs.db");
   for (const std::string& key : Keys()) store.SetInt(key, 7);
-  Latencies latencies(state);
+  Latencies latencies;
   int i = 0;
   for (auto _ : state) {
-    latencies.Time([&] { benchmark::DoNotOptimize(store.GetInt(Keys()[i % Keys().size()])); });
+    state.SetIterationTime(
+        latencies.Time([&] { benchmark::DoNotOptimize(store.GetInt(Keys()[i % Keys().size()])); }));
     ++i;
   }
+  latencies.Report(state, "");
 }
 
-void PlayerPrefsSetInt(benchmark::State& state) {
-  BenchDir dir;
-  PlayerPrefs::Open(dir / "prefs.db");
-  Latencies latencies(state);
-  int i = 0;
+/// The host's own noise: the same number of timed slices of pure computation,
+/// each about as long as a store write. Its maximum is what preemption by
+/// other processes adds to any timed slice on this machine.
+void HostNoiseFloor(benchmark::State& state) {
+  Latencies latencies;
+  std::uint64_t hash = 1469598103934665603ull;
   for (auto _ : state) {
-    latencies.Time([&] { PlayerPrefs::SetInt(Keys()[i % Keys().size()], i); });
-    ++i;
+    state.SetIterationTime(latencies.Time([&] {
+      for (int k = 0; k < 20000; ++k)
+        hash = (hash ^ static_cast<std::uint64_t>(k)) * 1099511628211ull;
+      benchmark::DoNotOptimize(hash);
+    }));
   }
-  PlayerPrefs::Close();
-}
-
-/// The baseline: one prepared INSERT OR REPLACE in its own transaction, on a
-/// WAL database with the same synchronous setting as the store.
-void RawSqliteInsert(benchmark::State& state) {
-  BenchDir dir;
-  sqlite3* db = nullptr;
-  if (sqlite3_open((dir / "raw.db").c_str(), &db) != SQLITE_OK) {
-    state.SkipWithError("cannot open raw.db");
-    return;
-  }
-  sqlite3_exec(db,
-               "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-               "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;",
-               nullptr, nullptr, nullptr);
-  sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv(key, value) VALUES (?1, ?2)", -1, &insert,
-                     nullptr);
-  Latencies latencies(state);
-  int i = 0;
-  for (auto _ : state) {
-    const std::string& key = Keys()[i % Keys().size()];
-    latencies.Time([&] {
-      sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-      sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-      sqlite3_bind_int(insert, 2, i);
-      sqlite3_step(insert);
-      sqlite3_reset(insert);
-      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    });
-    ++i;
-  }
-  sqlite3_finalize(insert);
-  sqlite3_close(db);
+  latencies.Report(state, "");
 }
 
 }  // namespace
 
-BENCHMARK(StoreSetInt)->UseManualTime();
-BENCHMARK(StoreSetString)->UseManualTime();
-BENCHMARK(StoreGetInt)->UseManualTime();
-BENCHMARK(PlayerPrefsSetInt)->UseManualTime();
-BENCHMARK(RawSqliteInsert)->UseManualTime();
+BENCHMARK(StoreSetInt)->UseManualTime()->Iterations(kWrites);
+BENCHMARK(StoreSetString)->UseManualTime()->Iterations(kWrites);
+BENCHMARK(PlayerPrefsSetInt)->UseManualTime()->Iterations(kWrites);
+BENCHMARK(StoreSetIntWhileLocked)->UseManualTime()->Iterations(kWrites);
+BENCHMARK(StoreGetInt)->UseManualTime()->Iterations(kWrites);
+BENCHMARK(HostNoiseFloor)->UseManualTime()->Iterations(kWrites);
 
 BENCHMARK_MAIN();

@@ -4,11 +4,15 @@
 
 #include <cstdint>
 #include <limits>
+#include <mutex>
+#include <variant>
 
 #include "engine/log/log.h"
 #include "engine/store/sqlite_connection.h"
 #include "engine/store/sqlite_statement.h"
 #include "engine/store/store_file.h"
+#include "engine/store/store_write_queue.h"
+#include "engine/store/wal_checkpointer.h"
 
 namespace fs = std::filesystem;
 
@@ -23,7 +27,14 @@ constexpr StoreFormat kFormat{
     .schemaVersion = 1,
     .schema = "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID",
 };
-constexpr int kBusyTimeoutMs = 5000;
+
+/// One write of the key-value store, as it waits in the queue.
+struct PendingWrite {
+  enum class Kind { Set, Delete, DeleteAll };
+  Kind kind = Kind::Set;
+  std::string key;
+  std::variant<std::int64_t, std::string> value;
+};
 
 std::string Quoted(std::string_view key) {
   std::string quoted(1, '"');
@@ -33,13 +44,15 @@ std::string Quoted(std::string_view key) {
 }  // namespace
 
 struct PersistentStore::Impl {
-  SqliteConnection db;  // declared first: the statements are finalised before it closes
-  mutable SqliteStatement get, has;
-  SqliteStatement set, erase, eraseAll;
+  std::mutex mutex;     // the connection, its statements and the queue: callers and the worker
+  SqliteConnection db;  // declared first: everything below is gone before it closes
+  SqliteStatement get, has, set, erase, eraseAll;
+  std::unique_ptr<WalCheckpointer> checkpointer;
+  std::unique_ptr<StoreWriteQueue<PendingWrite>> writes;
   fs::path path;
   bool persistent = false;
 
-  bool Prepare(SqliteConnection opened) {
+  bool Prepare(SqliteConnection opened, const std::string& name) {
     sqlite3* raw = opened.Get();
     get = SqliteStatement(raw, "SELECT value FROM kv WHERE key = ?1");
     has = SqliteStatement(raw, "SELECT 1 FROM kv WHERE key = ?1");
@@ -47,27 +60,96 @@ struct PersistentStore::Impl {
     erase = SqliteStatement(raw, "DELETE FROM kv WHERE key = ?1");
     eraseAll = SqliteStatement(raw, "DELETE FROM kv");
     db = std::move(opened);
+    writes = std::make_unique<StoreWriteQueue<PendingWrite>>(
+        mutex, "store", name, [this](const PendingWrite& write) { return Commit(write); },
+        [this] { return db.ErrorMessage(); });
     return get.Ok() && has.Ok() && set.Ok() && erase.Ok() && eraseAll.Ok();
   }
 
-  void OpenMemory() {
+  void Close() {
+    writes.reset();
+    checkpointer.reset();
     for (SqliteStatement* statement : {&get, &has, &set, &erase, &eraseAll}) {
       *statement = SqliteStatement();
     }
     db.Close();
     persistent = false;
+  }
+
+  ~Impl() { Close(); }
+
+  void OpenMemory() {
+    Close();
     std::string error;
     int code = SQLITE_OK;
     SqliteConnection memory =
         SqliteConnection::Open(":memory:", SQLITE_OPEN_READWRITE, error, code);
     if (memory && (code = memory.Exec(kFormat.schema)) != SQLITE_OK) error = memory.ErrorMessage();
-    if (code != SQLITE_OK || !Prepare(std::move(memory))) {
+    if (code != SQLITE_OK || !Prepare(std::move(memory), "the memory store")) {
       Debug::LogError("store: cannot start a memory store: " + error);
     }
   }
 
   void OpenFile(const fs::path& file);
-  bool Run(SqliteStatement& statement, const std::string& what);
+
+  /// Writes one queued write in its own transaction; SQLite's result.
+  int Commit(const PendingWrite& write) {
+    SqliteStatement& statement = write.kind == PendingWrite::Kind::Set      ? set
+                                 : write.kind == PendingWrite::Kind::Delete ? erase
+                                                                            : eraseAll;
+    if (!statement.Ok()) return SQLITE_MISUSE;
+    StatementReset reset(statement);
+    if (write.kind != PendingWrite::Kind::DeleteAll) statement.BindText(1, write.key);
+    if (write.kind == PendingWrite::Kind::Set) {
+      if (const auto* number = std::get_if<std::int64_t>(&write.value)) {
+        statement.BindInt(2, *number);
+      } else {
+        statement.BindText(2, std::get<std::string>(write.value));
+      }
+    }
+    statement.Step();
+    return statement.Done() ? SQLITE_OK : statement.Result();
+  }
+
+  /// The newest queued write that decides key, or null when the file does. Under the lock.
+  const PendingWrite* Kept(std::string_view key) const {
+    if (!writes) return nullptr;
+    const auto& pending = writes->Pending();
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+      if (it->kind == PendingWrite::Kind::DeleteAll || it->key == key) return &*it;
+    }
+    return nullptr;
+  }
+
+  /// The stored value of key (absent: monostate), from the queue or the file. Under the lock.
+  std::variant<std::monostate, std::int64_t, std::string> Read(std::string_view key) {
+    if (const PendingWrite* kept = Kept(key)) {
+      if (kept->kind != PendingWrite::Kind::Set) return std::monostate{};
+      if (const auto* number = std::get_if<std::int64_t>(&kept->value)) return *number;
+      return std::get<std::string>(kept->value);
+    }
+    if (!get.Ok()) return std::monostate{};
+    StatementReset reset(get);
+    get.BindText(1, key);
+    if (get.Step()) {
+      if (get.ColumnType(0) == SQLITE_INTEGER) return get.ColumnInt(0);
+      if (get.ColumnType(0) == SQLITE_TEXT) return std::string(get.ColumnText(0));
+      return std::monostate{};
+    }
+    if (!get.Done())
+      Debug::LogError("store: cannot read " + Quoted(key) + ": " + db.ErrorMessage());
+    return std::monostate{};
+  }
+
+  bool Has(std::string_view key) {
+    if (const PendingWrite* kept = Kept(key)) return kept->kind == PendingWrite::Kind::Set;
+    if (!has.Ok()) return false;
+    StatementReset reset(has);
+    has.BindText(1, key);
+    return has.Step();
+  }
+
+  bool Add(PendingWrite write) { return writes && writes->Add(std::move(write)); }
 };
 
 void PersistentStore::Impl::OpenFile(const fs::path& file) {
@@ -78,21 +160,14 @@ void PersistentStore::Impl::OpenFile(const fs::path& file) {
     Debug::LogError("store: cannot use " + name + ": " + opened.error + memoryNote);
     return OpenMemory();
   }
-  sqlite3_busy_timeout(opened.connection.Get(), kBusyTimeoutMs);
-  if (!Prepare(std::move(opened.connection))) {
+  // A locked file must never hold the caller up: its writes are kept instead.
+  sqlite3_busy_timeout(opened.connection.Get(), 0);
+  if (!Prepare(std::move(opened.connection), name)) {
     Debug::LogError("store: cannot prepare the statements for " + name + memoryNote);
     return OpenMemory();
   }
+  checkpointer = std::make_unique<WalCheckpointer>(db, file);
   persistent = true;
-}
-
-/// Runs a bound write statement (one transaction of its own) and resets it.
-bool PersistentStore::Impl::Run(SqliteStatement& statement, const std::string& what) {
-  StatementReset reset(statement);
-  statement.Step();
-  if (statement.Done()) return true;
-  Debug::LogError("store: cannot " + what + ": " + db.ErrorMessage());
-  return false;
 }
 
 PersistentStore::PersistentStore() : impl_(std::make_unique<Impl>()) {
@@ -110,69 +185,41 @@ PersistentStore::PersistentStore(const fs::path& path) : impl_(std::make_unique<
 PersistentStore::~PersistentStore() = default;
 
 int PersistentStore::GetInt(std::string_view key, int defaultValue) const {
-  SqliteStatement& get = impl_->get;
-  if (!get.Ok()) return defaultValue;
-  StatementReset reset(get);
-  get.BindText(1, key);
-  if (get.Step()) {
-    if (get.ColumnType(0) != SQLITE_INTEGER) return defaultValue;
-    std::int64_t value = get.ColumnInt(0);
-    bool fits =
-        value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
-    return fits ? static_cast<int>(value) : defaultValue;
-  }
-  if (!get.Done()) {
-    Debug::LogError("store: cannot read " + Quoted(key) + ": " + impl_->db.ErrorMessage());
-  }
-  return defaultValue;
+  std::lock_guard lock(impl_->mutex);
+  const auto value = impl_->Read(key);
+  const auto* number = std::get_if<std::int64_t>(&value);
+  if (number == nullptr) return defaultValue;
+  bool fits =
+      *number >= std::numeric_limits<int>::min() && *number <= std::numeric_limits<int>::max();
+  return fits ? static_cast<int>(*number) : defaultValue;
 }
 
 std::string PersistentStore::GetString(std::string_view key, std::string_view defaultValue) const {
-  SqliteStatement& get = impl_->get;
-  if (!get.Ok()) return std::string(defaultValue);
-  StatementReset reset(get);
-  get.BindText(1, key);
-  if (get.Step()) {
-    if (get.ColumnType(0) != SQLITE_TEXT) return std::string(defaultValue);
-    return std::string(get.ColumnText(0));
-  }
-  if (!get.Done()) {
-    Debug::LogError("store: cannot read " + Quoted(key) + ": " + impl_->db.ErrorMessage());
-  }
-  return std::string(defaultValue);
+  std::lock_guard lock(impl_->mutex);
+  auto value = impl_->Read(key);
+  auto* text = std::get_if<std::string>(&value);
+  return text == nullptr ? std::string(defaultValue) : std::move(*text);
 }
 
 bool PersistentStore::HasKey(std::string_view key) const {
-  SqliteStatement& has = impl_->has;
-  if (!has.Ok()) return false;
-  StatementReset reset(has);
-  has.BindText(1, key);
-  return has.Step();
+  std::lock_guard lock(impl_->mutex);
+  return impl_->Has(key);
 }
 
 bool PersistentStore::SetInt(std::string_view key, int value) {
-  if (!impl_->set.Ok()) return false;
-  impl_->set.BindText(1, key);
-  impl_->set.BindInt(2, value);
-  return impl_->Run(impl_->set, "write " + Quoted(key));
+  return impl_->Add({PendingWrite::Kind::Set, std::string(key), std::int64_t{value}});
 }
 
 bool PersistentStore::SetString(std::string_view key, std::string_view value) {
-  if (!impl_->set.Ok()) return false;
-  impl_->set.BindText(1, key);
-  impl_->set.BindText(2, value);
-  return impl_->Run(impl_->set, "write " + Quoted(key));
+  return impl_->Add({PendingWrite::Kind::Set, std::string(key), std::string(value)});
 }
 
 bool PersistentStore::DeleteKey(std::string_view key) {
-  if (!impl_->erase.Ok()) return false;
-  impl_->erase.BindText(1, key);
-  return impl_->Run(impl_->erase, "delete " + Quoted(key));
+  return impl_->Add({PendingWrite::Kind::Delete, std::string(key), std::int64_t{0}});
 }
 
 bool PersistentStore::DeleteAll() {
-  if (!impl_->eraseAll.Ok()) return false;
-  return impl_->Run(impl_->eraseAll, "delete all keys");
+  return impl_->Add({PendingWrite::Kind::DeleteAll, {}, std::int64_t{0}});
 }
 
 bool PersistentStore::IsPersistent() const {

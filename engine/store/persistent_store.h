@@ -6,8 +6,12 @@
 // (garbage, another database, a damaged store) is moved aside with one log
 // line and a fresh store starts at its path; nothing is overwritten.
 //
-// Threads: one thread at a time per PersistentStore; PlayerPrefs serialises
-// access to the process-wide store.
+// A write never waits: while the file is locked by someone else or cannot be
+// written, writes are kept in order (reads see them) and the store worker
+// retries them until they are in the file (see StoreWriteQueue). Checkpoints
+// run on the worker too, so a write costs a WAL append and no disk flush.
+//
+// Threads: any thread; each call holds the store's lock for its own work.
 
 #include <filesystem>
 #include <memory>
@@ -32,13 +36,14 @@ class PersistentStore {
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
   bool HasKey(std::string_view key) const;
 
-  /// Writes take effect at once (committed on return); false, with an error
-  /// line in the log, when the write failed and the old value stays.
+  /// Writes take effect at once: committed on return, or kept and retried
+  /// while the file cannot take them. False, with an error line in the log,
+  /// only when the write can never succeed and the old value stays.
   bool SetInt(std::string_view key, int value);
   bool SetString(std::string_view key, std::string_view value);
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
-  /// Nothing to flush: every write is already committed.
+  /// Nothing to flush: every write is committed or kept for the worker.
   void Save() {}
 
   /// False for a memory store, including one that stands in for a file that failed to open.

@@ -24,6 +24,6 @@ class PlayerPrefs {
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
-  /// Nothing to flush: every write is committed when it returns.
+  /// Nothing to flush: every write is committed, or kept and retried while the file is locked.
   static void Save();
 };

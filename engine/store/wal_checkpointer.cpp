@@ -1,5 +1,6 @@
 #include "engine/store/wal_checkpointer.h"
 
+#include <chrono>
 #include <string>
 
 WalCheckpointer::WalCheckpointer(SqliteConnection& writer, std::filesystem::path path)
@@ -13,8 +14,18 @@ WalCheckpointer::~WalCheckpointer() {
   StoreWorker::Cancel(this);
 }
 
+namespace {
+std::int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
 int WalCheckpointer::OnCommit(void* self, sqlite3*, const char*, int pages) {
   auto* checkpointer = static_cast<WalCheckpointer*>(self);
+  checkpointer->pages_ = pages;
+  checkpointer->lastCommitNs_ = NowNs();
   if (pages >= kPagesPerCheckpoint && !checkpointer->scheduled_.exchange(true)) {
     StoreWorker::Schedule(checkpointer);
   }
@@ -22,6 +33,8 @@ int WalCheckpointer::OnCommit(void* self, sqlite3*, const char*, int pages) {
 }
 
 bool WalCheckpointer::RunOnWorker() {
+  const bool quiet = NowNs() - lastCommitNs_ >= std::int64_t{kQuietMs} * 1000000;
+  if (!quiet && pages_ < kPagesForcingCheckpoint) return false;  // again after a pause
   scheduled_ = false;
   if (!own_) {
     std::string error;

@@ -1,8 +1,13 @@
 #include "platform/analytics/analytics_event_store.h"
 
+#include <mutex>
+
 #include "engine/log/log.h"
 #include "engine/store/sqlite_statement.h"
 #include "engine/store/store_file.h"
+#include "engine/store/store_worker.h"
+#include "engine/store/store_write_queue.h"
+#include "engine/store/wal_checkpointer.h"
 
 namespace fs = std::filesystem;
 
@@ -29,14 +34,40 @@ constexpr StoreFormat kFormat{
 
 struct AnalyticsEventStore::Impl {
   fs::path path;
-  SqliteConnection db;  // declared first: the statements are finalised before it closes
+  std::mutex mutex;     // the connection, its statements and the queue
+  SqliteConnection db;  // declared first: everything below is gone before it closes
   SqliteStatement insertEvent, insertParameter;
+  std::unique_ptr<WalCheckpointer> checkpointer;
+  std::unique_ptr<StoreWriteQueue<AnalyticsEventRecord>> writes;
+
+  ~Impl() { Close(); }
 
   bool TryOpen(std::string& error) {
     StoreFile opened = OpenStoreFile(path, kFormat);
     error = opened.error;
     db = std::move(opened.connection);
-    return db && Prepare(error);
+    if (!db || !Prepare(error)) return false;
+    sqlite3_busy_timeout(db.Get(), 0);  // a locked file keeps the events in the queue
+    checkpointer = std::make_unique<WalCheckpointer>(db, path);
+    writes = std::make_unique<StoreWriteQueue<AnalyticsEventRecord>>(
+        mutex, "analytics", path.string(),
+        [this](const AnalyticsEventRecord& event) { return Commit(event); },
+        [this] { return db.ErrorMessage(); });
+    return true;
+  }
+
+  /// One event with its parameters in one transaction; SQLite's result.
+  int Commit(const AnalyticsEventRecord& event) {
+    int code = db.Exec("BEGIN IMMEDIATE");
+    if (code != SQLITE_OK) return code;
+    if (!Insert(event)) {
+      code = sqlite3_extended_errcode(db.Get());
+      db.Exec("ROLLBACK");
+      return code == SQLITE_OK ? SQLITE_ERROR : code;
+    }
+    code = db.Exec("COMMIT");
+    if (code != SQLITE_OK) db.Exec("ROLLBACK");
+    return code;
   }
 
   bool Prepare(std::string& error) {
@@ -52,6 +83,8 @@ struct AnalyticsEventStore::Impl {
   }
 
   void Close() {
+    writes.reset();
+    checkpointer.reset();
     insertEvent = SqliteStatement();
     insertParameter = SqliteStatement();
     db.Close();
@@ -103,27 +136,19 @@ AnalyticsEventStore::AnalyticsEventStore(const fs::path& path) : impl_(std::make
 AnalyticsEventStore::~AnalyticsEventStore() = default;
 
 bool AnalyticsEventStore::IsOpen() const {
-  return static_cast<bool>(impl_->db);
+  return impl_->writes != nullptr;
 }
 const fs::path& AnalyticsEventStore::Path() const {
   return impl_->path;
 }
 
 bool AnalyticsEventStore::Append(const AnalyticsEventRecord& event) {
-  if (!IsOpen()) return false;
-  SqliteConnection& db = impl_->db;
-  bool ok = db.Exec("BEGIN IMMEDIATE") == SQLITE_OK && impl_->Insert(event) &&
-            db.Exec("COMMIT") == SQLITE_OK;
-  if (!ok) {
-    std::string error = db.ErrorMessage();
-    db.Exec("ROLLBACK");
-    Debug::LogError("analytics: event \"" + event.name + "\" not stored: " + error);
-  }
-  return ok;
+  return IsOpen() && impl_->writes->Add(event);
 }
 
 AnalyticsEventStore::ReadResult AnalyticsEventStore::ReadAll(const fs::path& path) {
   ReadResult result;
+  StoreWorker::WaitIdle();  // what this process queued is in the file first
   StoreFile file = OpenStoreFileToRead(path, kFormat);
   if (!file.connection) {
     result.error = file.error;

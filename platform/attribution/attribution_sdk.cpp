@@ -60,6 +60,12 @@ void AttributionSdk::Configure(AttributionConfig config) {
   s.config = std::move(config);
 }
 
+void AttributionSdk::Shutdown() {
+  ServiceState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.store.reset();
+}
+
 void AttributionSdk::Initialize(const std::string& apiKey, const std::string& secretKey) {
   {
     ServiceState& s = State();

@@ -34,6 +34,9 @@ class AttributionSdk : public Component {
 
   /// Replaces the configuration and opens the store. Call before the first record.
   static void Configure(AttributionConfig config);
+  /// Closes the store, saving the records it still keeps; later records are
+  /// kept in memory only until the next Configure.
+  static void Shutdown();
   /// Starts a session with the service's two keys (an empty key is reported
   /// by name only). Records a session mark.
   static void Initialize(const std::string& apiKey, const std::string& secretKey);

@@ -1,8 +1,13 @@
 #include "platform/attribution/attribution_store.h"
 
+#include <mutex>
+
 #include "engine/log/log.h"
 #include "engine/store/sqlite_statement.h"
 #include "engine/store/store_file.h"
+#include "engine/store/store_worker.h"
+#include "engine/store/store_write_queue.h"
+#include "engine/store/wal_checkpointer.h"
 
 namespace fs = std::filesystem;
 
@@ -56,8 +61,20 @@ const char* AttributionRecordKindName(AttributionRecordKind kind) {
 
 struct AttributionStore::Impl {
   fs::path path;
-  SqliteConnection db;  // declared first: the statement is finalised before it closes
+  std::mutex mutex;     // the connection, its statement and the queue
+  SqliteConnection db;  // declared first: everything below is gone before it closes
   SqliteStatement insert;
+  std::unique_ptr<WalCheckpointer> checkpointer;
+  std::unique_ptr<StoreWriteQueue<AttributionRecord>> writes;
+
+  ~Impl() { Close(); }
+
+  void Close() {
+    writes.reset();
+    checkpointer.reset();
+    insert = SqliteStatement();
+    db.Close();
+  }
 
   bool TryOpen(std::string& error) {
     StoreFile opened = OpenStoreFile(path, kFormat);
@@ -65,33 +82,22 @@ struct AttributionStore::Impl {
     db = std::move(opened.connection);
     if (!db) return false;
     insert = SqliteStatement(db.Get(), kInsert);
-    if (!insert.Ok()) error = db.ErrorMessage();
-    return insert.Ok();
+    if (!insert.Ok()) {
+      error = db.ErrorMessage();
+      return false;
+    }
+    sqlite3_busy_timeout(db.Get(), 0);  // a locked file keeps the records in the queue
+    checkpointer = std::make_unique<WalCheckpointer>(db, path);
+    writes = std::make_unique<StoreWriteQueue<AttributionRecord>>(
+        mutex, "attribution", path.string(),
+        [this](const AttributionRecord& record) { return Commit(record); },
+        [this] { return db.ErrorMessage(); });
+    return true;
   }
-};
 
-AttributionStore::AttributionStore(const fs::path& path) : impl_(std::make_unique<Impl>()) {
-  impl_->path = path;
-  std::string error;
-  if (!impl_->TryOpen(error)) {
-    impl_->insert = SqliteStatement();
-    impl_->db.Close();
-    Debug::LogError("attribution: cannot use the store " + path.string() + ": " + error +
-                    "; records are not kept");
-  }
-}
-
-AttributionStore::~AttributionStore() = default;
-
-bool AttributionStore::IsOpen() const {
-  return impl_->insert.Ok();
-}
-
-bool AttributionStore::Append(const AttributionRecord& r) {
-  if (!IsOpen()) return false;
-  SqliteStatement& s = impl_->insert;
-  bool ok = false;
-  {
+  /// One record in its own transaction; SQLite's result.
+  int Commit(const AttributionRecord& r) {
+    SqliteStatement& s = insert;
     StatementReset reset(s);
     s.BindReal(1, r.time);
     s.BindText(2, r.thread);
@@ -104,14 +110,33 @@ bool AttributionStore::Append(const AttributionRecord& r) {
     s.BindText(9, r.ad.networkName);
     s.BindText(10, r.ad.adPlacementName);
     s.Step();
-    ok = s.Done();
+    return s.Done() ? SQLITE_OK : s.Result();
   }
-  if (!ok) Debug::LogError("attribution: a record was not written: " + impl_->db.ErrorMessage());
-  return ok;
+};
+
+AttributionStore::AttributionStore(const fs::path& path) : impl_(std::make_unique<Impl>()) {
+  impl_->path = path;
+  std::string error;
+  if (!impl_->TryOpen(error)) {
+    impl_->Close();
+    Debug::LogError("attribution: cannot use the store " + path.string() + ": " + error +
+                    "; records are not kept");
+  }
+}
+
+AttributionStore::~AttributionStore() = default;
+
+bool AttributionStore::IsOpen() const {
+  return impl_->writes != nullptr;
+}
+
+bool AttributionStore::Append(const AttributionRecord& record) {
+  return IsOpen() && impl_->writes->Add(record);
 }
 
 AttributionStore::ReadResult AttributionStore::ReadAll(const fs::path& path) {
   ReadResult result;
+  StoreWorker::WaitIdle();  // what this process queued is in the file first
   StoreFile file = OpenStoreFileToRead(path, kFormat);
   if (!file.connection) {
     result.error = path.string() + ": " + file.error;

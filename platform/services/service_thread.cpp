@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/log/log.h"
+#include "engine/store/store_write_queue.h"
 #include "platform/services/service_clock.h"
 #include "platform/services/thread_label.h"
 
@@ -92,6 +93,9 @@ void ServiceThread::RunGuarded(std::function<void()>& task) {
 
 void ServiceThread::Loop() {
   SetCurrentThreadName(name_);
+  // The main thread waits for a stepped task: what it writes to a store is
+  // committed by the store worker, never while the main thread waits.
+  QueueStoreWritesOnThisThread();
   std::unique_lock lock(mutex_);
   while (!stop_) {
     std::function<void()> task;

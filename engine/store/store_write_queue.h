@@ -1,0 +1,134 @@
+#pragma once
+// A store's writes in the order they were made, committed at once when the
+// store can take them and kept for the store worker to retry when it cannot
+// (the file is locked by another connection or process, read-only, or the
+// disk is full). A kept write is never dropped while the process lives; it is
+// in the file once the store can be written again. One error line tells when
+// the store stops taking writes, one line when it takes them again.
+//
+// A write made on an ordinary thread (the main thread) is committed before
+// Add returns, unless writes are already waiting for a retry: then it waits
+// behind them. A write made on a thread that queues its writes (a service
+// thread that the main thread steps, see QueueStoreWritesOnThisThread) is
+// committed by the worker, so no caller waits on it.
+//
+// Threads: any thread. The store's mutex, given to the queue, guards the
+// store's connection and the queue; the owner holds it while it reads the
+// store or looks at Pending().
+
+#include <sqlite3.h>
+
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "engine/store/store_worker.h"
+
+/// Makes the writes of the calling thread go through the store worker.
+void QueueStoreWritesOnThisThread();
+/// True on a thread that called QueueStoreWritesOnThisThread.
+bool StoreWritesQueuedOnThisThread();
+/// True for SQLite results after which the same write may succeed later.
+bool IsRetryableStoreError(int code);
+
+/// Reports the moments a store stops and starts taking writes (one line each).
+class StoreWriteStatus {
+ public:
+  StoreWriteStatus(std::string source, std::string name);
+  /// The store refused a write with code; logs once until it takes writes again.
+  void Refused(int code, const std::string& message);
+  /// Writes go through again after kept ones were saved.
+  void Resumed(std::size_t saved);
+  /// A write that can never succeed was dropped.
+  void Dropped(const std::string& message);
+  /// The store closes with writes it could not save.
+  void Lost(std::size_t count);
+  bool Blocked() const { return blocked_; }
+
+ private:
+  std::string source_, name_;
+  bool blocked_ = false;
+};
+
+template <typename Write>
+class StoreWriteQueue : public StoreTask {
+ public:
+  /// Writes one write to the store: SQLITE_OK or SQLite's failure.
+  using Commit = std::function<int(const Write&)>;
+  /// The store's last error text (for the log line).
+  using Message = std::function<std::string()>;
+
+  /// source and name start and fill its log lines ("store", the file path);
+  /// mutex (the store's) outlives the queue.
+  StoreWriteQueue(std::mutex& mutex, std::string source, std::string name, Commit commit,
+                  Message message)
+      : mutex_(mutex),
+        status_(std::move(source), std::move(name)),
+        commit_(std::move(commit)),
+        message_(std::move(message)) {}
+  /// Makes one last attempt at what is still kept and logs
+  /// what is lost.
+  ~StoreWriteQueue() override {
+    StoreWorker::Cancel(this);
+    std::lock_guard lock(mutex_);
+    CommitKept();
+    if (!pending_.empty()) status_.Lost(pending_.size());
+  }
+  StoreWriteQueue(const StoreWriteQueue&) = delete;
+  StoreWriteQueue& operator=(const StoreWriteQueue&) = delete;
+
+  /// Writes not in the file yet, oldest first. Under the store's mutex.
+  const std::deque<Write>& Pending() const { return pending_; }
+
+  /// Adds write behind the kept ones and commits as the overview says. False
+  /// when it was refused for good (with a log line); true when it is in the
+  /// file or kept.
+  bool Add(Write write) {
+    std::lock_guard lock(mutex_);
+    pending_.push_back(std::move(write));
+    if (StoreWritesQueuedOnThisThread() || status_.Blocked()) {
+      StoreWorker::Schedule(this);
+      return true;
+    }
+    if (!CommitKept()) StoreWorker::Schedule(this);
+    return !droppedLast_;
+  }
+
+  bool RunOnWorker() override {
+    std::lock_guard lock(mutex_);
+    const bool wasBlocked = status_.Blocked();
+    const std::size_t kept = pending_.size();
+    if (!CommitKept()) return false;
+    if (wasBlocked) status_.Resumed(kept);
+    return true;
+  }
+
+ private:
+  /// Commits kept writes in order. False when the store refused one for now.
+  bool CommitKept() {
+    droppedLast_ = false;
+    while (!pending_.empty()) {
+      const int code = commit_(pending_.front());
+      if (code == SQLITE_OK || code == SQLITE_DONE) {
+        pending_.pop_front();
+        continue;
+      }
+      if (IsRetryableStoreError(code)) {
+        status_.Refused(code, message_());
+        return false;
+      }
+      status_.Dropped(message_());
+      droppedLast_ = pending_.size() == 1;
+      pending_.pop_front();
+    }
+    return true;
+  }
+
+  std::mutex& mutex_;
+  StoreWriteStatus status_;
+  Commit commit_;
+  Message message_;
+  std::deque<Write> pending_;
+  bool droppedLast_ = false;  // the newest write was refused for good
+};

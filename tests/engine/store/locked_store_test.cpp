@@ -1,0 +1,123 @@
+// A store whose file another connection keeps locked: writes return at once,
+// are read back from memory, and are in the file once the lock is gone.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+
+#include "engine/log/log.h"
+#include "engine/store/persistent_store.h"
+#include "engine/store/store_worker.h"
+#include "tests/engine/store/temp_dir.h"
+
+namespace {
+
+/// A second connection holding the write lock of a store file until released.
+class WriteLock {
+ public:
+  explicit WriteLock(const std::filesystem::path& path) {
+    sqlite3_open(path.c_str(), &db_);
+    held_ = sqlite3_exec(db_, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO kv VALUES ('other', 1)",
+                         nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  ~WriteLock() {
+    Release();
+    sqlite3_close(db_);
+  }
+  bool Held() const { return held_; }
+  void Release() {
+    if (held_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    held_ = false;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  bool held_ = false;
+};
+
+int CountContaining(const CaptureLogSink& log, LogSeverity severity, const std::string& part) {
+  int n = 0;
+  for (const auto& line : log.Lines()) {
+    if (line.severity == severity && line.text.find(part) != std::string::npos) ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+TEST(LockedStore, WritesAreKeptInOrderAndSavedWhenTheLockGoes) {
+  TempDir dir;
+  const auto path = dir / "prefs.db";
+  PersistentStore store(path);
+  store.SetInt("STAGE", 1);
+  store.SetString("gone", "soon");
+  store.SetInt("CLEAR", 7);
+  CaptureLogSink log;
+  WriteLock lock(path);
+  ASSERT_TRUE(lock.Held());
+
+  // Each write returns at once (the connection never waits for a lock) and
+  // reads see it while it is kept.
+  for (int stage = 2; stage <= 40; ++stage) EXPECT_TRUE(store.SetInt("STAGE", stage));
+  EXPECT_TRUE(store.SetString("Brindlo_FreezeAds_TimeStamp", "5/2/2024 10:00:00 AM"));
+  EXPECT_TRUE(store.DeleteKey("gone"));
+  EXPECT_EQ(store.GetInt("STAGE"), 40);
+  EXPECT_EQ(store.GetString("Brindlo_FreezeAds_TimeStamp"), "5/2/2024 10:00:00 AM");
+  EXPECT_FALSE(store.HasKey("gone"));
+  EXPECT_EQ(store.GetInt("CLEAR"), 7) << "keys not written since read from the file";
+  EXPECT_EQ(PersistentStore(path).GetInt("STAGE"), 1) << "nothing reached the file yet";
+
+  StoreWorker::WaitIdle();  // a retry while the lock is still held changes nothing
+  EXPECT_EQ(store.GetInt("STAGE"), 40);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(CountContaining(log, LogSeverity::Error, "store: " + path.string() + " is locked"), 1);
+
+  lock.Release();
+  StoreWorker::WaitIdle();
+  EXPECT_EQ(CountContaining(log, LogSeverity::Log, "can be written again"), 1);
+  PersistentStore reopened(path);
+  EXPECT_EQ(reopened.GetInt("STAGE"), 40);
+  EXPECT_EQ(reopened.GetString("Brindlo_FreezeAds_TimeStamp"), "5/2/2024 10:00:00 AM");
+  EXPECT_FALSE(reopened.HasKey("gone"));
+  EXPECT_EQ(reopened.GetInt("other"), 1) << "the other connection's write stays";
+
+  // Writable again: writes are committed before they return.
+  store.SetInt("STAGE", 41);
+  EXPECT_EQ(PersistentStore(path).GetInt("STAGE"), 41);
+}
+
+TEST(LockedStore, DeleteAllWhileLockedHidesEveryOlderValue) {
+  TempDir dir;
+  const auto path = dir / "prefs.db";
+  PersistentStore store(path);
+  store.SetInt("STAGE", 3);
+  store.SetInt("JUMPCOUNT", 9);
+  CaptureLogSink log;
+  WriteLock lock(path);
+  store.SetInt("STAGE", 4);
+  store.DeleteAll();
+  store.SetInt("JUMPCOUNT", 1);
+  EXPECT_FALSE(store.HasKey("STAGE"));
+  EXPECT_EQ(store.GetInt("STAGE", -1), -1);
+  EXPECT_EQ(store.GetInt("JUMPCOUNT"), 1);
+  lock.Release();
+  StoreWorker::WaitIdle();
+  PersistentStore reopened(path);
+  EXPECT_FALSE(reopened.HasKey("STAGE"));
+  EXPECT_FALSE(reopened.HasKey("other")) << "the other connection's write came before DeleteAll";
+  EXPECT_EQ(reopened.GetInt("JUMPCOUNT"), 1);
+}
+
+TEST(LockedStore, KeptWritesAreSavedWhenTheStoreClosesAfterTheLockGoes) {
+  TempDir dir;
+  const auto path = dir / "prefs.db";
+  CaptureLogSink log;
+  {
+    PersistentStore store(path);
+    WriteLock lock(path);
+    store.SetInt("STAGE", 5);
+    lock.Release();
+  }  // closing makes one last attempt
+  EXPECT_EQ(PersistentStore(path).GetInt("STAGE"), 5);
+}
