@@ -18,6 +18,7 @@ enum class Check { Ready, NotAStore, Failed };
 struct Checked {
   Check check = Check::Failed;
   std::string reason;
+  int code = SQLITE_OK;  // SQLite's result when it failed
 };
 
 bool IsNotAStoreCode(int code) {
@@ -27,7 +28,7 @@ bool IsNotAStoreCode(int code) {
 
 Checked Failure(const SqliteConnection& db, int code, const std::string& what) {
   return {IsNotAStoreCode(code) ? Check::NotAStore : Check::Failed,
-          what + ": " + (db ? db.ErrorMessage() : std::string(sqlite3_errstr(code)))};
+          what + ": " + (db ? db.ErrorMessage() : std::string(sqlite3_errstr(code))), code};
 }
 
 using SchemaRow = std::tuple<std::string, std::string, std::string, std::string>;
@@ -62,9 +63,10 @@ int CreateSchema(SqliteConnection& db, const StoreFormat& format) {
   return ExecInTransaction(db, sql);
 }
 
-/// Accepts an empty database (and makes it a store) or a sound store of this
-/// kind and version with nothing else in it. Changes nothing otherwise.
-Checked CheckFile(SqliteConnection& db, const StoreFormat& format) {
+/// Accepts an empty database (and makes it a store, unless readOnly) or a
+/// sound store of this kind and version with nothing else in it. Changes
+/// nothing otherwise.
+Checked CheckFile(SqliteConnection& db, const StoreFormat& format, bool readOnly) {
   std::vector<SchemaRow> rows;
   if (int code = ReadSchema(db, rows); code != SQLITE_OK) {
     return Failure(db, code, "reading its schema");
@@ -74,6 +76,7 @@ Checked CheckFile(SqliteConnection& db, const StoreFormat& format) {
   const std::int64_t version = code == SQLITE_OK ? db.QueryInt("PRAGMA user_version", code) : 0;
   if (code != SQLITE_OK) return Failure(db, code, "reading its header");
   if (rows.empty() && applicationId == 0 && version == 0) {
+    if (readOnly) return {Check::Failed, "it is empty and cannot be written", SQLITE_READONLY};
     if (int created = CreateSchema(db, format); created != SQLITE_OK) {
       return Failure(db, created, "creating the store");
     }
@@ -94,7 +97,11 @@ Checked SetUpWal(SqliteConnection& db) {
   int code = SQLITE_OK;
   const std::string mode = db.QueryText("PRAGMA journal_mode = WAL", code);
   if (code != SQLITE_OK) return Failure(db, code, "setting it up");
-  if (mode != "wal") return {Check::Failed, "it cannot use WAL (journal mode " + mode + ")"};
+  if (mode != "wal") {
+    const bool readOnly = sqlite3_db_readonly(db.Get(), "main") == 1;
+    return {Check::Failed, "it cannot use WAL (journal mode " + mode + ")",
+            readOnly ? SQLITE_READONLY : SQLITE_ERROR};
+  }
   if (int sync = db.Exec("PRAGMA synchronous = NORMAL"); sync != SQLITE_OK) {
     return Failure(db, sync, "setting it up");
   }
@@ -103,22 +110,83 @@ Checked SetUpWal(SqliteConnection& db) {
   return {Check::Ready, {}};
 }
 
-Checked Open(const fs::path& path, const StoreFormat& format, SqliteConnection& db) {
+bool IsReadOnlyCode(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+/// path as a "file:" URI that marks the file immutable.
+std::string ImmutableUri(const fs::path& path) {
+  std::string uri = "file:";
+  for (unsigned char c : fs::absolute(path).string()) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x21 || c > 0x7e) {
+      static const char* digits = "0123456789ABCDEF";
+      uri += '%';
+      uri += digits[c >> 4];
+      uri += digits[c & 0xf];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+/// A store file that cannot be written (a read-only folder or file) is still
+/// read, so that progress kept in it is not lost to a fresh memory store.
+/// Without its "-shm" file and no way to make one, SQLite reads a WAL file
+/// only as immutable: safe while nothing can write the folder, and only when
+/// no "-wal" file holds commits that the file alone lacks.
+Checked OpenToReadOnly(const fs::path& path, const StoreFormat& format, SqliteConnection& db,
+                       bool& readOnly) {
   std::string error;
   int code = SQLITE_OK;
+  db = SqliteConnection::Open(path, SQLITE_OPEN_READONLY, error, code);
+  if (!db) return {Check::Failed, "opening it: " + error, code};
+  int probe = SQLITE_OK;
+  db.QueryInt("PRAGMA user_version", probe);
+  fs::path wal = path;
+  wal += "-wal";
+  std::error_code ignored;
+  if (IsReadOnlyCode(probe) && !fs::exists(wal, ignored)) {
+    db = SqliteConnection::Open(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, error,
+                                code);
+    if (!db) return {Check::Failed, "opening it: " + error, code};
+  }
+  sqlite3_db_config(db.Get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  Checked checked = CheckFile(db, format, true);
+  if (checked.check == Check::Ready) {
+    readOnly = true;
+  } else {
+    db.Close();
+  }
+  return checked;
+}
+
+Checked Open(const fs::path& path, const StoreFormat& format, SqliteConnection& db,
+             bool& readOnly) {
+  std::string error;
+  int code = SQLITE_OK;
+  std::error_code ignored;
+  const bool exists = fs::exists(path, ignored);
   db = SqliteConnection::Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error, code);
   if (!db) {
-    std::error_code ignored;
     // Something that is not a file (a folder, say) sits where the store belongs.
-    bool occupied = fs::exists(path, ignored) && !fs::is_regular_file(path, ignored);
+    bool occupied = exists && !fs::is_regular_file(path, ignored);
+    if (exists && !occupied && IsReadOnlyCode(code)) {
+      return OpenToReadOnly(path, format, db, readOnly);
+    }
     return {occupied || IsNotAStoreCode(code) ? Check::NotAStore : Check::Failed,
-            "opening it: " + error};
+            "opening it: " + error, code};
   }
   // Closing would otherwise checkpoint and delete a "-wal" file, which belongs
   // to the file until it is known to be a store.
   sqlite3_db_config(db.Get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  Checked checked = CheckFile(db, format);
+  Checked checked = CheckFile(db, format, false);
   if (checked.check == Check::Ready) checked = SetUpWal(db);
+  if (checked.check == Check::Failed && exists && IsReadOnlyCode(checked.code)) {
+    db.Close();
+    return OpenToReadOnly(path, format, db, readOnly);
+  }
   if (checked.check != Check::Ready) db.Close();  // closed before the file may move
   return checked;
 }
@@ -133,7 +201,7 @@ StoreFile OpenStoreFile(const fs::path& path, const StoreFormat& format) {
     result.error = "cannot create its folder: " + error.message();
     return result;
   }
-  Checked first = Open(path, format, result.connection);
+  Checked first = Open(path, format, result.connection, result.readOnly);
   if (first.check == Check::Ready) return result;
   if (first.check == Check::Failed) {
     result.error = first.reason;
@@ -146,7 +214,7 @@ StoreFile OpenStoreFile(const fs::path& path, const StoreFormat& format) {
     return result;
   }
   const std::string movedNote = notUsable + "; moved it to " + moved.movedTo.string();
-  Checked fresh = Open(path, format, result.connection);
+  Checked fresh = Open(path, format, result.connection, result.readOnly);
   if (fresh.check != Check::Ready) {
     result.error = movedNote + " but cannot start a fresh store (" + fresh.reason + ")";
     return result;

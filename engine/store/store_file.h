@@ -39,10 +39,14 @@ struct StoreFormat {
 struct StoreFile {
   SqliteConnection connection;  ///< empty when the store cannot be used
   std::string error;            ///< why, when empty (the caller logs it)
+  /// The file is a store that can only be read (a read-only folder or file):
+  /// the connection reads it, and writes fail until it can be written.
+  bool readOnly = false;
 };
 
 /// Opens or creates the store at path (and its parent folders), as the
-/// overview says. Logs one warning when a file was moved aside.
+/// overview says. Logs one warning when a file was moved aside. A store that
+/// cannot be written is opened to be read (readOnly).
 StoreFile OpenStoreFile(const std::filesystem::path& path, const StoreFormat& format);
 
 /// Opens the store at path read-only, for a reader beside the writer: checks

@@ -39,6 +39,7 @@ struct AnalyticsEventStore::Impl {
   SqliteStatement insertEvent, insertParameter;
   std::unique_ptr<WalCheckpointer> checkpointer;
   std::unique_ptr<StoreWriteQueue<AnalyticsEventRecord>> writes;
+  std::string lastError;  // of the last failed commit, read before its rollback clears it
 
   ~Impl() { Close(); }
 
@@ -52,21 +53,18 @@ struct AnalyticsEventStore::Impl {
     writes = std::make_unique<StoreWriteQueue<AnalyticsEventRecord>>(
         mutex, "analytics", path.string(),
         [this](const AnalyticsEventRecord& event) { return Commit(event); },
-        [this] { return db.ErrorMessage(); });
+        [this] { return lastError; });
     return true;
   }
 
   /// One event with its parameters in one transaction; SQLite's result.
   int Commit(const AnalyticsEventRecord& event) {
     int code = db.Exec("BEGIN IMMEDIATE");
-    if (code != SQLITE_OK) return code;
-    if (!Insert(event)) {
-      code = sqlite3_extended_errcode(db.Get());
-      db.Exec("ROLLBACK");
-      return code == SQLITE_OK ? SQLITE_ERROR : code;
-    }
-    code = db.Exec("COMMIT");
-    if (code != SQLITE_OK) db.Exec("ROLLBACK");
+    if (code == SQLITE_OK && !Insert(event)) code = sqlite3_extended_errcode(db.Get());
+    if (code == SQLITE_OK) code = db.Exec("COMMIT");
+    if (code == SQLITE_OK) return code;
+    lastError = db.ErrorMessage();
+    if (sqlite3_get_autocommit(db.Get()) == 0) db.Exec("ROLLBACK");
     return code;
   }
 
