@@ -26,7 +26,9 @@ int WalCheckpointer::OnCommit(void* self, sqlite3*, const char*, int pages) {
   auto* checkpointer = static_cast<WalCheckpointer*>(self);
   checkpointer->pages_ = pages;
   checkpointer->lastCommitNs_ = NowNs();
-  if (pages >= kPagesPerCheckpoint && !checkpointer->scheduled_.exchange(true)) {
+  if (pages >= kPagesForcingCheckpoint) {
+    StoreWorker::Schedule(checkpointer);  // at once, also when it waits for a pause
+  } else if (pages >= kPagesPerCheckpoint && !checkpointer->scheduled_.exchange(true)) {
     StoreWorker::Schedule(checkpointer);
   }
   return SQLITE_OK;

@@ -4,8 +4,16 @@
 // in order. A file that is not an analytics store is moved aside with a log
 // line and a fresh store starts at its path.
 //
-// Threads: one thread at a time per store (the service serialises its use);
-// ReadAll opens its own read-only connection and may run beside a writer.
+// Durability: an event appended on an ordinary thread (the main thread) is
+// committed before Append returns, and survives a kill of the process right
+// after. One appended on a service thread goes through the store worker (see
+// StoreWriteQueue), so that the main thread stepping that service never waits
+// on a commit; a kill can lose such an event only in the moment before the
+// worker commits it. While the file is locked or read-only, events are kept
+// in memory and retried.
+//
+// Threads: any thread; ReadAll opens its own read-only connection and may
+// run beside a writer.
 
 #include <filesystem>
 #include <memory>
@@ -38,8 +46,9 @@ class AnalyticsEventStore {
     std::string error;  ///< why the store could not be read, when !ok
     std::vector<AnalyticsEventRecord> events;
   };
-  /// Every event of the store at path in the order of arrival. Opens the file
-  /// read-only and changes nothing; a missing file is an error.
+  /// Every event of the store at path in the order of arrival, after the
+  /// store worker has had its turn with what this process queued. Opens the
+  /// file read-only and changes nothing; a missing file is an error.
   static ReadResult ReadAll(const std::filesystem::path& path);
 
  private:

@@ -4,8 +4,12 @@
 // an attribution store is moved aside with a log line and a fresh store
 // starts at its path.
 //
-// Threads: one thread at a time per store (the service serialises its use);
-// ReadAll opens its own read-only connection.
+// Durability as for the analytics store: committed before Append returns on
+// an ordinary thread; through the store worker on a service thread (revenue
+// arrives on the mediation thread), kept and retried while the file is
+// locked or read-only.
+//
+// Threads: any thread; ReadAll opens its own read-only connection.
 
 #include <filesystem>
 #include <memory>
@@ -34,7 +38,8 @@ class AttributionStore {
     std::string error;
     std::vector<AttributionRecord> records;
   };
-  /// Every record of the store at path in the order of arrival; read-only.
+  /// Every record of the store at path in the order of arrival, after the
+  /// store worker has had its turn with what this process queued; read-only.
   static ReadResult ReadAll(const std::filesystem::path& path);
 
  private:
