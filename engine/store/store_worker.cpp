@@ -47,6 +47,11 @@ class Worker {
     std::unique_lock lock(mutex_);
     const Clock::time_point now = Clock::now();
     for (Entry& entry : entries_) entry.due = std::min(entry.due, now);
+    // A task running now may have started before what the caller waits for
+    // (a lock released just now): it gets another turn.
+    if (running_ != nullptr && Find(running_) == entries_.end()) {
+      entries_.push_back({running_, now, kFirstPause});
+    }
     const std::uint64_t target = ++requested_;
     wake_.notify_all();
     idle_.wait(lock, [&] { return served_ >= target; });
