@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -108,7 +109,7 @@ int RunHeadless(const AppOptions& options) {
 
 int RunInWindow(const AppOptions& options) {
   WindowHooks hooks;
-  hooks.shouldStop = [&options] { return GoalReached(options); };
+  hooks.shouldStop = [options] { return GoalReached(options); };
   hooks.stats = CurrentStats;
   hooks.powerUp = [] {
     if (GameManager* gm = GameManager::inst.Get(); gm && gm->fishController)
@@ -168,7 +169,9 @@ int RunGame(const AppOptions& given) {
   }
   int code = 0;
   {
-    Engine engine;
+    // On the heap: in the browser build the page's main loop goes on using
+    // the engine after RunInWindow has left this frame for good.
+    auto engine = std::make_unique<Engine>();
     GameRandom::Seed(options.seed);
     Brindlo::CPButton::SetRandomSeed(options.seed);
     // The app opens on the first scene of the build list, the splash, which

@@ -3,6 +3,7 @@
 # calls give, so the modules' build files need no branch of their own.
 set(FISHFLING_WEB_PREFIX "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
     "the wasm libraries made by scripts/setup-web")
+option(FISHFLING_WEB_PAGE "build the page (assets packed at /assets); off: the test programs, run under node" ON)
 set(web_include "${FISHFLING_WEB_PREFIX}/include")
 set(web_lib "${FISHFLING_WEB_PREFIX}/lib")
 if(NOT EXISTS "${web_lib}/libSDL2.a")
@@ -40,3 +41,11 @@ set_property(TARGET PkgConfig::IMGUI APPEND PROPERTY
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 # The Coroutines TS header of emscripten's libc++ warns that it is going away.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+# The game throws and catches (scene and profile parsing): emscripten turns
+# exception catching off unless asked.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+if(NOT FISHFLING_WEB_PAGE)
+  # Test programs under node see the host's files (assets, temporary dirs).
+  add_link_options(-sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)
+endif()

@@ -1,6 +1,11 @@
 #include "app/window/window_front_end.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "app/window/web_storage.h"
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -206,6 +211,9 @@ void WindowLoop::HandleEvent(const SDL_Event& e) {
       AppFocus::Set(focused_);
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised_ = true;
       if (e.window.event == SDL_WINDOWEVENT_RESTORED) minimised_ = false;
+      // A page in a background tab (the browser build) is hidden, not minimised.
+      if (e.window.event == SDL_WINDOWEVENT_HIDDEN) minimised_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_SHOWN) minimised_ = false;
       SetPaused();
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -324,6 +332,38 @@ int WindowLoop::Run() {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+int RunWindow(const WindowOptions& givenOptions, const WindowHooks& givenHooks) {
+  // The browser calls one turn per animation frame. emscripten_set_main_loop
+  // does not return: it leaves this call and its callers for good, and their
+  // stack is the page's from then on, so what the loop uses is copied to the
+  // heap and kept for the life of the page.
+  struct Page {
+    WindowOptions options;
+    WindowHooks hooks;
+    SdlWindow window;
+    std::unique_ptr<WindowLoop> loop;
+  };
+  auto* page = new Page{givenOptions, givenHooks, {}, nullptr};
+  if (!OpenWindow(page->options, page->window)) {
+    std::fprintf(stderr, "fishfling: cannot open a window: %s\n", SDL_GetError());
+    return 1;
+  }
+  page->loop = std::make_unique<WindowLoop>(page->options, page->hooks, page->window);
+  page->loop->Begin();
+  emscripten_set_main_loop_arg(
+      [](void* turnPage) {
+        WindowLoop& loop = *static_cast<Page*>(turnPage)->loop;
+        WebStorage::SyncSoon();
+        if (!loop.Turn()) {
+          loop.End();
+          emscripten_cancel_main_loop();
+        }
+      },
+      page, 0, true);
+  return 0;
+}
+#else
 int RunWindow(const WindowOptions& options, const WindowHooks& hooks) {
   SdlWindow window;
   if (!OpenWindow(options, window)) {
@@ -333,3 +373,4 @@ int RunWindow(const WindowOptions& options, const WindowHooks& hooks) {
   WindowLoop loop(options, hooks, window);
   return loop.Run();
 }
+#endif

@@ -6,14 +6,19 @@ AsyncOperation::~AsyncOperation() {
 
 void AsyncOperation::Start(
     std::function<std::optional<BuiltScene>(const std::function<void(float)>& progress)> build) {
-  worker_ = std::thread([this, build = std::move(build)] {
+  auto work = [this, build = std::move(build)] {
     // Building fills 0 to 0.9; the rest is activation.
     std::optional<BuiltScene> built = build([this](float f) { progress_ = 0.9f * f; });
     std::lock_guard lock(mutex_);
     result_ = std::move(built);
     built_ = true;
     builtChanged_.notify_all();
-  });
+  };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  work();  // no threads in this build: the scene is built here, at once
+#else
+  worker_ = std::thread(std::move(work));
+#endif
 }
 
 bool AsyncOperation::IsBuilt() const {

@@ -20,9 +20,9 @@ struct Entry {
   Clock::duration pause;  // before the next retry, when this one fails
 };
 
-class Worker {
+class ThreadWorker {
  public:
-  Worker() : thread_([this] { Loop(); }) {}
+  ThreadWorker() : thread_([this] { Loop(); }) {}
 
   void Schedule(StoreTask* task) {
     {
@@ -112,6 +112,37 @@ class Worker {
   std::uint64_t requested_ = 0, served_ = 0;
   std::thread thread_;
 };
+
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+using Worker = ThreadWorker;
+#else
+// The browser build without wasm threads: a task runs on the thread that
+// schedules it, and one that could not finish runs again at the next
+// Schedule or WaitIdle (in a page nobody else locks the stores).
+class InlineWorker {
+ public:
+  void Schedule(StoreTask* task) {
+    Forget(task);
+    pending_.push_back(task);
+    RunPending();
+  }
+  void Cancel(StoreTask* task) { Forget(task); }
+  void WaitIdle() { RunPending(); }
+
+ private:
+  void Forget(StoreTask* task) {
+    pending_.erase(std::remove(pending_.begin(), pending_.end(), task), pending_.end());
+  }
+  void RunPending() {
+    std::vector<StoreTask*> now;
+    now.swap(pending_);
+    for (StoreTask* task : now)
+      if (!task->RunOnWorker()) pending_.push_back(task);
+  }
+  std::vector<StoreTask*> pending_;
+};
+using Worker = InlineWorker;
+#endif
 
 Worker& TheWorker() {
   // Never destroyed: stores may hand it work until the process ends.

@@ -10,12 +10,27 @@
 namespace {
 // Summed frame times round; a task due "now" must not wait for the next frame.
 constexpr double kDueEpsilon = 1e-9;
+
+// The browser build without wasm threads cannot start one: there a service
+// runs Stepped, each task on the thread that steps the clock, as it would
+// after a handoff.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
+ServiceThreadMode Available(ServiceThreadMode wanted) {
+  return kThreads ? wanted : ServiceThreadMode::Stepped;
+}
 }  // namespace
 
 ServiceThread::ServiceThread(std::string name, ServiceThreadMode mode)
-    : name_(std::move(name)), mode_(mode) {
-  thread_ = std::thread([this] { Loop(); });
-  id_ = thread_.get_id();
+    : name_(std::move(name)), mode_(Available(mode)) {
+  if (kThreads) {
+    thread_ = std::thread([this] { Loop(); });
+    id_ = thread_.get_id();
+  }
   ServiceClock::Register(this);
 }
 
@@ -70,6 +85,15 @@ bool ServiceThread::RunOneDue(double until) {
   if (i < 0 || tasks_[i].due > until + kDueEpsilon || stop_) return false;
   handoff_ = std::move(tasks_[i].run);
   tasks_.erase(tasks_.begin() + i);
+  if (!kThreads) {
+    std::function<void()> task = std::move(handoff_);
+    handoff_ = nullptr;
+    lock.unlock();
+    inline_ = true;
+    RunGuarded(task);
+    inline_ = false;
+    return true;
+  }
   handoffDone_ = false;
   wake_.notify_all();
   done_.wait(lock, [this] { return handoffDone_ || stop_; });

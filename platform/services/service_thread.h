@@ -39,7 +39,7 @@ class ServiceThread {
   const std::string& name() const { return name_; }
   ServiceThreadMode mode() const { return mode_; }
   /// True when called from this thread.
-  bool IsCurrent() const { return std::this_thread::get_id() == id_; }
+  bool IsCurrent() const { return inline_ || std::this_thread::get_id() == id_; }
   std::thread::id Id() const { return id_; }
   /// Tasks not run yet.
   int PendingCount() const;
@@ -74,4 +74,5 @@ class ServiceThread {
   bool stop_ = false;
   std::thread thread_;
   std::thread::id id_;
+  bool inline_ = false;  // a task runs on the stepping thread (no threads built)
 };

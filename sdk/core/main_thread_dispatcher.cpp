@@ -10,8 +10,7 @@
 namespace Brindlo {
 
 std::atomic<MainThreadDispatcher*> MainThreadDispatcher::_instance{nullptr};
-std::atomic<std::shared_ptr<const MainThreadDispatcher::Lives>>
-    MainThreadDispatcher::_instanceLives;
+AtomicSharedPtr<const MainThreadDispatcher::Lives> MainThreadDispatcher::_instanceLives;
 
 bool MainThreadDispatcher::IsLive(const MainThreadDispatcher* dispatcher) {
   if (!dispatcher || dispatcher != _instance.load(std::memory_order_acquire)) return false;

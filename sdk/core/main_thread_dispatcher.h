@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/atomic_shared_ptr.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 
@@ -56,7 +57,7 @@ class MainThreadDispatcher : public Component {
   struct Lives {
     std::shared_ptr<ObjectLife> component, object;
   };
-  static std::atomic<std::shared_ptr<const Lives>> _instanceLives;
+  static AtomicSharedPtr<const Lives> _instanceLives;
 
   std::recursive_mutex _lock;
   std::deque<std::function<void()>> _commands;
