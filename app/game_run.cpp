@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -11,6 +13,7 @@
 #include "app/autoplay/autoplayer.h"
 #include "app/autoplay/game_session.h"
 #include "app/autoplay/pointer_feed.h"
+#include "app/autoplay/recording.h"
 #include "app/services.h"
 #include "app/window/display.h"
 #include "app/window/screenshot_writer.h"
@@ -163,7 +166,24 @@ int RunGame(const AppOptions& given) {
   }
 
   std::string error;
-  if (!ConfigureServices(options, window, error)) {
+  // A replay that would not start where it was recorded is refused before
+  // anything is written.
+  std::optional<Recording> replay;
+  if (!options.replayFile.empty()) {
+    replay = Recording::Load(options.replayFile, error);
+    RunOrigin build{0, SceneDigest(GameSession::DefaultScenePath()),
+                    replay ? replay->origin.progress : ""};
+    if (!replay || !CheckReplayOrigin(*replay, options.replayFile, build, error)) {
+      std::fprintf(stderr, "fishfling: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  auto checkProgress = [&](std::string& why) {
+    RunOrigin here{0, replay->origin.scene, StoredProgress()};
+    return CheckReplayOrigin(*replay, options.replayFile, here, why);
+  };
+  if (!ConfigureServices(options, window, error,
+                         replay ? std::function<bool(std::string&)>(checkProgress) : nullptr)) {
     std::fprintf(stderr, "fishfling: %s\n", error.c_str());
     return 2;
   }
@@ -183,6 +203,8 @@ int RunGame(const AppOptions& given) {
       ShutdownServices();
       return 1;
     }
+    // The autoplayer reads the progress the run starts from: before the game
+    // scene, which the splash loads behind it, wakes and changes it.
     if (options.autoplay || !options.replayFile.empty() || !options.recordFile.empty()) {
       AutoplayOptions autoplay;
       autoplay.drive = options.autoplay && options.replayFile.empty();

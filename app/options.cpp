@@ -1,12 +1,67 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 
+#include <fmt/format.h>
+
+#include "engine/log/escaped_text.h"
+
 namespace {
+
+// The number a flag's whole value spells, or nullopt ("abc", "", "1x", nan
+// and infinities are not numbers of anything).
+std::optional<double> FiniteNumber(const std::string& text) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+std::string Quoted(const std::string& value) {
+  return "'" + EscapedText(value, 40) + "'";
+}
+
+// Seconds: a finite number, more than 0 when positive is set, else 0 or more.
+std::function<std::string(const std::string&)> SecondsCheck(bool positive) {
+  return [positive](const std::string& value) -> std::string {
+    std::optional<double> n = FiniteNumber(value);
+    if (!n) return "expects a number of seconds, got " + Quoted(value);
+    if (positive && *n <= 0) return "expects a number of seconds more than 0, got " + Quoted(value);
+    if (*n < 0) return "expects a number of seconds, 0 or more, got " + Quoted(value);
+    return "";
+  };
+}
+
+// A whole number from 0 to max, written in digits.
+std::function<std::string(const std::string&)> WholeNumberCheck(const char* what, double max) {
+  return [what, max](const std::string& value) -> std::string {
+    const bool digits = !value.empty() && value.size() <= 12 &&
+                        value.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || std::strtod(value.c_str(), nullptr) > max)
+      return fmt::format("expects {} (a whole number from 0 to {:.0f}), got {}", what, max,
+                         Quoted(value));
+    return "";
+  };
+}
+
+std::string NotEmpty(const std::string& value) {
+  return value.empty() ? "expects a directory, got an empty value" : "";
+}
+
+std::string NotAFlag(const std::string& value) {
+  return !value.empty() && value.front() == '-'
+             ? "expects a file name, got the flag " + Quoted(value)
+             : "";
+}
 
 const char* kLogLevels[] = {"none", "error", "warning", "info", "debug"};
 
@@ -18,25 +73,32 @@ bool IsLogLevel(std::string level) {
 }
 
 void AddCommonFlags(CLI::App& app, AppOptions& o) {
-  app.add_option("--data-dir", o.dataDir, "where progress and the local service stores live");
+  app.add_option("--data-dir", o.dataDir, "where progress and the local service stores live")
+      ->check(NotEmpty);
   app.add_option("--log-level", o.logLevel, "SDK log level: None, Error, Warning, Info or Debug")
       ->check([](const std::string& v) {
         return IsLogLevel(v) ? "" : "unknown log level '" + v + "'";
       });
-  app.add_option("--seed", o.seed, "seed of the game's randomness");
+  app.add_option("--seed", o.seed, "seed of the game's randomness")
+      ->check(WholeNumberCheck("a seed", 4294967295.0));
   app.add_option("--seconds", o.seconds,
                  "stop after N seconds of real time (simulated when headless)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(SecondsCheck(false));
   app.add_option("--until-stage", o.untilStage, "stop once stage N is current")
-      ->check(CLI::NonNegativeNumber);
-  app.add_option("--screenshot-dir", o.screenshotDir, "write PNG screenshots into DIR");
-  app.add_option("--screenshot-every", o.screenshotEvery, "seconds between screenshots")
-      ->check(CLI::PositiveNumber);
+      ->check(WholeNumberCheck("a stage number", 1000000));
+  app.add_option("--screenshot-dir", o.screenshotDir, "write PNG screenshots into DIR")
+      ->check(NotEmpty);
+  app.add_option("--screenshot-every", o.screenshotEvery,
+                 "seconds between screenshots (into <data dir>/screenshots without "
+                 "--screenshot-dir)")
+      ->check(SecondsCheck(true));
   app.add_option("--device", o.deviceFile, "the simulated phone (a device profile)")
       ->check(CLI::ExistingFile);
   app.add_option("--vendors", o.vendorsFile, "the simulated vendor services (a vendor profile)")
       ->check(CLI::ExistingFile);
-  app.add_option("--keys", o.keysFile, "file with the vendor credentials")
+  app.add_option("--keys", o.keysFile,
+                 "file with the vendor credentials (a JSON object of strings; wins over the "
+                 "environment)")
       ->check(CLI::ExistingFile);
 }
 
@@ -58,7 +120,10 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   app.add_flag("--autoplay", o.autoplay, "the autoplayer plays (default when headless)");
   app.add_flag("--mute", o.mute, "no sound");
   app.add_option("--record", o.recordFile, "record the pointer input of this run to FILE");
-  app.add_option("--replay", o.replayFile, "replay a recorded run")->check(CLI::ExistingFile);
+  app.add_option("--replay", o.replayFile,
+                 "replay a recorded run (with the recording's seed, on the progress it started "
+                 "from)")
+      ->check(CLI::ExistingFile);
   app.add_option("--route", o.route,
                  "the autoplayer's way: regular, or hell (in through the hell entrance first)")
       ->transform(CLI::CheckedTransformer(
@@ -68,10 +133,13 @@ ParsedOptions ParseOptions(int argc, char** argv) {
 
   CLI::App* report =
       app.add_subcommand("report", "summarise what was sent to analytics and attribution");
-  report->add_option("--png", o.reportPng, "also draw the stage funnel as a bar chart");
-  report->add_option("--data-dir", o.dataDir, "where the local service stores live");
+  report->add_option("--png", o.reportPng, "also draw the stage funnel as a bar chart")
+      ->check(NotAFlag);
+  report->add_option("--data-dir", o.dataDir, "where the local service stores live")
+      ->check(NotEmpty);
   CLI::App* validate = app.add_subcommand("validate", "play every stage's reference fling");
-  validate->add_option("--seed", o.seed, "seed of the jump spin");
+  validate->add_option("--seed", o.seed, "seed of the jump spin")
+      ->check(WholeNumberCheck("a seed", 4294967295.0));
   validate
       ->add_option("--grid", o.shareGrid,
                    "half width N of the drag grid of each clear share ((2N+1)^2 drags)")
@@ -94,8 +162,14 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     std::printf("%s", app.help("", CLI::AppFormatMode::All).c_str());
     return {std::nullopt, 0};
   } catch (const CLI::ParseError& e) {
-    std::string what = e.what();
+    std::string what = EscapedText(e.what(), 300);
     std::fprintf(stderr, "fishfling: %s (see --help)\n", what.c_str());
+    return {std::nullopt, 2};
+  }
+  if (!o.replayFile.empty() && app.count("--seed") > 0) {
+    std::fprintf(stderr,
+                 "fishfling: --seed: a replay runs with the seed of its recording; leave out "
+                 "--seed (see --help)\n");
     return {std::nullopt, 2};
   }
   if (report->parsed()) o.command = AppCommand::Report;
@@ -104,5 +178,10 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
   if (o.headless) o.autoplay = true;
   if (!o.screenshotDir.empty() && o.screenshotEvery <= 0) o.screenshotEvery = 1;
+  if (o.screenshotDir.empty() && o.screenshotEvery > 0) {
+    o.screenshotDir = (std::filesystem::path(o.dataDir) / "screenshots").string();
+    std::printf("fishfling: no --screenshot-dir given: screenshots go to %s\n",
+                EscapedText(o.screenshotDir).c_str());
+  }
   return {o, 0};
 }

@@ -1,83 +1,112 @@
 #include "app/services.h"
 
-#include <cstdlib>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
+#include "app/vendor_profiles.h"
+#include "engine/log/escaped_text.h"
 #include "engine/store/player_prefs.h"
-#include "platform/analytics/analytics_profile.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/android/android_device.h"
 #include "platform/attribution/attribution_sdk.h"
 #include "platform/links/link_opener.h"
-#include "platform/mediation/mediation_profile.h"
 #include "platform/mediation/mediation_service.h"
-#include "platform/prebid/prebid_profile.h"
 #include "platform/prebid/prebid_service.h"
-#include "platform/review/review_profile.h"
 #include "platform/review/review_service.h"
-#include "platform/social/social_profile.h"
 #include "platform/social/social_sdk.h"
+#include "sdk/core/keys.h"
 #include "sdk/core/log_level.h"
 #include "sdk/core/solvany_settings.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
-nlohmann::json ReadSection(const std::string& file, const char* section) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(file + ": cannot be read");
-  nlohmann::json all;
+// Every file the run reads from the command line, read and checked before
+// anything is written, so that bad input leaves the data directory as it was.
+struct CheckedInputs {
+  std::optional<DeviceProfile> device;
+  VendorProfiles vendors;
+};
+
+bool CheckInputs(const AppOptions& options, CheckedInputs& inputs, std::string& error) {
+  const std::string vendors =
+      options.vendorsFile.empty() ? DefaultVendorFile() : options.vendorsFile;
   try {
-    all = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& e) {
-    throw std::runtime_error(file + ": not valid JSON: " + e.what());
+    if (!options.deviceFile.empty()) inputs.device = DeviceProfile::Load(options.deviceFile);
+    inputs.vendors = VendorProfiles::Load(vendors);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
   }
-  return all.contains(section) ? all[section] : nlohmann::json::object();
+  if (!options.keysFile.empty()) {
+    std::string why;
+    if (!Brindlo::Keys::ReadKeysFile(options.keysFile, why)) {
+      error = "keys file " + EscapedText(options.keysFile) + ": " + why;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool MakeDataDir(const std::string& dir, std::string& error) {
+  std::error_code ec;
+  if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) {
+    error = "the data directory " + EscapedText(dir) + " is not a directory";
+    return false;
+  }
+  fs::create_directories(dir, ec);
+  if (ec) {
+    error = "cannot make the data directory " + EscapedText(dir) + ": " + ec.message();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 std::string DefaultVendorFile() {
-  return (std::filesystem::path(FISHFLING_ASSET_DIR) / "vendors" / "default.json").string();
+  return (fs::path(FISHFLING_ASSET_DIR) / "vendors" / "default.json").string();
 }
 
-bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string& error) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::create_directories(options.dataDir, ec);
-  if (ec) {
-    error = "cannot make the data directory " + options.dataDir + ": " + ec.message();
+bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string& error,
+                       const std::function<bool(std::string&)>& checkProgress) {
+  CheckedInputs inputs;
+  if (!CheckInputs(options, inputs, error)) return false;
+  if (!MakeDataDir(options.dataDir, error)) return false;
+  if (access(options.dataDir.c_str(), W_OK) != 0) {
+    std::fprintf(stderr,
+                 "fishfling: the data directory %s is read-only: this run's progress is not "
+                 "saved\n",
+                 EscapedText(options.dataDir).c_str());
+  }
+  PlayerPrefs::Open((fs::path(options.dataDir) / "prefs.sqlite").string());
+  if (checkProgress && !checkProgress(error)) {
+    PlayerPrefs::Close();
     return false;
   }
-  const std::string vendors =
-      options.vendorsFile.empty() ? DefaultVendorFile() : options.vendorsFile;
   const ServiceThreadMode mode =
       freeRunning ? ServiceThreadMode::FreeRunning : ServiceThreadMode::Stepped;
-  try {
-    if (!options.deviceFile.empty()) AndroidDevice::Current().LoadFile(options.deviceFile);
-    MediationService::Configure(MediationProfile::FromVendorFile(vendors), mode);
-    PrebidService::Configure(PrebidProfile::FromVendorFile(vendors), mode);
-    SocialSdk::Configure(SocialProfile::FromVendorFile(vendors));
-    ReviewService::Configure(ReviewProfile::FromVendorFile(vendors), mode);
-    AnalyticsService::Configure({fs::path(options.dataDir),
-                                 AnalyticsProfile::FromJson(ReadSection(vendors, "analytics")),
-                                 mode});
-  } catch (const std::exception& e) {
-    error = e.what();
-    return false;
-  }
-  // The SDK reads its credentials from the environment or this file; a
-  // file given on the command line wins over the environment's.
-  if (!options.keysFile.empty()) setenv("FISHFLING_KEYS_FILE", options.keysFile.c_str(), 1);
+  if (inputs.device) AndroidDevice::Current().Use(std::move(*inputs.device));
+  MediationService::Configure(std::move(inputs.vendors.mediation), mode);
+  PrebidService::Configure(std::move(inputs.vendors.prebid), mode);
+  SocialSdk::Configure(std::move(inputs.vendors.social));
+  ReviewService::Configure(std::move(inputs.vendors.review), mode);
+  AnalyticsService::Configure(
+      {fs::path(options.dataDir), std::move(inputs.vendors.analytics), mode});
+  // A keys file given on the command line wins over the environment.
+  if (!options.keysFile.empty()) Brindlo::Keys::UseKeysFile(options.keysFile);
   // In the window the review flow is a dialog and links open in the
   // desktop's browser; headless, the flow ends after its latency and links
   // are only logged.
   ReviewService::SetInteractive(freeRunning);
   LinkOpener::SetLaunching(freeRunning);
   AttributionSdk::Configure({fs::path(options.dataDir)});
-  PlayerPrefs::Open((fs::path(options.dataDir) / "prefs.sqlite").string());
   if (!options.logLevel.empty()) {
     if (auto level = Brindlo::ParseLogLevel(options.logLevel))
       Brindlo::SolvanySettings::SetLogLevel(*level);

@@ -4,13 +4,18 @@
 // analytics, review), the link opener, the local stores in the data directory and the SDK's log level.
 // Main thread, before the first scene loads.
 
+#include <functional>
 #include <string>
 
 #include "app/options.h"
 
 /// False with error (one line naming the file and what is wrong) when a
-/// profile cannot be read or the data directory cannot be made.
-bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string& error);
+/// profile or keys file is bad, the data directory cannot be made or
+/// checkProgress refuses the stored progress. Every file given is checked
+/// before anything is written; checkProgress, when given, runs once the
+/// persistent store is open and before the services' stores are.
+bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string& error,
+                       const std::function<bool(std::string&)>& checkProgress = {});
 /// Ends the services' threads and closes their stores.
 void ShutdownServices();
 /// The vendor profile used when --vendors is not given.

@@ -1,5 +1,7 @@
 #include "game/game_manager.h"
 
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "engine/audio/audio_source.h"
@@ -118,13 +120,22 @@ Routine GameManager::LoadStage() {
 
 // ---- counters and look-ups --------------------------------------------------
 
+namespace {
+
+// A stored counter stays at the largest int instead of wrapping to negative.
+int CountedUp(int count) {
+  return count == std::numeric_limits<int>::max() ? count : count + 1;
+}
+
+}  // namespace
+
 void GameManager::JumpCountUp() {
-  ++JumpCount;
+  JumpCount = CountedUp(JumpCount);
   PlayerPrefs::SetInt("JUMPCOUNT", JumpCount);
 }
 
 void GameManager::DeathCountUp() {
-  ++DeathCount;
+  DeathCount = CountedUp(DeathCount);
   PlayerPrefs::SetInt("DEATHCOUNT", DeathCount);
 }
 
@@ -141,7 +152,7 @@ GameObject* GameManager::NextStageObject() const {
 void GameManager::NextStage() {
   ++CurrentStage;
   if (!isHell) {
-    ++StageEvent;
+    StageEvent = CountedUp(StageEvent);
     PlayerPrefs::SetInt("EVENTSTAGE", StageEvent);
     Brindlo::EventTracker::ClearStage(StageEvent, "Stage");
   }

@@ -7,6 +7,7 @@
 
 #include "app/autoplay/fish_rest.h"
 #include "app/autoplay/fling_aim.h"
+#include "app/autoplay/game_session.h"
 #include "app/autoplay/pointer_feed.h"
 #include "app/autoplay/recording.h"
 #include "app/autoplay/stage_trial.h"
@@ -181,19 +182,21 @@ bool InstallAutoplayer(const AutoplayOptions& options, std::string& error) {
   Engine& engine = Engine::Get();
   PointerFeed& feed = engine.GetSystem<PointerFeed>();
   AutoplayOptions effective = options;
-  std::uint32_t seed = options.seed;
+  const std::filesystem::path scene =
+      options.scenePath.empty() ? GameSession::DefaultScenePath() : options.scenePath;
+  RunOrigin here{options.seed, SceneDigest(scene), StoredProgress()};
   if (!options.replayPath.empty()) {
     std::optional<Recording> recording = Recording::Load(options.replayPath, error);
-    if (!recording) return false;
-    seed = recording->seed;
+    if (!recording || !CheckReplayOrigin(*recording, options.replayPath, here, error)) return false;
+    here.seed = recording->origin.seed;
     feed.Replay(std::move(recording->events));
     effective.drive = false;
   }
   if (!options.recordPath.empty()) {
-    if (!Writer().Open(options.recordPath, seed, error)) return false;
+    if (!Writer().Open(options.recordPath, here, error)) return false;
     feed.Record(&Writer());
   }
-  GameRandom::Seed(seed);
+  GameRandom::Seed(here.seed);
   engine.GetSystem<Autoplayer>().Configure(effective);
   return true;
 }

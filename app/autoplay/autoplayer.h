@@ -11,6 +11,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,8 +33,11 @@ struct AutoplayOptions {
   AutoplayRoute route = AutoplayRoute::Regular;
   /// Where the run's pointer events are recorded (empty: not recorded).
   std::string recordPath;
-  /// A recording to replay instead of playing (its seed is used).
+  /// A recording to replay instead of playing (its seed is used). It must
+  /// have been recorded on the same game scene and from the same progress.
   std::string replayPath;
+  /// The game scene file the run plays (its digest goes into recordings).
+  std::filesystem::path scenePath;
   /// Seed of the game's randomness when not replaying.
   std::uint32_t seed = 1;
   /// Receives each progress line (without line break); default: stdout.
@@ -93,8 +97,10 @@ class Autoplayer : public EngineSystem {
 };
 
 /// Makes the pointer feed and the autoplayer of the current engine, opens
-/// the recording or loads the replay and seeds the game's randomness. False
-/// with error when a file cannot be read or written.
+/// the recording or loads and checks the replay, and seeds the game's
+/// randomness. Before the game scene loads (the stored progress it reads is
+/// where the run starts). False with error when a file cannot be read or
+/// written, or a replay would not start where it was recorded.
 bool InstallAutoplayer(const AutoplayOptions& options, std::string& error);
 /// Whether the current engine's autoplayer has reached its stop stage or
 /// finished its route.

@@ -2,13 +2,22 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "engine/core/enum_names.h"
+#include "engine/log/escaped_text.h"
+#include "engine/resources/json_file.h"
+#include "engine/store/player_prefs.h"
 
 namespace {
 
-constexpr const char* kHeader = "fishfling-recording 1";
+constexpr const char* kHeader = "fishfling-recording 2";
+// Pointer positions are window pixels; anything past this is not one.
+constexpr float kMaxCoordinate = 1e6f;
+// The persisted counters, in the order the progress line lists them.
+constexpr const char* kProgressKeys[] = {"STAGE", "EVENTSTAGE", "JUMPCOUNT", "DEATHCOUNT",
+                                         "CLEAR", "ENTERHELL",  "NOADS"};
 
 constexpr auto kActionNames = MakeEnumNames<PointerAction>({
     {PointerAction::Press, "press"},
@@ -22,45 +31,117 @@ bool ParseAction(const std::string& word, PointerAction& out) {
   return action.has_value();
 }
 
+std::string Digest(std::string_view bytes) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a, 64 bits
+  for (char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  return fmt::format("{:016x}", hash);
+}
+
+std::string OriginLines(const RunOrigin& origin) {
+  return fmt::format("seed {}\nscene {}\nprogress {}\n", origin.seed, origin.scene,
+                     origin.progress);
+}
+
+// Splits text into lines, without their "\n" or "\r\n".
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : text_(text) {}
+  bool Next(std::string_view& line) {
+    if (at_ >= text_.size()) return false;
+    std::size_t end = text_.find('\n', at_);
+    if (end == std::string_view::npos) end = text_.size();
+    line = text_.substr(at_, end - at_);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    at_ = end + 1;
+    ++number_;
+    return true;
+  }
+  int number() const { return number_; }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+  int number_ = 0;
+};
+
+// "key rest" with the key checked; rest holds what follows the single space.
+bool KeyedLine(std::string_view line, std::string_view key, std::string& rest) {
+  if (line.size() <= key.size() + 1 || line.substr(0, key.size()) != key || line[key.size()] != ' ')
+    return false;
+  rest = std::string(line.substr(key.size() + 1));
+  return true;
+}
+
+bool ParseSeed(const std::string& text, std::uint32_t& seed) {
+  if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const unsigned long long value = std::stoull(text);
+  if (value > 0xffffffffull) return false;
+  seed = static_cast<std::uint32_t>(value);
+  return true;
+}
+
+bool ParseEvent(std::string_view line, RecordedPointerEvent& e, std::string& action) {
+  std::istringstream words{std::string(line)};
+  std::string rest;
+  if (!(words >> e.frame >> action >> e.position.x >> e.position.y) || (words >> rest))
+    return false;
+  return e.frame >= 0;
+}
+
+bool OnScreen(Vec2 p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kMaxCoordinate &&
+         std::fabs(p.y) <= kMaxCoordinate;
+}
+
 }  // namespace
 
 std::optional<Recording> Recording::Load(const std::filesystem::path& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = fmt::format("cannot read recording {}", path.string());
+  std::string why;
+  std::optional<std::string> text = JsonFile::ReadText(path, why, kMaxBytes);
+  if (!text) {
+    error = fmt::format("recording {}: {}", EscapedText(path.string()), why);
     return std::nullopt;
   }
+  return Parse(*text, path.string(), error);
+}
+
+std::optional<Recording> Recording::Parse(std::string_view text, const std::string& source,
+                                          std::string& error) {
   Recording r;
-  std::string line;
-  int number = 0;
+  LineReader lines(text);
+  std::string_view line;
   auto fail = [&](const std::string& what) {
-    error = fmt::format("{}: line {}: {}", path.string(), number, what);
+    error = fmt::format("recording {}: line {}: {}", EscapedText(source), lines.number(), what);
     return std::nullopt;
   };
-  if (!std::getline(in, line) || (++number, line != kHeader))
+  if (!lines.Next(line) || line != kHeader) {
+    if (line.starts_with("fishfling-recording "))
+      return fail("made by another version of fishfling; record the run again");
     return fail("not a fishfling recording");
-  if (!std::getline(in, line)) return fail("no seed line");
-  ++number;
-  {
-    std::istringstream words(line);
-    std::string key;
-    long long seed = -1;
-    std::string rest;
-    if (!(words >> key >> seed) || key != "seed" || seed < 0 || seed > 0xffffffffLL ||
-        (words >> rest))
-      return fail("expected 'seed N'");
-    r.seed = static_cast<std::uint32_t>(seed);
   }
+  std::string value;
+  if (!lines.Next(line) || !KeyedLine(line, "seed", value) || !ParseSeed(value, r.origin.seed))
+    return fail("expected 'seed N' (N from 0 to 4294967295)");
+  if (!lines.Next(line) || !KeyedLine(line, "scene", r.origin.scene) || r.origin.scene.size() != 16)
+    return fail("expected 'scene DIGEST'");
+  if (!lines.Next(line) || !KeyedLine(line, "progress", r.origin.progress))
+    return fail("expected 'progress KEY=N ...'");
+  if (!lines.Next(line) || !KeyedLine(line, "check", value)) return fail("expected 'check DIGEST'");
+  if (value != Digest(OriginLines(r.origin)))
+    return fail("its seed, scene or progress line was changed after it was recorded");
   std::int64_t lastFrame = 0;
-  while (std::getline(in, line)) {
-    ++number;
+  while (lines.Next(line)) {
     if (line.empty()) continue;
-    std::istringstream words(line);
     RecordedPointerEvent e;
-    std::string action, rest;
-    if (!(words >> e.frame >> action >> e.position.x >> e.position.y) || (words >> rest))
-      return fail("expected 'FRAME ACTION X Y'");
-    if (!ParseAction(action, e.action)) return fail(fmt::format("unknown action '{}'", action));
+    std::string action;
+    if (!ParseEvent(line, e, action)) return fail("expected 'FRAME ACTION X Y'");
+    if (!ParseAction(action, e.action))
+      return fail(fmt::format("unknown action '{}'", EscapedText(action, 40)));
+    if (!OnScreen(e.position)) return fail("position out of range");
     if (e.frame < lastFrame) return fail("frames out of order");
     lastFrame = e.frame;
     r.events.push_back(e);
@@ -68,16 +149,53 @@ std::optional<Recording> Recording::Load(const std::filesystem::path& path, std:
   return r;
 }
 
-bool RecordingWriter::Open(const std::filesystem::path& path, std::uint32_t seed,
+std::string SceneDigest(const std::filesystem::path& sceneFile) {
+  std::string error;
+  std::optional<std::string> text = JsonFile::ReadText(sceneFile, error);
+  return text ? Digest(*text) : "";
+}
+
+std::string StoredProgress() {
+  std::string progress;
+  for (const char* key : kProgressKeys) {
+    if (!progress.empty()) progress += ' ';
+    progress += fmt::format("{}={}", key, PlayerPrefs::GetInt(key, 0));
+  }
+  return progress;
+}
+
+bool CheckReplayOrigin(const Recording& recording, const std::string& source, const RunOrigin& here,
+                       std::string& error) {
+  const RunOrigin& there = recording.origin;
+  const std::string name = EscapedText(source);
+  if (there.scene != here.scene) {
+    error = fmt::format(
+        "recording {} was made on another version of the game scene; it cannot be replayed on "
+        "this build",
+        name);
+    return false;
+  }
+  if (there.progress != here.progress) {
+    error = fmt::format(
+        "recording {} starts from progress {}, but the data directory holds {}; replay it on a "
+        "data directory with that progress",
+        name, EscapedText(there.progress, 160), here.progress);
+    return false;
+  }
+  return true;
+}
+
+bool RecordingWriter::Open(const std::filesystem::path& path, const RunOrigin& origin,
                            std::string& error) {
   if (out_.is_open()) out_.close();
   out_.clear();
   out_.open(path, std::ios::out | std::ios::trunc);
   if (!out_) {
-    error = fmt::format("cannot write recording {}", path.string());
+    error = fmt::format("cannot write recording {}", EscapedText(path.string()));
     return false;
   }
-  out_ << kHeader << '\n' << "seed " << seed << '\n';
+  const std::string lines = OriginLines(origin);
+  out_ << kHeader << '\n' << lines << "check " << Digest(lines) << '\n';
   out_.flush();
   return true;
 }

@@ -1,19 +1,28 @@
 #pragma once
-// A recorded run: the seed of the game's randomness and every pointer event
-// with the frame in which it was dispatched. Kept as text, one event a line,
-// written as the run goes (so a crash keeps what came before it):
+// A recorded run: where it started (the seed of the game's randomness, a
+// digest of the game scene it ran on and the stored progress it began from)
+// and every pointer event with the frame in which it was dispatched. Kept as
+// text, one event a line, written as the run goes (so a crash keeps what came
+// before it); lines may end in CRLF:
 //
-//   fishfling-recording 1
+//   fishfling-recording 2
 //   seed 7
+//   scene 5f2c0e1a9b3d4c77
+//   progress STAGE=0 EVENTSTAGE=0 JUMPCOUNT=0 DEATHCOUNT=0 CLEAR=0 ENTERHELL=0 NOADS=0
+//   check 0c1d2e3f40516273
 //   120 press 360 400
 //   121 move 330.5 360
 //   126 release 240 240
+//
+// The check line is a digest of the three lines above it: a recording whose
+// start was edited by hand is refused instead of diverging silently.
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -27,19 +36,46 @@ struct RecordedPointerEvent {
   constexpr bool operator==(const RecordedPointerEvent&) const = default;
 };
 
-struct Recording {
+/// Where a run starts: a replay reaches the recorded result only from the same start.
+struct RunOrigin {
   std::uint32_t seed = 0;
+  /// SceneDigest of the game scene file.
+  std::string scene;
+  /// StoredProgress at the start.
+  std::string progress;
+};
+
+struct Recording {
+  RunOrigin origin;
   std::vector<RecordedPointerEvent> events;
 
-  /// Reads a recording; nullopt with error ("line 3: unknown action 'pres'") when it is not one.
+  /// Largest recording read: 64 MiB.
+  static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
+
+  /// Reads a recording; nullopt with error ("<file>: line 3: unknown action
+  /// 'pres'") when it is not one.
   static std::optional<Recording> Load(const std::filesystem::path& path, std::string& error);
+  /// The same from text; source names it in messages.
+  static std::optional<Recording> Parse(std::string_view text, const std::string& source,
+                                        std::string& error);
 };
+
+/// A short digest of the scene file's bytes ("" when it cannot be read).
+std::string SceneDigest(const std::filesystem::path& sceneFile);
+/// The game's stored progress as the recording keeps it: every persisted
+/// counter of the current store, "STAGE=3 EVENTSTAGE=3 ...".
+std::string StoredProgress();
+
+/// False with error (one line naming the recording) when a replay of
+/// recording from source would not start where it was recorded.
+bool CheckReplayOrigin(const Recording& recording, const std::string& source, const RunOrigin& here,
+                       std::string& error);
 
 /// Writes a recording line by line as events come.
 class RecordingWriter {
  public:
   /// False with error when the file cannot be created.
-  bool Open(const std::filesystem::path& path, std::uint32_t seed, std::string& error);
+  bool Open(const std::filesystem::path& path, const RunOrigin& origin, std::string& error);
   void Write(const RecordedPointerEvent& e);
   bool isOpen() const { return out_.is_open(); }
 

@@ -30,6 +30,16 @@ bool ExpectedError(std::string& error, std::string_view what, const nlohmann::js
   return false;
 }
 
+bool ReadFloat(const nlohmann::json& number, float& out, std::string& error) {
+  const double d = number.get<double>();
+  if (!(std::fabs(d) <= kMaxFloatField)) {
+    error = "number " + number.dump() + " out of range (-1000000 to 1000000)";
+    return false;
+  }
+  out = static_cast<float>(d);
+  return true;
+}
+
 bool FieldCodec<bool>::Read(const nlohmann::json& v, bool& out, BindContext&, std::string& error) {
   if (!v.is_boolean()) return ExpectedError(error, "true or false", v);
   out = v.get<bool>();
@@ -55,16 +65,10 @@ bool FieldCodec<double>::Read(const nlohmann::json& v, double& out, BindContext&
   return true;
 }
 
-bool FieldCodec<float>::Read(const nlohmann::json& v, float& out, BindContext& ctx,
+bool FieldCodec<float>::Read(const nlohmann::json& v, float& out, BindContext&,
                              std::string& error) {
-  double d = 0;
-  if (!FieldCodec<double>::Read(v, d, ctx, error)) return false;
-  if (std::fabs(d) > std::numeric_limits<float>::max()) {
-    error = "number " + v.dump() + " out of range";
-    return false;
-  }
-  out = static_cast<float>(d);
-  return true;
+  if (!v.is_number()) return ExpectedError(error, "a number", v);
+  return ReadFloat(v, out, error);
 }
 
 bool FieldCodec<std::string>::Read(const nlohmann::json& v, std::string& out, BindContext&,
@@ -85,7 +89,7 @@ bool ReadNumbers(const nlohmann::json& v, std::size_t min, std::size_t max, floa
   }
   for (std::size_t i = 0; i < v.size(); ++i) {
     if (!v[i].is_number()) return ExpectedError(error, what, v);
-    out[i] = v[i].get<float>();
+    if (!ReadFloat(v[i], out[i], error)) return false;
   }
   return true;
 }
@@ -99,14 +103,14 @@ int HexDigit(char c) {
 
 bool ReadHexColor(const std::string& text, Color& out, std::string& error) {
   if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
-    error = "colour \"" + text + "\" is not #rrggbb or #rrggbbaa";
+    error = "colour " + nlohmann::json(text).dump() + " is not #rrggbb or #rrggbbaa";
     return false;
   }
   float channels[4] = {1, 1, 1, 1};
   for (std::size_t i = 1, c = 0; i < text.size(); i += 2, ++c) {
     int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
     if (hi < 0 || lo < 0) {
-      error = "colour \"" + text + "\" is not #rrggbb or #rrggbbaa";
+      error = "colour " + nlohmann::json(text).dump() + " is not #rrggbb or #rrggbbaa";
       return false;
     }
     channels[c] = static_cast<float>(hi * 16 + lo) / 255.0f;

@@ -38,6 +38,12 @@ struct FieldCodec;
 
 /// The JSON type of a value, for messages ("number", "string", "array", ...).
 std::string JsonKind(const nlohmann::json& value);
+
+/// The largest magnitude of a float field: scenes are laid out in metres, and
+/// nothing larger survives the physics' arithmetic (areas, inertia) as a float.
+inline constexpr double kMaxFloatField = 1e6;
+/// number as a float; false with error when it is past kMaxFloatField.
+bool ReadFloat(const nlohmann::json& number, float& out, std::string& error);
 /// Sets error to "expected <what>, got <kind of value>" and returns false.
 bool ExpectedError(std::string& error, std::string_view what, const nlohmann::json& value);
 

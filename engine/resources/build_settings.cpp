@@ -1,11 +1,12 @@
 #include "engine/resources/build_settings.h"
 
-#include <fstream>
 #include <mutex>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/log/escaped_text.h"
 #include "engine/log/log.h"
+#include "engine/resources/json_file.h"
 
 namespace {
 
@@ -27,11 +28,11 @@ bool SafeName(const std::filesystem::path& p) {
 }
 
 std::vector<BuildSettings::Entry> Read(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  std::string why;
+  nlohmann::json doc = JsonFile::Read(file, why).value_or(nlohmann::json());
   auto list = doc.is_object() ? doc.find("scenes") : doc.end();
-  if (doc.is_discarded() || !doc.is_object() || list == doc.end() || !list->is_array()) {
-    Debug::LogError("resources: " + file.string() +
+  if (!doc.is_object() || list == doc.end() || !list->is_array()) {
+    Debug::LogError("resources: " + EscapedText(file.string()) +
                     ": cannot be read as a build list ({\"scenes\": [files...]})");
     return {};
   }
@@ -39,7 +40,8 @@ std::vector<BuildSettings::Entry> Read(const std::filesystem::path& file) {
   for (const nlohmann::json& item : *list) {
     std::filesystem::path name = item.is_string() ? item.get<std::string>() : "";
     if (!SafeName(name)) {
-      Debug::LogError("resources: " + file.string() + ": bad scene file " + item.dump());
+      Debug::LogError("resources: " + EscapedText(file.string()) + ": bad scene file " +
+                      EscapedText(item.dump()));
       return {};
     }
     scenes.push_back({name.stem().string(), file.parent_path() / name});

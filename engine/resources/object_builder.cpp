@@ -1,5 +1,7 @@
 #include "engine/resources/object_builder.h"
 
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/resources/template.h"
@@ -54,6 +56,20 @@ GameObject* Walk(std::vector<GameObject*> level, std::string_view rest, std::str
     rest = rest.substr(slash + 1);
     level = Children(*at);
   }
+}
+
+// Scales multiply down the tree: a bound per object keeps a body's world
+// size, its area and inertia, within what the physics can compute.
+constexpr float kMaxScale = 1000;
+
+bool ScaleInRange(const Vec3& scale, std::string& error) {
+  for (float s : {scale.x, scale.y, scale.z}) {
+    if (std::fabs(s) > kMaxScale) {
+      error = "scale " + std::to_string(s) + " out of range (-1000 to 1000)";
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -152,18 +168,22 @@ bool ObjectBuilder::ReadTransform(const nlohmann::json& desc, GameObject& object
     if (key == "position") {
       ok = FieldCodec<Vec3>::Read(value, t.localPosition, *this, error);
     } else if (key == "rotation") {
-      if (value.is_number())
-        t.localEulerAngles = {0, 0, value.get<float>()};
-      else
+      if (value.is_number()) {
+        t.localEulerAngles = {0, 0, 0};
+        ok = ReadFloat(value, t.localEulerAngles.z, error);
+      } else {
         ok = FieldCodec<Vec3>::Read(value, t.localEulerAngles, *this, error);
+      }
     } else if (key == "scale") {
       if (value.is_number()) {
-        float s = value.get<float>();
+        float s = 1;
+        ok = ReadFloat(value, s, error);
         t.localScale = {s, s, s};
       } else if ((ok = FieldCodec<Vec3>::Read(value, t.localScale, *this, error)) &&
                  value.size() == 2) {
         t.localScale.z = 1;
       }
+      ok = ok && ScaleInRange(t.localScale, error);
     } else {
       return Fail(where, "transform: unknown key \"" + key + "\"");
     }

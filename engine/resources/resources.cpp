@@ -1,11 +1,13 @@
 #include "engine/resources/resources.h"
 
 #include <algorithm>
-#include <fstream>
 #include <mutex>
+#include <set>
 #include <system_error>
 
+#include "engine/log/escaped_text.h"
 #include "engine/log/log.h"
+#include "engine/resources/json_file.h"
 #include "engine/resources/resource_bind_context.h"
 
 namespace {
@@ -102,12 +104,13 @@ std::vector<Resources::RawAsset> Resources::RawAssets(std::string_view typeName,
     return assets;
   }
   for (const std::filesystem::path& file : JsonFilesUnder(folder)) {
-    std::ifstream in(file);
-    nlohmann::json data = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-    if (data.is_discarded()) {
-      ReportUnreadable(file, "not valid JSON");
+    std::string why;
+    std::optional<nlohmann::json> parsed = JsonFile::Read(file, why);
+    if (!parsed) {
+      ReportUnreadable(file, why);
       continue;
     }
+    nlohmann::json data = std::move(*parsed);
     if (!data.is_object()) continue;
     auto type = data.find("type");
     if (!typeName.empty() && (type == data.end() || !type->is_string() || *type != typeName))
@@ -117,6 +120,18 @@ std::vector<Resources::RawAsset> Resources::RawAssets(std::string_view typeName,
   return assets;
 }
 
+std::string Resources::Stamp() {
+  std::string stamp;
+  std::error_code error;
+  for (const std::filesystem::path& file : JsonFilesUnder(Root())) {
+    const auto size = std::filesystem::file_size(file, error);
+    const auto time = std::filesystem::last_write_time(file, error);
+    stamp += file.string() + '\n' + std::to_string(size) + ' ' +
+             std::to_string(time.time_since_epoch().count()) + '\n';
+  }
+  return stamp;
+}
+
 bool Resources::BindSettingsFields(const FieldBinder& binder, const FieldTarget& target,
                                    const nlohmann::json& fields, std::string& error) {
   SettingsContext ctx;
@@ -124,7 +139,21 @@ bool Resources::BindSettingsFields(const FieldBinder& binder, const FieldTarget&
 }
 
 void Resources::ReportUnreadable(const std::filesystem::path& file, const std::string& error) {
-  Debug::LogError("resources: " + file.string() + ": " + error + "; skipped");
+  // Lookups may read the same broken file again and again (the SDK's
+  // settings search does, on every use): one line for each version of it.
+  static std::mutex mutex;
+  static std::set<std::string> reported;
+  std::error_code ec;
+  const std::string version =
+      file.string() + '\n' + std::to_string(std::filesystem::file_size(file, ec)) + ' ' +
+      std::to_string(std::filesystem::last_write_time(file, ec).time_since_epoch().count()) + '\n' +
+      error;
+  {
+    std::lock_guard lock(mutex);
+    if (!reported.insert(version).second) return;
+  }
+  Debug::LogError("resources: " + EscapedText(file.string()) + ": " + EscapedText(error) +
+                  "; skipped");
 }
 
 std::string Resources::UnqualifiedName(std::type_index type) {

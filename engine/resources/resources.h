@@ -36,7 +36,8 @@ class Resources {
   static bool CheckedPath(std::string_view path, std::filesystem::path& out, std::string& error);
 
   /// Every asset of type T under resources/<path> (searched recursively, in
-  /// file-name order). Files that cannot be read are skipped with an error line.
+  /// file-name order). Files that cannot be read are skipped with an error line,
+  /// once for each version of the file.
   template <class T>
   static std::vector<std::shared_ptr<T>> LoadAll(std::string_view path) {
     std::vector<std::shared_ptr<T>> out;
@@ -56,6 +57,10 @@ class Resources {
   static std::vector<std::shared_ptr<T>> FindAll() {
     return LoadAll<T>("");
   }
+
+  /// The name, size and modification time of every JSON file under the
+  /// resources folder: equal stamps mean nothing there changed in between.
+  static std::string Stamp();
 
   /// One asset file and its contents.
   struct RawAsset {

@@ -1,17 +1,10 @@
 #include "engine/resources/scene_loader.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/log/escaped_text.h"
+#include "engine/resources/json_file.h"
 #include "engine/resources/object_builder.h"
 
 namespace {
-
-std::string ParseMessage(const std::string& what) {
-  // "[json.exception.parse_error.101] parse error at line 1, ..." without the tag.
-  std::size_t close = what.find("] ");
-  return close == std::string::npos ? what : what.substr(close + 2);
-}
 
 std::string RootWhere(const nlohmann::json& desc, std::size_t index) {
   if (desc.is_object() && desc.contains("name") && desc["name"].is_string())
@@ -59,34 +52,16 @@ bool CheckTemplates(const std::shared_ptr<SceneAssets>& assets, const Scene& sce
   return true;
 }
 
-}  // namespace
-
-namespace SceneLoader {
-
-std::optional<BuiltScene> Build(const std::filesystem::path& file, int buildIndex,
-                                const ComponentRegistry& registry, std::string& error,
-                                const std::function<void(float)>& progress) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot be read";
+std::optional<BuiltScene> BuildChecked(const std::string& text, const std::string& file,
+                                       int buildIndex, const ComponentRegistry& registry,
+                                       std::string& error,
+                                       const std::function<void(float)>& progress) {
+  std::optional<nlohmann::json> parsed = JsonFile::Parse(text, error);
+  if (!parsed) {
+    error = file + ": " + error;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return BuildFromText(text.str(), file.string(), buildIndex, registry, error, progress);
-}
-
-std::optional<BuiltScene> BuildFromText(const std::string& text, const std::string& file,
-                                        int buildIndex, const ComponentRegistry& registry,
-                                        std::string& error,
-                                        const std::function<void(float)>& progress) {
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    error = file + ": not valid JSON: " + ParseMessage(e.what());
-    return std::nullopt;
-  }
+  nlohmann::json doc = std::move(*parsed);
   std::string why;
   if (!CheckSections(doc, registry, why)) {
     error = file + ": " + why;
@@ -114,6 +89,31 @@ std::optional<BuiltScene> BuildFromText(const std::string& text, const std::stri
   }
   if (progress) progress(1.0f);
   return BuiltScene{std::move(scene), std::move(assets)};
+}
+
+}  // namespace
+
+namespace SceneLoader {
+
+std::optional<BuiltScene> Build(const std::filesystem::path& file, int buildIndex,
+                                const ComponentRegistry& registry, std::string& error,
+                                const std::function<void(float)>& progress) {
+  std::optional<std::string> text = JsonFile::ReadText(file, error);
+  if (!text) {
+    error = EscapedText(file.string()) + ": " + error;
+    return std::nullopt;
+  }
+  return BuildFromText(*text, file.string(), buildIndex, registry, error, progress);
+}
+
+std::optional<BuiltScene> BuildFromText(const std::string& text, const std::string& file,
+                                        int buildIndex, const ComponentRegistry& registry,
+                                        std::string& error,
+                                        const std::function<void(float)>& progress) {
+  std::optional<BuiltScene> built = BuildChecked(text, file, buildIndex, registry, error, progress);
+  // Names and keys of the file are quoted in messages: one printable line.
+  if (!built) error = EscapedText(error, 2000);
+  return built;
 }
 
 }  // namespace SceneLoader

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/log/escaped_text.h"
+
 namespace {
 
 [[noreturn]] void Wrong(const std::string& what) {
@@ -20,17 +22,19 @@ AnalyticsProfile AnalyticsProfile::FromJson(const nlohmann::json& section) {
     if (key == "dependencyStatus") {
       if (!value.is_string()) Wrong("\"dependencyStatus\" must be a status name");
       auto status = ParseDependencyStatus(value.get<std::string>());
-      if (!status) Wrong("unknown \"dependencyStatus\" \"" + value.get<std::string>() + "\"");
+      if (!status)
+        Wrong("unknown \"dependencyStatus\" \"" + EscapedText(value.get<std::string>()) + "\"");
       profile.dependencyStatus = *status;
     } else if (key == "checkError") {
       if (!value.is_string()) Wrong("\"checkError\" must be a text");
       profile.checkError = value.get<std::string>();
     } else if (key == "checkDelaySeconds") {
-      if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0)
-        Wrong("\"checkDelaySeconds\" must be a number of seconds, 0 or more");
+      if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0 ||
+          value.get<double>() > 3600)
+        Wrong("\"checkDelaySeconds\" must be a number of seconds from 0 to 3600");
       profile.checkDelaySeconds = value.get<double>();
     } else {
-      Wrong("unknown key \"" + key + "\"");
+      Wrong("unknown key \"" + EscapedText(key) + "\"");
     }
   }
   return profile;

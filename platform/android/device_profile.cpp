@@ -1,13 +1,14 @@
 #include "platform/android/device_profile.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
+
+#include "engine/log/escaped_text.h"
+#include "engine/resources/json_file.h"
 
 namespace {
 
 [[noreturn]] void Fail(const std::string& source, const std::string& what) {
-  throw DeviceProfileError("device profile " + source + ": " + what);
+  throw DeviceProfileError("device profile " + EscapedText(source) + ": " + what);
 }
 
 std::string ReadString(const nlohmann::json& data, const char* key, const std::string& fallback,
@@ -24,11 +25,11 @@ JavaValue PreferenceValue(const nlohmann::json& value, const std::string& key,
   if (value.is_number_integer()) {
     auto number = value.get<std::int64_t>();
     if (number < INT32_MIN || number > INT32_MAX)
-      Fail(source, "preference \"" + key + "\" is out of int range");
+      Fail(source, "preference \"" + EscapedText(key) + "\" is out of int range");
     return JavaValue(static_cast<std::int32_t>(number));
   }
   if (value.is_string()) return JavaValue(value.get<std::string>());
-  Fail(source, "preference \"" + key + "\" must be an integer, a string or a boolean");
+  Fail(source, "preference \"" + EscapedText(key) + "\" must be an integer, a string or a boolean");
 }
 
 }  // namespace
@@ -65,10 +66,22 @@ DeviceProfile DeviceProfile::FromJson(const nlohmann::json& data, const std::str
   return profile;
 }
 
+DeviceProfile DeviceProfile::Parse(std::string_view text, const std::string& source) {
+  std::string error;
+  std::optional<nlohmann::json> data = JsonFile::Parse(text, error);
+  if (!data) Fail(source, error);
+  // Every phone lists its Java classes; a file without the list is most
+  // likely another kind of profile given in the wrong place.
+  if (data->is_object() && !data->contains("classes")) {
+    Fail(source, std::string("has no \"classes\" section") +
+                     (data->contains("mediation") ? " (it looks like a vendor profile)" : ""));
+  }
+  return FromJson(*data, source);
+}
+
 DeviceProfile DeviceProfile::Load(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) Fail(file.string(), "cannot be opened");
-  nlohmann::json data = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-  if (data.is_discarded()) Fail(file.string(), "is not valid JSON");
-  return FromJson(data, file.string());
+  std::string error;
+  std::optional<std::string> text = JsonFile::ReadText(file, error);
+  if (!text) Fail(file.string(), error);
+  return Parse(*text, file.string());
 }

@@ -18,6 +18,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -47,6 +48,10 @@ struct DeviceProfile {
   /// A profile from JSON; source names the data in error messages.
   /// Throws DeviceProfileError.
   static DeviceProfile FromJson(const nlohmann::json& data, const std::string& source);
+  /// A profile from a profile file's text (JSON within the limits of
+  /// engine/resources/json_file.h, with a "classes" list); source names it in
+  /// messages. Throws DeviceProfileError.
+  static DeviceProfile Parse(std::string_view text, const std::string& source);
   /// Reads a profile file. Throws DeviceProfileError.
   static DeviceProfile Load(const std::filesystem::path& file);
 };

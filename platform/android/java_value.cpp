@@ -21,6 +21,10 @@ const std::string& JavaObject::ClassName() const {
   return Checked("getClass").className;
 }
 
+JavaValue JavaObject::Call(const std::string& method) const {
+  return Call(method, {});
+}
+
 JavaValue JavaObject::Call(const std::string& method, const std::vector<JavaValue>& args) const {
   const JavaInstance& self = Checked(method);
   auto it = self.methods.find(method);

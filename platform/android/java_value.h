@@ -39,7 +39,9 @@ class JavaObject {
   const std::string& ClassName() const;
   /// Calls an instance method; throws JavaException (NullPointerException,
   /// NoSuchMethodError or what the method throws).
-  JavaValue Call(const std::string& method, const std::vector<JavaValue>& args = {}) const;
+  JavaValue Call(const std::string& method, const std::vector<JavaValue>& args) const;
+  /// Calls an instance method without arguments.
+  JavaValue Call(const std::string& method) const;
   /// Reads an instance field; throws NoSuchFieldError when it has none of that name.
   JavaValue Get(const std::string& field) const;
 

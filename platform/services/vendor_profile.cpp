@@ -1,25 +1,58 @@
 #include "platform/services/vendor_profile.h"
 
-#include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/log/escaped_text.h"
+#include "engine/resources/json_file.h"
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& source, const std::string& what) {
+  throw std::runtime_error("vendor profile " + EscapedText(source) + ": " + what);
+}
+
+bool IsSection(const std::string& key) {
+  for (const char* section : kVendorProfileSections)
+    if (key == section) return true;
+  return false;
+}
+
+}  // namespace
+
+nlohmann::json ParseVendorProfile(const std::string& text, const std::string& source) {
+  std::string error;
+  std::optional<nlohmann::json> j = JsonFile::Parse(text, error);
+  if (!j) Fail(source, error);
+  if (!j->is_object()) Fail(source, "must be a JSON object");
+  if (!j->contains("mediation")) {
+    const bool device = text.find("\"classes\"") != std::string::npos;
+    Fail(source, std::string("has no \"mediation\" section") +
+                     (device ? " (it looks like a device profile)" : ""));
+  }
+  for (const auto& [key, value] : j->items()) {
+    if (!IsSection(key)) Fail(source, "unknown section \"" + EscapedText(key) + "\"");
+  }
+  return std::move(*j);
+}
+
+nlohmann::json ReadVendorProfile(const std::string& path) {
+  std::string error;
+  std::optional<std::string> text = JsonFile::ReadText(path, error);
+  if (!text) Fail(path, error);
+  return ParseVendorProfile(*text, path);
+}
+
 void ReadVendorProfileSection(const std::string& path, const char* section,
                               const std::function<void(const nlohmann::json&)>& read) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error(path + ": cannot be read");
-  nlohmann::json j;
+  const nlohmann::json j = ReadVendorProfile(path);
   try {
-    j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& e) {
-    throw std::runtime_error(path + ": not valid JSON: " + e.what());
-  }
-  if (!j.is_object()) throw std::runtime_error(path + ": must be a JSON object");
-  try {
-    read(j.contains(section) ? j[section] : nlohmann::json());
+    auto it = j.find(section);
+    read(it != j.end() ? *it : nlohmann::json());
   } catch (const std::invalid_argument& e) {
-    throw std::runtime_error(path + ": " + e.what());
+    Fail(path, e.what());
   }
 }
 
@@ -34,7 +67,9 @@ LatencyRange ReadLatencyRange(const nlohmann::json& value, const std::string& ke
   } else {
     throw std::invalid_argument(key + " must be a number or [min, max]");
   }
-  if (range.min < 0 || range.max < range.min) throw std::invalid_argument(key + " is out of range");
+  // An hour bounds every simulated wait, so no profile can stall a service.
+  if (range.min < 0 || range.max < range.min || range.max > 3600)
+    throw std::invalid_argument(key + " is out of range (0 to 3600 seconds, min <= max)");
   return range;
 }
 

@@ -10,6 +10,18 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+/// The sections a vendor profile may hold; "mediation" is required.
+inline constexpr const char* kVendorProfileSections[] = {"mediation", "prebid", "social",
+                                                         "review", "analytics"};
+
+/// Parses a vendor profile from text (within the limits of
+/// engine/resources/json_file.h): a JSON object of known sections with a
+/// "mediation" section. Throws std::runtime_error ("vendor profile <source>:
+/// ...") otherwise.
+nlohmann::json ParseVendorProfile(const std::string& text, const std::string& source);
+/// Reads and parses the vendor profile file at path, as ParseVendorProfile.
+nlohmann::json ReadVendorProfile(const std::string& path);
+
 /// Hands the named section of the vendor profile file at path to read (a null
 /// value when the file has no such section). Throws std::runtime_error naming
 /// the file when it cannot be read, is not a JSON object, or when read throws

@@ -1,9 +1,10 @@
 #include "platform/social/social_profile.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/services/vendor_profile.h"
 
 namespace {
 
@@ -32,14 +33,8 @@ SocialProfile SocialProfile::FromJson(const nlohmann::json& section) {
 }
 
 SocialProfile SocialProfile::FromVendorFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("vendor profile " + path + ": cannot be opened");
-  nlohmann::json data = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-  if (data.is_discarded() || !data.is_object())
-    throw std::runtime_error("vendor profile " + path + ": is not a JSON object");
-  try {
-    return FromJson(data.contains("social") ? data.at("social") : nlohmann::json());
-  } catch (const std::invalid_argument& e) {
-    throw std::runtime_error("vendor profile " + path + ": " + e.what());
-  }
+  SocialProfile profile;
+  ReadVendorProfileSection(path, "social",
+                           [&](const nlohmann::json& section) { profile = FromJson(section); });
+  return profile;
 }

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/log/escaped_text.h"
 #include "engine/store/player_prefs.h"
 #include "sdk/core/solvany_logger.h"
 
@@ -67,7 +68,7 @@ void FreezeAds::BeginFreeze(Clock::time_point now) {
 bool FreezeAds::isFrozen(Clock::time_point now) {
   std::string text = PlayerPrefs::GetString(FREEZE_ADS_TIMESTAMP, "");
   if (auto until = ParseStamp(text)) return now < *until;
-  SolvanyLogger::Warn("Failed to parse freeze time: " + text);
+  SolvanyLogger::Warn("Failed to parse freeze time: " + EscapedText(text));
   PlayerPrefs::DeleteKey(FREEZE_ADS_TIMESTAMP);
   return false;
 }

@@ -1,11 +1,12 @@
 #include "sdk/core/keys.h"
 
 #include <cstdlib>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/log/escaped_text.h"
 #include "engine/log/log.h"
+#include "engine/resources/json_file.h"
 
 namespace Brindlo {
 
@@ -18,40 +19,47 @@ struct Loaded {
   std::string values[3];
 };
 
+std::filesystem::path& CommandLineFile() {
+  static std::filesystem::path file;
+  return file;
+}
+
 std::filesystem::path KeysFile() {
+  if (!CommandLineFile().empty()) return CommandLineFile();
   if (const char* named = std::getenv("FISHFLING_KEYS_FILE"); named && *named) return named;
   return Keys::DefaultKeysFile();
 }
 
-// The file's values; messages name the file and the key, never a value.
-nlohmann::json ReadKeysFile(const std::filesystem::path& file) {
+// The file's values; an absent default file holds none. Messages name the
+// file and the key, never a value.
+std::map<std::string, std::string> FileValues(const std::filesystem::path& file) {
   std::error_code error;
-  if (!std::filesystem::exists(file, error)) return nlohmann::json::object();
-  std::ifstream in(file);
-  nlohmann::json data = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-  if (data.is_discarded() || !data.is_object()) {
-    Debug::LogError("keys: " + file.string() + " is not a JSON object; its keys are not used");
-    return nlohmann::json::object();
+  if (CommandLineFile().empty() && !std::filesystem::exists(file, error)) return {};
+  std::string why;
+  auto values = Keys::ReadKeysFile(file, why);
+  if (!values) {
+    Debug::LogError("keys: " + EscapedText(file.string()) + ": " + why + "; its keys are not used");
+    return {};
   }
-  return data;
+  return *values;
 }
 
 Loaded Load() {
   Loaded loaded;
   const std::filesystem::path file = KeysFile();
-  const nlohmann::json data = ReadKeysFile(file);
+  const std::map<std::string, std::string> values = FileValues(file);
+  const bool fileFirst = !CommandLineFile().empty();
   for (int i = 0; i < 3; ++i) {
-    if (const char* env = std::getenv(kNames[i]); env && *env) {
+    const char* env = std::getenv(kNames[i]);
+    auto it = values.find(kNames[i]);
+    const bool inFile = it != values.end() && !it->second.empty();
+    if (inFile && (fileFirst || !env || !*env))
+      loaded.values[i] = it->second;
+    else if (env && *env)
       loaded.values[i] = env;
-    } else if (auto it = data.find(kNames[i]); it != data.end() && it->is_string()) {
-      loaded.values[i] = it->get<std::string>();
-    } else if (it != data.end()) {
-      Debug::LogError(std::string("keys: ") + kNames[i] + " in " + file.string() +
-                      " must be a string");
-    }
     if (loaded.values[i].empty()) {
       Debug::LogWarning(std::string("keys: ") + kNames[i] + " is not configured (environment or " +
-                        file.string() + ")");
+                        EscapedText(file.string()) + ")");
     }
   }
   return loaded;
@@ -76,6 +84,46 @@ const std::string& Keys::SOLVANY_SINGULAR_SECRET_KEY() {
 
 std::filesystem::path Keys::DefaultKeysFile() {
   return std::filesystem::path(FISHFLING_ASSET_DIR) / "keys.json";
+}
+
+void Keys::UseKeysFile(const std::filesystem::path& file) {
+  CommandLineFile() = file;
+}
+
+std::optional<std::map<std::string, std::string>> Keys::ParseKeysFile(std::string_view text,
+                                                                      std::string& error) {
+  // Parser messages quote the text they stopped at: a secret could be in it.
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    error = "empty";
+    return std::nullopt;
+  }
+  std::string why;
+  std::optional<nlohmann::json> data = JsonFile::Parse(text, why);
+  if (!data) {
+    error = why.rfind("not valid JSON", 0) == 0 ? "not valid JSON" : why;
+    return std::nullopt;
+  }
+  if (!data->is_object()) {
+    error = "must be a JSON object of strings";
+    return std::nullopt;
+  }
+  std::map<std::string, std::string> values;
+  for (const auto& [name, value] : data->items()) {
+    if (!value.is_string()) {
+      error = "must be a JSON object of strings: \"" + EscapedText(name, 64) + "\" is not a string";
+      return std::nullopt;
+    }
+    values[name] = value.get<std::string>();
+  }
+  return values;
+}
+
+std::optional<std::map<std::string, std::string>> Keys::ReadKeysFile(
+    const std::filesystem::path& file, std::string& error) {
+  // A keys file holds three short lines; a megabyte is plenty.
+  std::optional<std::string> text = JsonFile::ReadText(file, error, std::size_t{1} << 20);
+  if (!text) return std::nullopt;
+  return ParseKeysFile(*text, error);
 }
 
 }  // namespace Brindlo

@@ -9,6 +9,10 @@ std::vector<ResourceAsset> LoadResourceAssets(std::string_view typeName, std::st
   return assets;
 }
 
+std::string ResourcesStamp() {
+  return Resources::Stamp();
+}
+
 const std::filesystem::path& ResourcesRoot() {
   static thread_local std::filesystem::path root;
   root = Resources::Root();

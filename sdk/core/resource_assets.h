@@ -3,6 +3,7 @@
 // engine's resource loader (engine/resources/resources.h) by type and path.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct ResourceAsset {
 /// file-name order; an empty path searches all resources. Files that are not
 /// valid JSON are skipped with an engine error line naming the file.
 std::vector<ResourceAsset> LoadResourceAssets(std::string_view typeName, std::string_view path);
+
+/// A stamp of the resources folder's files (Resources::Stamp): equal stamps
+/// mean no asset changed in between.
+std::string ResourcesStamp();
 
 /// The engine's resources folder: FISHFLING_ASSET_DIR/resources unless set here.
 const std::filesystem::path& ResourcesRoot();

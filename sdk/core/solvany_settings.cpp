@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <fmt/format.h>
@@ -132,10 +133,15 @@ SolvanySettings* SolvanySettings::Instance() {
 
 SolvanySettings* SolvanySettings::Lookup() {
   // Failed lookups repeat on every use, possibly from the vendors' threads:
-  // one at a time.
+  // one at a time. A lookup that failed is not read and reported again
+  // until an asset file has changed: a broken asset is one line, not one
+  // line per use.
   static std::mutex lookupMutex;
+  static std::optional<std::string> failedStamp;
   std::lock_guard lock(lookupMutex);
   if (SolvanySettings* settings = _instance.load(std::memory_order_acquire)) return settings;
+  std::string stamp = ResourcesStamp();
+  if (failedStamp && stamp == *failedStamp) return nullptr;
 
   struct LookingUp {
     LookingUp() { lookingUp = true; }
@@ -152,6 +158,7 @@ SolvanySettings* SolvanySettings::Lookup() {
     // The class name with an "s" appended: the text reads "SolvanySettingss".
     SolvanyLogger::Error(std::string("Found 0 or multiple ") + kTypeName +
                          "s in Resources folder. There should only be one.");
+    failedStamp = std::move(stamp);
   }
   return _instance.load(std::memory_order_acquire);
 }

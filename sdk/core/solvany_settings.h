@@ -6,7 +6,8 @@
 //
 // Threads: the first lookup must run on the main thread. Later reads of the
 // cached instance may come from any thread; the log level may be changed from
-// any thread. A failed lookup is repeated on every use.
+// any thread. A failed lookup is repeated on a later use once an asset file
+// has changed (until then it is neither read nor reported again).
 
 #include <atomic>
 #include <string>

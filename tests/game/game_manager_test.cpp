@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/audio/audio_source.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/ui/ui_text.h"
@@ -134,6 +136,21 @@ TEST(GameManagerCounters, EachChangeIsWrittenAtOnce) {
   EXPECT_EQ(PlayerPrefs::GetInt("JUMPCOUNT"), 3);
   w.gm().DeathCountUp();
   EXPECT_EQ(PlayerPrefs::GetInt("DEATHCOUNT"), 1);
+}
+
+TEST(GameManagerCounters, StoredCountersStayAtTheLargestInt) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  PlayerPrefs::SetInt("JUMPCOUNT", kMax);
+  PlayerPrefs::SetInt("DEATHCOUNT", kMax);
+  PlayerPrefs::SetInt("EVENTSTAGE", kMax);
+  GameWorld w;
+  w.Load();
+  w.gm().JumpCountUp();
+  w.gm().DeathCountUp();
+  w.gm().NextStage();
+  for (const char* key : {"JUMPCOUNT", "DEATHCOUNT", "EVENTSTAGE"})
+    EXPECT_EQ(PlayerPrefs::GetInt(key), kMax) << key;
+  EXPECT_EQ(w.gm().StageEvent, kMax);
 }
 
 int AttributionEvents(const std::string& name) {

@@ -39,6 +39,23 @@ constexpr const char* kGoodRoot = R"({"name": "Good", "components": [{"type": "P
 const BrokenCase kBroken[] = {
     {"bad JSON", R"({"objects": [)", "not valid JSON: parse error at line 1"},
     {"unknown section", R"({"sounds": {}, "objects": []})", "unknown section \"sounds\""},
+    {"nested too deep",
+     "{\"objects\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+     "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
+     "nested deeper than 64 levels"},
+    {"position past float range", R"({"objects": [GOOD, {"name": "A", "transform":
+       {"position": [3.5e38, 0]}}]})",
+     "A: transform.position: number 3.5e+38 out of range (-1000000 to 1000000)"},
+    {"position past double range", R"({"objects": [GOOD, {"name": "A", "transform":
+       {"position": [0, -1e308]}}]})",
+     "A: transform.position: number -1e+308 out of range (-1000000 to 1000000)"},
+    {"scale out of range", R"({"objects": [GOOD, {"name": "A", "transform": {"scale": 5000}}]})",
+     "A: transform.scale: scale 5000.000000 out of range (-1000 to 1000)"},
+    {"field past float range", R"({"objects": [GOOD, {"name": "A", "components": [{"type":
+       "Probe", "fields": {"v3": [1, 2, 1e39]}}]}]})",
+     "A: Probe: v3: number 1e+39 out of range (-1000000 to 1000000)"},
+    {"control bytes in a name", R"({"objects": [GOOD, {"name": "A\u0001", "bogus": 1}]})",
+     "A\\x01: unknown key \"bogus\""},
     {"unknown component", R"({"objects": [GOOD, {"name": "A", "children": [{"name": "B",
        "components": [{"type": "Nope"}]}]}]})",
      "A/B: unknown component type \"Nope\""},

@@ -164,15 +164,19 @@ TEST(Autoplay, AReplayReachesTheSameStateFrameForFrame) {
 TEST(Autoplay, ARecordingThatIsNotOneIsRefusedWithItsLine) {
   const auto file = std::filesystem::path(FISHFLING_BINARY_DIR) / "autoplay_bad.rec";
   {
-    std::ofstream out(file);
-    out << "fishfling-recording 1\nseed 3\n10 press 1 2\n11 pres 1 2\n";
+    RecordingWriter writer;
+    std::string error;
+    const RunOrigin origin{3, SceneDigest(GameSession::DefaultScenePath()), StoredProgress()};
+    ASSERT_TRUE(writer.Open(file, origin, error)) << error;
+    writer.Write({10, PointerAction::Press, {1, 2}});
   }
+  std::ofstream(file, std::ios::app) << "11 pres 1 2\n";
   Engine engine;
   AutoplayOptions options;
   options.replayPath = file.string();
   std::string error;
   EXPECT_FALSE(InstallAutoplayer(options, error));
-  EXPECT_NE(error.find("line 4: unknown action 'pres'"), std::string::npos) << error;
+  EXPECT_NE(error.find("line 7: unknown action 'pres'"), std::string::npos) << error;
   std::filesystem::remove(file);
 }
 

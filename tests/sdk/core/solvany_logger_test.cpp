@@ -120,8 +120,8 @@ TEST(SolvanyLoggerWithoutSettings, FiltersAtWarningAndReportsTheMissingAsset) {
   const std::string missing =
       "[SOLVANY][ERROR] Found 0 or multiple SolvanySettingss in Resources folder. There should "
       "only be one.";
-  // Every use repeats the failed lookup, once per call, without recursion.
+  // The failed lookup is reported once, without recursion; the next use
+  // finds the folder unchanged and does not read or report it again.
   EXPECT_EQ(sink.Texts(),
-            (std::vector<std::string>{"NOT found, search all", missing, "NOT found, search all",
-                                      missing, "[SOLVANY][WARN] shown"}));
+            (std::vector<std::string>{"NOT found, search all", missing, "[SOLVANY][WARN] shown"}));
 }

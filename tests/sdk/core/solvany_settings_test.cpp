@@ -104,3 +104,12 @@ TEST(SettingsAssetOfTheGame, IsFoundUnderItsPath) {
   EXPECT_FALSE(settings->isTestMode);
   EXPECT_TRUE(sink.Lines().empty());
 }
+
+TEST_F(SolvanySettingsTest, ABrokenAssetIsReadAndReportedOnceWhileItStaysAsItIs) {
+  resources.Write("SolvanySettings/SolvanySettings.json", "{ \"type\": \"SolvanySettings\", ");
+  for (int use = 0; use < 5; ++use) EXPECT_EQ(SolvanySettings::Instance(), nullptr);
+  EXPECT_EQ(sink.Count("resources: "), 1);
+  EXPECT_EQ(sink.Count(kMissing), 1);
+  resources.WriteSettings("SolvanySettings/SolvanySettings.json");  // mended
+  EXPECT_NE(SolvanySettings::Instance(), nullptr);
+}

@@ -1,0 +1,111 @@
+#include "engine/resources/json_file.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/log/escaped_text.h"
+
+namespace JsonFile {
+
+namespace {
+
+// The deepest nesting of brackets outside strings. Counting before parsing
+// keeps the parser and every later walk of the value off deep recursion.
+int NestingDepth(std::string_view text) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > deepest) deepest = depth;
+      if (deepest > kMaxDepth) return deepest;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+// "[json.exception.parse_error.101] parse error at line 1, ..." without the tag.
+std::string ParseMessage(const std::string& what) {
+  std::size_t close = what.find("] ");
+  return EscapedText(close == std::string::npos ? what : what.substr(close + 2));
+}
+
+std::string SizeLimitText(std::size_t maxBytes) {
+  if (maxBytes % (std::size_t{1} << 20) == 0) return std::to_string(maxBytes >> 20) + " MiB";
+  return std::to_string(maxBytes) + " bytes";
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> Parse(std::string_view text, std::string& error) {
+  if (text.size() > kMaxBytes) {
+    error = "larger than " + SizeLimitText(kMaxBytes);
+    return std::nullopt;
+  }
+  if (NestingDepth(text) > kMaxDepth) {
+    error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    return std::nullopt;
+  }
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    error = "not valid JSON: " + ParseMessage(e.what());
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> ReadText(const std::filesystem::path& file, std::string& error,
+                                    std::size_t maxBytes) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    error = "cannot be read";
+    return std::nullopt;
+  }
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    error = "not a file";
+    return std::nullopt;
+  }
+  const auto size = std::filesystem::file_size(file, ec);
+  if (!ec && size > maxBytes) {
+    error = "larger than " + SizeLimitText(maxBytes);
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot be read";
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    error = "cannot be read";
+    return std::nullopt;
+  }
+  std::string all = std::move(text).str();
+  if (all.size() > maxBytes) {  // grew while it was read
+    error = "larger than " + SizeLimitText(maxBytes);
+    return std::nullopt;
+  }
+  return all;
+}
+
+std::optional<nlohmann::json> Read(const std::filesystem::path& file, std::string& error) {
+  std::optional<std::string> text = ReadText(file, error);
+  if (!text) return std::nullopt;
+  return Parse(*text, error);
+}
+
+}  // namespace JsonFile

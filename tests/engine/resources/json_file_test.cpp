@@ -1,0 +1,57 @@
+#include "engine/resources/json_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::string Nested(int depth) {
+  return std::string(static_cast<std::size_t>(depth), '[') +
+         std::string(static_cast<std::size_t>(depth), ']');
+}
+
+struct ParseCase {
+  std::string text;
+  std::string error;  // start of the message; empty: parsed
+};
+
+TEST(JsonFile, ParsesWithinItsLimits) {
+  const ParseCase cases[] = {
+      {R"({"a": [1, {"b": "]]]]"}]})", ""},
+      {Nested(JsonFile::kMaxDepth), ""},
+      {Nested(JsonFile::kMaxDepth + 1), "nested deeper than 64 levels"},
+      {"{\"a\": " + Nested(100000) + "}", "nested deeper than 64 levels"},
+      // Brackets inside strings, escaped quotes included, do not nest.
+      {"[\"" + std::string(100, '[') + "\\\"" + std::string(100, '{') + "\"]", ""},
+      {"{ not json", "not valid JSON: parse error at line 1, column 4"},
+      {"[\"\xff\"]", "not valid JSON: "},
+      {std::string(JsonFile::kMaxBytes + 1, ' '), "larger than 16 MiB"},
+  };
+  for (const ParseCase& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    std::string error;
+    auto value = JsonFile::Parse(c.text, error);
+    EXPECT_EQ(value.has_value(), c.error.empty());
+    EXPECT_EQ(error.substr(0, c.error.size()), c.error);
+    EXPECT_EQ(error.find('\xff'), std::string::npos) << "raw bytes echoed: " << error;
+  }
+}
+
+TEST(JsonFile, ReadsFilesButNotFoldersOrMissingOnes) {
+  const auto dir = std::filesystem::path(FISHFLING_BINARY_DIR) / "test-data" / "json-file";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "small.json") << R"({"x": 1})";
+  std::string error;
+  ASSERT_TRUE(JsonFile::Read(dir / "small.json", error)) << error;
+  EXPECT_FALSE(JsonFile::Read(dir / "missing.json", error));
+  EXPECT_EQ(error, "cannot be read");
+  EXPECT_FALSE(JsonFile::Read(dir, error));
+  EXPECT_EQ(error, "not a file");
+  EXPECT_FALSE(JsonFile::ReadText(dir / "small.json", error, 4));
+  EXPECT_EQ(error, "larger than 4 bytes");
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "app/autoplay/recording.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kProgress =
+    "STAGE=0 EVENTSTAGE=0 JUMPCOUNT=0 DEATHCOUNT=0 CLEAR=0 ENTERHELL=0 NOADS=0";
+
+// The text a writer makes for origin with events, read back whole.
+std::string Written(const RunOrigin& origin, const std::vector<RecordedPointerEvent>& events) {
+  const auto file = std::filesystem::path(FISHFLING_BINARY_DIR) / "recording_test.rec";
+  {
+    RecordingWriter writer;
+    std::string error;
+    EXPECT_TRUE(writer.Open(file, origin, error)) << error;
+    for (const auto& e : events) writer.Write(e);
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  return text.replace(text.find(from), from.size(), to);
+}
+
+TEST(Recording, WhatIsWrittenReadsBackWithLfOrCrlfLineEnds) {
+  const RunOrigin origin{7, "0123456789abcdef", kProgress};
+  const std::vector<RecordedPointerEvent> events = {{120, PointerAction::Press, {360, 400}},
+                                                    {121, PointerAction::Move, {330.5f, 1e-3f}},
+                                                    {126, PointerAction::Release, {-2, 240}}};
+  const std::string lf = Written(origin, events);
+  std::string crlf;
+  for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const std::string& text : {lf, crlf}) {
+    std::string error;
+    auto read = Recording::Parse(text, "run.rec", error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->origin.seed, 7u);
+    EXPECT_EQ(read->origin.progress, kProgress);
+    EXPECT_EQ(read->events, events);
+  }
+}
+
+struct BrokenRecording {
+  const char* what;
+  std::string text;
+  const char* error;
+};
+
+TEST(Recording, ABrokenOrEditedRecordingIsRefusedWithItsLine) {
+  const std::string good = Written({7, "0123456789abcdef", kProgress}, {});
+  const BrokenRecording cases[] = {
+      {"other version", "fishfling-recording 1\nseed 3\n", "line 1: made by another version"},
+      {"not one",
+       "\x7f"
+       "ELF\x01",
+       "line 1: not a fishfling recording"},
+      {"edited seed", Replaced(good, "seed 7", "seed 8"), "line 5: its seed, scene or progress"},
+      {"edited progress", Replaced(good, "STAGE=0 ", "STAGE=4 "), "line 5: its seed"},
+      {"seed too large", Replaced(good, "seed 7", "seed 4294967296"), "line 2: expected 'seed N'"},
+      {"no check", good.substr(0, good.find("check")), "line 4: expected 'check DIGEST'"},
+      {"unknown action", good + "10 pres 1 2\n", "line 6: unknown action 'pres'"},
+      {"raw bytes in an action", good + "10 pr\x01\xff 1 2\n",
+       "line 6: unknown action 'pr\\x01\\xff'"},
+      {"position past float", good + "10 press 1e39 2\n", "line 6: expected 'FRAME ACTION X Y'"},
+      {"position off screen", good + "10 press 2000000 2\n", "line 6: position out of range"},
+      {"negative frame", good + "-1 press 1 2\n", "line 6: expected 'FRAME ACTION X Y'"},
+      {"frames out of order", good + "10 press 1 2\n9 move 1 2\n", "line 7: frames out of order"},
+  };
+  for (const BrokenRecording& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    EXPECT_FALSE(Recording::Parse(c.text, "run.rec", error));
+    EXPECT_NE(error.find(std::string("recording run.rec: ") + c.error), std::string::npos) << error;
+  }
+}
+
+TEST(Recording, AReplayStartsOnlyWhereItWasRecorded) {
+  const RunOrigin recorded{7, "0123456789abcdef", kProgress};
+  std::string error;
+  auto recording = Recording::Parse(Written(recorded, {}), "run.rec", error);
+  ASSERT_TRUE(recording) << error;
+  EXPECT_TRUE(CheckReplayOrigin(*recording, "run.rec", recorded, error)) << error;
+
+  EXPECT_FALSE(CheckReplayOrigin(*recording, "run.rec", {7, "fedcba9876543210", kProgress}, error));
+  EXPECT_NE(error.find("another version of the game scene"), std::string::npos) << error;
+
+  const std::string later = Replaced(kProgress, "STAGE=0 ", "STAGE=3 ");
+  EXPECT_FALSE(CheckReplayOrigin(*recording, "run.rec", {7, "0123456789abcdef", later}, error));
+  EXPECT_NE(error.find("starts from progress STAGE=0"), std::string::npos) << error;
+  EXPECT_NE(error.find("holds STAGE=3"), std::string::npos) << error;
+}
+
+}  // namespace
