@@ -45,6 +45,9 @@ std::optional<Clock::time_point> FreezeAds::ParseStamp(std::string_view text) {
   if ((sign != '+' && sign != '-') || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 ||
       minute > 59 || second > 60 || offHours > 14 || offMinutes > 59)
     return std::nullopt;
+  // The store may hold any text: a year the clock cannot count in (its
+  // nanoseconds span 1678 to 2262) is not a stamp this code wrote.
+  if (year < 1970 || year > 2200) return std::nullopt;
   std::tm utc{};
   utc.tm_year = year - 1900;
   utc.tm_mon = month - 1;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/autoplay/recording.h"
@@ -22,10 +24,16 @@ const char* const kKeys[] = {"STAGE",    "EVENTSTAGE", "JUMPCOUNT", "DEATHCOUNT"
                              "CLEAR",    "ENTERHELL",  "NOADS",     "Brindlo_FreezeAds_TimeStamp",
                              "something"};
 
+// On tmpfs where there is one: the target opens a store file per input.
+std::filesystem::path Folder() {
+  std::error_code error;
+  if (std::filesystem::is_directory("/dev/shm", error)) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
 std::filesystem::path StoreFile() {
   static const std::filesystem::path file =
-      std::filesystem::temp_directory_path() /
-      ("fishfling-fuzz-store-" + std::to_string(getpid()) + ".sqlite");
+      Folder() / ("fishfling-fuzz-store-" + std::to_string(getpid()) + ".sqlite");
   return file;
 }
 
@@ -34,15 +42,30 @@ void RemoveStore() {
     std::filesystem::remove(StoreFile().string() + suffix);
 }
 
-// The store as the program makes it, then the fuzzed rows written around it.
+// The bytes of an empty store as the program makes it, made once.
+const std::string& EmptyStore() {
+  static const std::string bytes = [] {
+    RemoveStore();
+    PlayerPrefs::Open(StoreFile());
+    PlayerPrefs::Close();
+    std::ifstream in(StoreFile(), std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    RemoveStore();
+    return all.str();
+  }();
+  return bytes;
+}
+
+// An empty store with the fuzzed rows written into it, in one transaction.
 bool WriteRows(const std::uint8_t* data, std::size_t size) {
-  PlayerPrefs::Open(StoreFile());
-  PlayerPrefs::Close();
+  std::ofstream(StoreFile(), std::ios::binary) << EmptyStore();
   sqlite3* db = nullptr;
   if (sqlite3_open(StoreFile().c_str(), &db) != SQLITE_OK) {
     sqlite3_close(db);
     return false;
   }
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   sqlite3_stmt* insert = nullptr;
   sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv(key, value) VALUES (?1, ?2)", -1, &insert,
                      nullptr);
@@ -71,6 +94,7 @@ bool WriteRows(const std::uint8_t* data, std::size_t size) {
     sqlite3_reset(insert);
   }
   sqlite3_finalize(insert);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(db);
   return true;
 }
@@ -80,6 +104,7 @@ bool WriteRows(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = (Debug::SetStderr(false), true);
   (void)quiet;
+  EmptyStore();
   RemoveStore();
   if (WriteRows(data, size)) {
     PlayerPrefs::Open(StoreFile());

@@ -62,7 +62,9 @@ TEST(FreezeAds, OnlyTheStampFormIsAccepted) {
                        "2024-01-01 10:00:00",
                        "2024-01-01T10:00:00 +0000",
                        "2024-01-01 10:00:00 +00:00",
-                       "2024-01-01 10:00:0x +0000"};
+                       "2024-01-01 10:00:0x +0000",
+                       "1013-12-24 10:00:00 +0100",  // before the clock's range
+                       "9999-12-31 23:59:59 +0000"};
   for (const char* text : bad) EXPECT_FALSE(FreezeAds::ParseStamp(text).has_value()) << text;
   EXPECT_TRUE(FreezeAds::ParseStamp("2024-01-01 10:00:00 -0530").has_value());
 }
