@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
       ReportOptions report;
       report.dataDir = options.dataDir;
       report.pngFile = options.reportPng;
+      report.htmlFile = options.reportHtml;
       return RunReport(report);
     }
     case AppCommand::Validate:

@@ -135,6 +135,8 @@ ParsedOptions ParseOptions(int argc, char** argv) {
       app.add_subcommand("report", "summarise what was sent to analytics and attribution");
   report->add_option("--png", o.reportPng, "also draw the stage funnel as a bar chart")
       ->check(NotAFlag);
+  report->add_option("--html", o.reportHtml, "also write the whole report as one HTML page")
+      ->check(NotAFlag);
   report->add_option("--data-dir", o.dataDir, "where the local service stores live")
       ->check(NotEmpty);
   CLI::App* validate = app.add_subcommand("validate", "play every stage's reference fling");

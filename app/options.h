@@ -26,6 +26,7 @@ struct AppOptions {
   std::string vendorsFile;
   std::string keysFile;
   std::string reportPng;
+  std::string reportHtml;
   /// validate: half the width of the grid of drags around each reference
   /// fling whose clear share is counted ((2 N + 1)^2 drags; 0: the reference alone).
   int shareGrid = 2;

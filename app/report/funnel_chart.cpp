@@ -4,16 +4,15 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include <algorithm>
+#include <map>
 #include <memory>
+
+#include "app/report/funnel_chart_layout.h"
 
 namespace {
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr int kLeft = 56, kRight = 16, kTop = 48, kBottom = 40, kHeight = 360;
-constexpr int kMaxWidth = 4096;
-constexpr SDL_Color kBackground{255, 255, 255, 255}, kInk{40, 40, 48, 255},
-    kGrid{220, 220, 228, 255}, kTries{70, 120, 200, 255}, kClears{70, 170, 100, 255};
+constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 struct SurfaceFree {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -22,8 +21,9 @@ using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 struct FontClose {
   void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
 };
+using Font = std::unique_ptr<TTF_Font, FontClose>;
 
-/// Draws text with its top-left corner (or, when centred, its top-centre) at x, y.
+/// Draws the layout's rectangles and texts on a software surface.
 class Painter {
  public:
   explicit Painter(SDL_Surface* surface) : surface_(surface) {
@@ -31,74 +31,57 @@ class Painter {
       if (TTF_Init() != 0) return;
       ownsTtf_ = true;
     }
-    font_.reset(TTF_OpenFont(kFontPath, 12));
   }
   ~Painter() {
-    font_.reset();
+    fonts_.clear();
     if (ownsTtf_) TTF_Quit();
   }
-  void Fill(SDL_Rect rect, SDL_Color c) {
-    SDL_FillRect(surface_, &rect, SDL_MapRGBA(surface_->format, c.r, c.g, c.b, c.a));
+  void Fill(const ChartRect& r) {
+    SDL_Rect rect{r.x, r.y, r.w, r.h};
+    SDL_FillRect(surface_, &rect,
+                 SDL_MapRGBA(surface_->format, r.colour.r, r.colour.g, r.colour.b, 255));
   }
-  void Text(const std::string& text, int x, int y, bool centred = false, bool right = false) {
-    if (!font_) return;  // without the font the chart keeps its bars
-    Surface rendered(TTF_RenderUTF8_Blended(font_.get(), text.c_str(), kInk));
+  void Text(const ChartText& t) {
+    TTF_Font* font = FontOf(t.size, t.bold);
+    if (!font) return;  // without the font the chart keeps its bars
+    const ChartColour ink = funnel_colours::kInk;
+    Surface rendered(
+        TTF_RenderUTF8_Blended(font, t.text.c_str(), SDL_Color{ink.r, ink.g, ink.b, 255}));
     if (!rendered) return;
-    SDL_Rect at{x, y, rendered->w, rendered->h};
-    if (centred) at.x -= rendered->w / 2;
-    if (right) at.x -= rendered->w;
+    SDL_Rect at{t.x, t.y, rendered->w, rendered->h};
+    if (t.anchor == ChartText::Anchor::Middle) at.x -= rendered->w / 2;
+    if (t.anchor == ChartText::Anchor::End) at.x -= rendered->w;
     SDL_BlitSurface(rendered.get(), nullptr, surface_, &at);
   }
 
  private:
+  TTF_Font* FontOf(int size, bool bold) {
+    Font& font = fonts_[{size, bold}];
+    if (!font) font.reset(TTF_OpenFont(bold ? kBoldFontPath : kFontPath, size));
+    return font.get();
+  }
+
   SDL_Surface* surface_;
   bool ownsTtf_ = false;
-  std::unique_ptr<TTF_Font, FontClose> font_;
+  std::map<std::pair<int, bool>, Font> fonts_;
 };
 
 }  // namespace
 
 bool WriteFunnelChart(const std::map<int, StageCounts>& funnel, const std::filesystem::path& path,
                       std::string& error) {
-  const int stages = std::max(1, static_cast<int>(funnel.size()));
-  const int slot = std::clamp((kMaxWidth - kLeft - kRight) / stages, 6, 48);
-  const int width = std::max(480, kLeft + kRight + slot * stages);
-  Surface surface(SDL_CreateRGBSurfaceWithFormat(0, width, kHeight, 32, SDL_PIXELFORMAT_RGBA32));
+  const FunnelChartLayout chart = LayOutFunnelChart(funnel);
+  Surface surface(
+      SDL_CreateRGBSurfaceWithFormat(0, chart.width, chart.height, 32, SDL_PIXELFORMAT_RGBA32));
   if (!surface) {
     error = SDL_GetError();
     return false;
   }
-  Painter paint(surface.get());
-  paint.Fill({0, 0, width, kHeight}, kBackground);
-
-  int top = 1;
-  for (const auto& [stage, counts] : funnel) top = std::max({top, counts.tries, counts.clears});
-  const int plotHeight = kHeight - kTop - kBottom;
-  const int baseline = kTop + plotHeight;
-  paint.Fill({kLeft, kTop, width - kLeft - kRight, 1}, kGrid);
-  paint.Fill({kLeft, baseline, width - kLeft - kRight, 1}, kInk);
-  paint.Text("Stage funnel: tries and clears per stage", kLeft, 12);
-  paint.Fill({width - 150, 16, 10, 10}, kTries);
-  paint.Text("tries", width - 136, 12);
-  paint.Fill({width - 86, 16, 10, 10}, kClears);
-  paint.Text("clears", width - 72, 12);
-  paint.Text(std::to_string(top), kLeft - 6, kTop - 7, false, true);
-  paint.Text("0", kLeft - 6, baseline - 7, false, true);
-
-  const int bar = std::max(2, (slot - 4) / 2);
-  const int labelEvery = std::max(1, 28 / slot);
-  int index = 0;
-  for (const auto& [stage, counts] : funnel) {
-    const int x = kLeft + index * slot + (slot - 2 * bar) / 2;
-    const int tries = counts.tries * plotHeight / top;
-    const int clears = counts.clears * plotHeight / top;
-    paint.Fill({x, baseline - tries, bar, tries}, kTries);
-    paint.Fill({x + bar, baseline - clears, bar, clears}, kClears);
-    if (index % labelEvery == 0) paint.Text(std::to_string(stage), x + bar, baseline + 6, true);
-    ++index;
+  {
+    Painter paint(surface.get());
+    for (const ChartRect& rect : chart.rects) paint.Fill(rect);
+    for (const ChartText& text : chart.texts) paint.Text(text);
   }
-  if (funnel.empty()) paint.Text("no stages played", width / 2, kTop + plotHeight / 2, true);
-
   if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
     error = IMG_GetError();
     return false;

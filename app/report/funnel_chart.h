@@ -1,6 +1,6 @@
 #pragma once
-// The stage funnel as a bar chart in a PNG file: a pair of bars per stage
-// number, tries and clears, drawn on a software surface (no window needed).
+// The stage funnel chart (see funnel_chart_layout.h) in a PNG file, drawn on
+// a software surface (no window needed).
 
 #include <filesystem>
 #include <map>

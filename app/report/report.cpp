@@ -2,12 +2,15 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "app/report/attribution_summary.h"
 #include "app/report/event_summary.h"
 #include "app/report/funnel_chart.h"
+#include "app/report/funnel_chart_layout.h"
+#include "app/report/html_report.h"
 #include "app/report/text_table.h"
 #include "platform/analytics/analytics_event_store.h"
 
@@ -30,31 +33,37 @@ std::string UtcTime(double secondsSinceEpoch) {
   return text;
 }
 
-void PrintTable(std::ostream& out, const std::string& title, const TextTable& table) {
-  out << title << '\n';
-  if (table.Empty()) {
+void PrintSection(std::ostream& out, const HtmlSection& section) {
+  out << section.title << '\n';
+  if (section.table.Empty()) {
     out << "  (none)\n\n";
-    return;
+  } else {
+    section.table.Print(out);
+    out << '\n';
   }
-  table.Print(out);
-  out << '\n';
+  if (!section.note.empty()) out << "  " << section.note << "\n\n";
 }
 
-void PrintEvents(std::ostream& out, const EventSummary& summary, std::size_t total) {
+void AddEventSections(const EventSummary& summary, std::size_t total,
+                      std::vector<HtmlSection>& sections) {
   TextTable byName({{"event"}, {"count", Align::Right}});
   for (const auto& [name, count] : summary.byName) byName.AddRow({name, std::to_string(count)});
-  PrintTable(out, fmt::format("Analytics events by name ({} in all)", total), byName);
+  sections.push_back({fmt::format("Analytics events by name ({} in all)", total), byName, ""});
 
-  TextTable funnel({{"stage", Align::Right}, {"tries", Align::Right}, {"clears", Align::Right}});
+  TextTable funnel({{"stage", Align::Right},
+                    {"tries", Align::Right},
+                    {"clears", Align::Right},
+                    {"missed", Align::Right}});
   for (const auto& [stage, counts] : summary.funnel) {
-    funnel.AddRow(
-        {std::to_string(stage), std::to_string(counts.tries), std::to_string(counts.clears)});
+    funnel.AddRow({std::to_string(stage), std::to_string(counts.tries),
+                   std::to_string(counts.clears), std::to_string(counts.missed)});
   }
-  PrintTable(out, "Stage funnel", funnel);
+  std::string note;
   if (summary.unnumberedStageEvents > 0) {
-    out << "  " << summary.unnumberedStageEvents
-        << " Try/Clear events without a stage number are not counted\n\n";
+    note = fmt::format("{} Try/Clear events without a stage number are not counted",
+                       summary.unnumberedStageEvents);
   }
+  sections.push_back({"Stage funnel", funnel, note});
 
   TextTable ads(
       {{"format"}, {"network"}, {"impressions", Align::Right}, {"revenue (USD)", Align::Right}});
@@ -66,17 +75,17 @@ void PrintEvents(std::ostream& out, const EventSummary& summary, std::size_t tot
     revenue += counts.revenue;
   }
   if (!ads.Empty()) ads.AddRow({"all", "", std::to_string(impressions), Money(revenue)});
-  PrintTable(out, "Ad impressions", ads);
+  sections.push_back({"Ad impressions", ads, ""});
 }
 
-void PrintAttribution(std::ostream& out, const AttributionSummary& summary) {
+void AddAttributionSection(const AttributionSummary& summary, std::vector<HtmlSection>& sections) {
   TextTable milestones({{"milestone"}, {"count", Align::Right}, {"first sent (UTC)"}});
   for (const auto& [name, milestone] : summary.milestones) {
     milestones.AddRow({name, std::to_string(milestone.count), UtcTime(milestone.firstTime)});
   }
-  PrintTable(out, "Attribution milestones", milestones);
-  out << fmt::format("Attribution ad-revenue records: {}, {} USD\n\n", summary.revenueRecords,
-                     Money(summary.revenue));
+  sections.push_back({"Attribution milestones", milestones,
+                      fmt::format("Attribution ad-revenue records: {}, {} USD",
+                                  summary.revenueRecords, Money(summary.revenue))});
 }
 
 std::string StoreProblem(const char* what, const fs::path& path, const std::string& error) {
@@ -92,16 +101,18 @@ int RunReport(const ReportOptions& options) {
   std::ostream& out = *options.out;
   std::ostream& err = *options.err;
   int status = 0;
-  out << "fishfling report for " << options.dataDir.string() << "\n\n";
+  HtmlReport page;
+  page.heading = "fishfling report for " + options.dataDir.string();
+  out << page.heading << "\n\n";
 
   const fs::path analyticsPath = options.dataDir / AnalyticsEventStore::FileName;
   AnalyticsEventStore::ReadResult analytics = AnalyticsEventStore::ReadAll(analyticsPath);
   EventSummary events;
   if (analytics.ok) {
     events = Summarise(analytics.events);
-    PrintEvents(out, events, analytics.events.size());
+    AddEventSections(events, analytics.events.size(), page.sections);
   } else {
-    err << StoreProblem("analytics", analyticsPath, analytics.error) << '\n';
+    page.problems.push_back(StoreProblem("analytics", analyticsPath, analytics.error));
     status = 1;
   }
 
@@ -109,11 +120,13 @@ int RunReport(const ReportOptions& options) {
   AttributionSummary attribution;
   std::string error;
   if (ReadAttributionSummary(attributionPath, attribution, error)) {
-    PrintAttribution(out, attribution);
+    AddAttributionSection(attribution, page.sections);
   } else {
-    err << StoreProblem("attribution", attributionPath, error) << '\n';
+    page.problems.push_back(StoreProblem("attribution", attributionPath, error));
     status = 1;
   }
+  for (const HtmlSection& section : page.sections) PrintSection(out, section);
+  for (const std::string& problem : page.problems) err << problem << '\n';
 
   if (!options.pngFile.empty()) {
     if (!analytics.ok) {
@@ -125,6 +138,15 @@ int RunReport(const ReportOptions& options) {
       return 1;
     }
     out << "Stage funnel chart written to " << options.pngFile.string() << '\n';
+  }
+  if (!options.htmlFile.empty()) {
+    const FunnelChartLayout chart = LayOutFunnelChart(events.funnel);
+    if (analytics.ok) page.chart = &chart;
+    if (!WriteHtmlReport(page, options.htmlFile, error)) {
+      err << "report: cannot write " << options.htmlFile.string() << ": " << error << '\n';
+      return 1;
+    }
+    out << "Report page written to " << options.htmlFile.string() << '\n';
   }
   return status;
 }

@@ -10,6 +10,8 @@ struct ReportOptions {
   std::filesystem::path dataDir;
   /// When not empty, the stage funnel is also drawn into this PNG file.
   std::filesystem::path pngFile;
+  /// When not empty, the whole report is also written into this XHTML page.
+  std::filesystem::path htmlFile;
   /// Where the tables go, and where the one-line problems go.
   std::ostream* out = &std::cout;
   std::ostream* err = &std::cerr;

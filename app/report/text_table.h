@@ -20,6 +20,8 @@ class TextTable {
   bool Empty() const { return rows_.empty(); }
   /// Prints the title line and the rows, each line starting with indent spaces.
   void Print(std::ostream& out, int indent = 2) const;
+  const std::vector<Column>& Columns() const { return columns_; }
+  const std::vector<std::vector<std::string>>& Rows() const { return rows_; }
 
  private:
   std::vector<Column> columns_;

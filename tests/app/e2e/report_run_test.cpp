@@ -15,6 +15,7 @@ namespace {
 struct FunnelRow {
   int tries = 0;
   int clears = 0;
+  int missed = 0;
 };
 
 // The rows of the report's "Stage funnel" table, by stage number.
@@ -24,10 +25,11 @@ std::map<int, FunnelRow> Funnel(const std::string& report) {
   std::string line;
   while (std::getline(in, line) && line != "Stage funnel") {
   }
-  static const std::regex row(R"(\s*(-?\d+)\s+(\d+)\s+(\d+)\s*)");
+  static const std::regex row(R"(\s*(-?\d+)\s+(\d+)\s+(\d+)\s+(\d+)\s*)");
   std::smatch m;
   while (std::getline(in, line) && !line.empty()) {
-    if (std::regex_match(line, m, row)) rows[std::stoi(m[1])] = {std::stoi(m[2]), std::stoi(m[3])};
+    if (std::regex_match(line, m, row))
+      rows[std::stoi(m[1])] = {std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
   }
   return rows;
 }
@@ -61,6 +63,8 @@ TEST(ReportRun, AfterAnAutoplayRunThroughStagesZeroToNineTheFunnelShowsEachTryAn
     ASSERT_TRUE(funnel.count(stage)) << report.out;
     ASSERT_TRUE(tries.count(stage)) << play.out;
     EXPECT_EQ(funnel.at(stage).tries, tries.at(stage)) << report.out;
+    // Every try but the one that cleared the stage was missed.
+    EXPECT_EQ(funnel.at(stage).missed, tries.at(stage) - 1) << report.out;
     // Stage 0's clear is the first-launch report; each later one comes from
     // clearing the stage before it.
     EXPECT_EQ(funnel.at(stage).clears, 1) << report.out;

@@ -6,11 +6,13 @@
 
 #include <SDL_image.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "app/report/attribution_summary.h"
 #include "app/report/event_summary.h"
+#include "app/report/funnel_chart_layout.h"
 #include "platform/analytics/analytics_event_store.h"
 #include "platform/attribution/attribution_store.h"
 
@@ -81,10 +83,16 @@ class ReportTest : public ::testing::Test {
       ASSERT_TRUE(store.Append(record));
     }
   }
-  int Run(fs::path png = {}) {
+  int Run(fs::path png = {}, fs::path html = {}) {
     out_.str("");
     err_.str("");
-    return RunReport({dir_, std::move(png), &out_, &err_});
+    ReportOptions options;
+    options.dataDir = dir_;
+    options.pngFile = std::move(png);
+    options.htmlFile = std::move(html);
+    options.out = &out_;
+    options.err = &err_;
+    return RunReport(options);
   }
 
   fs::path dir_;
@@ -113,11 +121,12 @@ TEST_F(ReportTest, PrintsTheFunnelEventsImpressionsAndMilestones) {
   const std::string text = out_.str();
   EXPECT_EQ(err_.str(), "");
   // Aligned columns: numbers right-aligned under their titles.
-  EXPECT_THAT(text, HasSubstr("  stage  tries  clears\n"
-                              "      0      2       1\n"
-                              "      1      2       1\n"
-                              "      2      2       0\n"
-                              "   1234      1       0\n"));
+  // Missed: the tries of a stage less the clears of the next one.
+  EXPECT_THAT(text, HasSubstr("  stage  tries  clears  missed\n"
+                              "      0      2       1       1\n"
+                              "      1      2       1       2\n"
+                              "      2      2       0       2\n"
+                              "   1234      1       0       1\n"));
   EXPECT_THAT(text, HasSubstr("  Try                7\n"));
   EXPECT_THAT(text, HasSubstr("  app_open           1\n"));
   EXPECT_THAT(text, HasSubstr("  Banner        Meta                1       0.001000\n"));
@@ -159,8 +168,9 @@ TEST_F(ReportTest, UnreadableStoresGiveOneLineEachAndStayUntouched) {
 
 TEST_F(ReportTest, DrawsTheFunnelIntoAPng) {
   WriteAnalytics({Event("Try", {{"Stage", "Stage 000"}}), Event("Try", {{"Stage", "Stage 000"}}),
-                  Event("Clear", {{"Stage", "Stage 000"}}),
-                  Event("Try", {{"Stage", "Stage 001"}})});
+                  Event("Try", {{"Stage", "Stage 000"}}), Event("Clear", {{"Stage", "Stage 000"}}),
+                  Event("Try", {{"Stage", "Stage 001"}}),
+                  Event("Clear", {{"Stage", "Stage 001"}})});
   WriteAttribution({}, 0);
   const fs::path png = dir_ / "funnel.png";
   EXPECT_EQ(Run(png), 0) << err_.str();
@@ -168,18 +178,148 @@ TEST_F(ReportTest, DrawsTheFunnelIntoAPng) {
   SDL_Surface* image = IMG_Load(png.c_str());
   ASSERT_NE(image, nullptr) << IMG_GetError();
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
-  int tries = 0, clears = 0;
-  auto* pixels = static_cast<const Uint8*>(rgba->pixels);
-  for (int y = 0; y < rgba->h; ++y)
-    for (int x = 0; x < rgba->w; ++x) {
-      const Uint8* p = pixels + y * rgba->pitch + x * 4;
-      tries += p[0] == 70 && p[1] == 120 && p[2] == 200;
-      clears += p[0] == 70 && p[1] == 170 && p[2] == 100;
-    }
-  // Bars scale with the counts: tries 2 + 1, clears 1 (plus the two legend swatches).
-  EXPECT_NEAR(static_cast<double>(tries - 100) / (clears - 100), 3.0, 0.1);
+  auto count = [&](ChartColour c) {
+    int n = 0;
+    auto* pixels = static_cast<const Uint8*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y)
+      for (int x = 0; x < rgba->w; ++x) {
+        const Uint8* p = pixels + y * rgba->pitch + x * 4;
+        n += p[0] == c.r && p[1] == c.g && p[2] == c.b;
+      }
+    return n - 100;  // less the legend's swatch
+  };
+  // Bars scale with the counts: tries 3 + 1, clears 1 + 1, missed 2 + 1.
+  const double tries = count(funnel_colours::kTries), clears = count(funnel_colours::kClears),
+               missed = count(funnel_colours::kMissed);
+  ASSERT_GT(clears, 0);
+  EXPECT_NEAR(tries / clears, 2.0, 0.05);
+  EXPECT_NEAR(missed / clears, 1.5, 0.05);
+  EXPECT_EQ(rgba->w, LayOutFunnelChart({{0, {}}, {1, {}}}).width);
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(image);
+}
+
+TEST(FunnelChartLayout, StaysReadableFromOneStageToMany) {
+  for (int stages : {0, 1, 8, 40, 400}) {
+    std::map<int, StageCounts> funnel;
+    for (int stage = 0; stage < stages; ++stage) funnel[stage] = {40 - stage % 40, 30, 10 + stage};
+    const FunnelChartLayout chart = LayOutFunnelChart(funnel);
+    SCOPED_TRACE(stages);
+    EXPECT_GE(chart.width, kFunnelChartMinWidth);
+    EXPECT_LE(chart.width, stages <= 40 ? kFunnelChartMaxWidth : 4 * stages + 100);
+    for (const ChartRect& r : chart.rects) {
+      EXPECT_GE(r.x, 0);
+      EXPECT_LE(r.x + r.w, chart.width);
+      EXPECT_GE(r.y, 0);
+      EXPECT_LE(r.y + r.h, chart.height);
+    }
+    std::vector<int> stageLabels;
+    bool title = false, stageAxis = false, valueAxis = false;
+    for (const ChartText& t : chart.texts) {
+      title |= t.text == "Stage funnel";
+      stageAxis |= t.text == "stage";
+      valueAxis |= t.text == "flings";
+      EXPECT_GE(t.size, 12) << t.text;
+      if (t.anchor == ChartText::Anchor::Middle && t.y > chart.height - 64 &&
+          t.y < chart.height - 40)
+        stageLabels.push_back(t.x);
+    }
+    EXPECT_TRUE(title && stageAxis && valueAxis);
+    for (std::size_t i = 1; i < stageLabels.size(); ++i)
+      EXPECT_GE(stageLabels[i] - stageLabels[i - 1], 22);  // labels never run into each other
+    // Up to 40 stages every stage is labelled.
+    if (stages <= 40) {
+      EXPECT_EQ(static_cast<int>(stageLabels.size()), stages);
+    }
+  }
+}
+
+TEST(FunnelChartLayout, AHardStageStandsOutByItsMissedBar) {
+  const FunnelChartLayout chart =
+      LayOutFunnelChart({{0, {4, 1, 0}}, {1, {20, 4, 19}}, {2, {2, 1, 1}}});
+  int tallestMissed = 0, tallestMissedX = -1, tallestTriesX = -1, tallestTries = 0;
+  for (const ChartRect& r : chart.rects) {
+    if (r.colour.r == funnel_colours::kMissed.r && r.h > tallestMissed && r.w < 20)
+      tallestMissed = r.h, tallestMissedX = r.x;
+    if (r.colour.b == funnel_colours::kTries.b && r.colour.r == funnel_colours::kTries.r &&
+        r.h > tallestTries && r.w < 20)
+      tallestTries = r.h, tallestTriesX = r.x;
+  }
+  // Stage 1's missed bar stands right beside its tries bar and is nearly as tall.
+  EXPECT_GT(tallestMissedX, tallestTriesX);
+  EXPECT_LT(tallestMissedX - tallestTriesX, 40);
+  EXPECT_NEAR(double(tallestMissed) / tallestTries, 19.0 / 20.0, 0.02);
+}
+
+// Parses the page with a real XML parser and checks that every expected
+// name is the whole text of a table cell. Exit status 0 when both hold.
+constexpr const char* kCheckPage = R"(
+import sys, xml.etree.ElementTree as E
+page = E.parse(sys.argv[1])
+ns = '{http://www.w3.org/1999/xhtml}'
+cells = {''.join(td.itertext()) for td in page.iter(ns + 'td')}
+assert page.find('.//{http://www.w3.org/2000/svg}svg') is not None, 'no chart'
+expected = open(sys.argv[2], encoding='utf-8').read().split('\n')
+missing = [n for n in expected if n and n not in cells]
+if missing: sys.exit('missing: %r' % missing)
+)";
+
+TEST_F(ReportTest, WritesOneWellFormedPageWithEveryEventName) {
+  const std::vector<std::string> names = {"app_open",
+                                          "<script>alert('x')</script>",
+                                          "a & b \"quoted\"",
+                                          "]]> --> <!--",
+                                          "na\xC3\xAFve \xE2\x9C\x93",
+                                          "Try",
+                                          "Clear",
+                                          "ad_impression"};
+  std::vector<AnalyticsEventRecord> events;
+  for (const std::string& name : names) {
+    if (name == "Try" || name == "Clear") {
+      events.push_back(Event(name, {{"Stage", "Stage 003"}}));
+    } else if (name == "ad_impression") {
+      events.push_back(Impression("Banner", "<b>Net</b>", 0.5));
+    } else {
+      events.push_back(Event(name, {}));
+    }
+  }
+  events.push_back(Event("bell\x07 and a broken \xC3 byte", {}));
+  WriteAnalytics(events);
+  WriteAttribution({"Stage_10"}, 1);
+  const fs::path page = dir_ / "report.html", expected = dir_ / "expected.txt";
+  {
+    std::ofstream out(expected);
+    for (const std::string& name : names) out << name << '\n';
+    out << "bell\xEF\xBF\xBD and a broken \xEF\xBF\xBD byte\n<b>Net</b>\nStage_10\n";
+  }
+  ASSERT_EQ(Run({}, page), 0) << err_.str();
+  EXPECT_THAT(out_.str(), HasSubstr("Report page written to " + page.string()));
+
+  const fs::path script = dir_ / "check.py";
+  std::ofstream(script) << kCheckPage;
+  const std::string command =
+      "python3 '" + script.string() + "' '" + page.string() + "' '" + expected.string() + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+
+  std::ifstream in(page);
+  const std::string html(std::istreambuf_iterator<char>(in), {});
+  EXPECT_THAT(html, Not(HasSubstr("<script")));  // escaped, never markup
+  for (const char* external : {"src=", "href=", "url(", "@import"})
+    EXPECT_THAT(html, Not(HasSubstr(external))) << external;
+}
+
+TEST_F(ReportTest, APageWithoutStoresNamesTheProblemAndAPageThatCannotBeWrittenIsOneLine) {
+  const fs::path page = dir_ / "report.html";
+  EXPECT_EQ(Run({}, page), 1);
+  std::ifstream in(page);
+  const std::string html(std::istreambuf_iterator<char>(in), {});
+  EXPECT_THAT(html, HasSubstr("no analytics store at"));
+  EXPECT_THAT(html, Not(HasSubstr("<svg")));
+
+  WriteAnalytics({});
+  WriteAttribution({}, 0);
+  EXPECT_EQ(Run({}, dir_ / "no-such-folder" / "report.html"), 1);
+  EXPECT_THAT(err_.str(), HasSubstr("report: cannot write"));
 }
 
 TEST_F(ReportTest, APngThatCannotBeWrittenIsOneLine) {
