@@ -130,6 +130,12 @@ void Engine::RunAfterFirstSceneLoad(std::function<void()> fn) {
   hooks.pending.push_back(std::move(fn));
 }
 
+void Engine::ForgetFirstSceneLoad() {
+  FirstSceneHooks& hooks = Hooks();
+  hooks.fired = false;
+  hooks.pending.clear();
+}
+
 void Engine::NotifySceneLoaded(Scene&) {
   FirstSceneHooks& hooks = Hooks();
   if (hooks.fired) return;

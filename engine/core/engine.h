@@ -94,6 +94,11 @@ class Engine {
   /// Runs fn once per process after the first scene of the process has been
   /// attached (or at once if that has happened already).
   static void RunAfterFirstSceneLoad(std::function<void()> fn);
+  /// Forgets the first scene and drops the calls still waiting for one, so
+  /// the next scene loaded counts as the first: for a process that starts
+  /// over (test fixtures), whose layers then register their start-up calls
+  /// again.
+  static void ForgetFirstSceneLoad();
   /// Called by the scene loader when a scene has finished loading.
   void NotifySceneLoaded(Scene& scene);
 

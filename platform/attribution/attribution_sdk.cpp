@@ -54,6 +54,8 @@ void AttributionSdk::Configure(AttributionConfig config) {
   ServiceState& s = State();
   std::lock_guard lock(s.mutex);
   s.store.reset();
+  s.records.clear();
+  s.initialized = false;
   if (!config.dataDirectory.empty()) {
     s.store = std::make_unique<AttributionStore>(config.dataDirectory / AttributionStore::FileName);
   }

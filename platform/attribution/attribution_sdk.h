@@ -32,7 +32,8 @@ class AttributionSdk : public Component {
   void Awake() override;
   void OnDestroy() override;
 
-  /// Replaces the configuration and opens the store. Call before the first record.
+  /// Replaces the configuration and opens the store, starting afresh (the
+  /// records kept in memory are dropped). Call before the first record.
   static void Configure(AttributionConfig config);
   /// Closes the store, saving the records it still keeps; later records are
   /// kept in memory only until the next Configure.

@@ -16,7 +16,10 @@ MediationService& MediationService::Get() {
 void MediationService::Configure(MediationProfile profile, ServiceThreadMode mode) {
   ProcessSingleton<MediationService>::MakeOrChange(
       [&] { return new MediationService(profile, mode); },
-      [&](MediationService& service) { service.simulation_->Reconfigure(profile, mode); });
+      [&](MediationService& service) {
+        service.simulation_->Reconfigure(profile, mode);
+        service.UpdateSettings([](MediationSettings& settings) { settings = {}; });
+      });
 }
 
 MediationService::MediationService(MediationProfile profile, ServiceThreadMode mode)

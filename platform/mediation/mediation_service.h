@@ -47,9 +47,9 @@ class MediationService {
   /// The process's service, made on first use with the default profile in
   /// Stepped mode.
   static MediationService& Get();
-  /// Sets the profile and the threading mode. Call it once, on the main
-  /// thread, before anything uses the service; a change of mode later drops
-  /// the tasks still pending.
+  /// Sets the profile and the threading mode and starts the service afresh:
+  /// what it was asked before (units, shows, pending callbacks, settings) is
+  /// dropped. Call it on the main thread, before anything uses the service.
   static void Configure(MediationProfile profile,
                         ServiceThreadMode mode = ServiceThreadMode::Stepped);
 

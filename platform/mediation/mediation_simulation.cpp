@@ -91,7 +91,9 @@ MediationSimulation::MediationSimulation(MediationProfile profile, ServiceThread
       rng_(profile_.seed),
       thread_(std::make_unique<ServiceThread>("mediation", mode)) {}
 
-MediationSimulation::~MediationSimulation() = default;
+MediationSimulation::~MediationSimulation() {
+  thread_.reset();  // joined first: its last task may still use the ads
+}
 
 void MediationSimulation::Reconfigure(MediationProfile profile, ServiceThreadMode mode) {
   std::unique_ptr<ServiceThread> old;
@@ -99,12 +101,14 @@ void MediationSimulation::Reconfigure(MediationProfile profile, ServiceThreadMod
     std::lock_guard lock(mutex_);
     rng_.seed(profile.seed);
     profile_ = std::move(profile);
-    if (thread_->mode() != mode) {
-      old = std::move(thread_);
-      thread_ = std::make_unique<ServiceThread>("mediation", mode);
-    }
+    old = std::move(thread_);
+    thread_ = std::make_unique<ServiceThread>("mediation", mode);
   }
   old.reset();  // joined outside the lock: its last task may still need it
+  std::lock_guard lock(mutex_);
+  ads_ = Ads{};
+  nextShowId_ = 1;
+  nextCreative_ = 1;
 }
 
 const MediationFormatProfile& MediationSimulation::FormatProfile(MediationAdFormat format) const {

@@ -88,8 +88,8 @@ class MediationSimulation {
 
   MediationSimulation(MediationProfile profile, ServiceThreadMode mode);
   ~MediationSimulation();
-  /// Takes a new profile (and reseeds); a change of mode starts a new
-  /// callback thread and drops the tasks still pending.
+  /// Starts afresh with a new profile (reseeded) on a new callback thread:
+  /// the tasks still pending, the units, the shows and the records are dropped.
   void Reconfigure(MediationProfile profile, ServiceThreadMode mode);
 
   /// The unit's key in Ads::units.

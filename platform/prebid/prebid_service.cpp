@@ -20,12 +20,15 @@ void PrebidService::Reconfigure(PrebidProfile profile, ServiceThreadMode mode) {
     std::lock_guard lock(mutex_);
     rng_.seed(profile.seed);
     profile_ = std::move(profile);
-    if (thread_->mode() != mode) {
-      old = std::move(thread_);
-      thread_ = std::make_unique<ServiceThread>("prebid", mode);
-    }
+    old = std::move(thread_);
+    thread_ = std::make_unique<ServiceThread>("prebid", mode);
   }
   old.reset();  // joined outside the lock: its last task may still need it
+  std::lock_guard lock(mutex_);
+  initialized_ = false;
+  settings_ = {};
+  forced_.clear();
+  requests_.clear();
 }
 
 PrebidService::PrebidService(PrebidProfile profile, ServiceThreadMode mode)

@@ -40,7 +40,8 @@ class PrebidService {
 
   /// The process's service, made on first use with the default profile in Stepped mode.
   static PrebidService& Get();
-  /// Sets the profile and the threading mode; call once, before first use.
+  /// Sets the profile and the threading mode and starts the service afresh
+  /// (settings, records and pending answers dropped); call before first use.
   static void Configure(PrebidProfile profile, ServiceThreadMode mode = ServiceThreadMode::Stepped);
 
   /// Starts the service for an app ID (kept in memory only).

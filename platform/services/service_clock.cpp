@@ -72,6 +72,10 @@ void ServiceClock::Advance(double seconds) {
     if (t->mode() == ServiceThreadMode::FreeRunning) t->Wake();
 }
 
+void ServiceClock::Restart() {
+  CurrentTime().store(0);
+}
+
 void ServiceClock::AdvanceBy(double seconds) {
   Advance(Now() + seconds);
 }

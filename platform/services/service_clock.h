@@ -22,6 +22,9 @@ class ServiceClock {
   static void Advance(double seconds);
   /// Advance(Now() + seconds).
   static void AdvanceBy(double seconds);
+  /// Back to 0, as at start-up: for a process that starts over (test
+  /// fixtures). Tasks still pending on stepped threads keep their due times.
+  static void Restart();
   /// Makes the current engine advance the clock once per frame. Main thread;
   /// does nothing without an engine, or when already attached.
   static void AttachToEngine();

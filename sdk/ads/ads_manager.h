@@ -95,6 +95,8 @@ class AdsManager {
   static AdType ActiveAdTypes() { return static_cast<AdType>(_activeAdTypes.load()); }
 
  private:
+  // The fixtures' reset entry (sdk/bootstrap/sdk_state_reset.h).
+  friend void ResetSdkState();
   static Routine InitializeRoutine();
 
   static inline bool _isInitializeRequested = false;

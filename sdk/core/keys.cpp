@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <mutex>
+
 #include "engine/log/escaped_text.h"
 #include "engine/log/log.h"
 #include "engine/resources/json_file.h"
@@ -65,12 +67,37 @@ Loaded Load() {
   return loaded;
 }
 
+struct Cache {
+  std::mutex mutex;
+  bool read = false;
+  Loaded loaded;
+};
+
+Cache& TheCache() {
+  static Cache cache;
+  return cache;
+}
+
+// Read at first use; a later read fills the same strings, so references
+// handed out stay valid.
 const Loaded& Values() {
-  static const Loaded loaded = Load();
-  return loaded;
+  Cache& cache = TheCache();
+  std::lock_guard lock(cache.mutex);
+  if (!cache.read) {
+    Loaded fresh = Load();
+    for (int i = 0; i < 3; ++i) cache.loaded.values[i] = std::move(fresh.values[i]);
+    cache.read = true;
+  }
+  return cache.loaded;
 }
 
 }  // namespace
+
+void Keys::Forget() {
+  Cache& cache = TheCache();
+  std::lock_guard lock(cache.mutex);
+  cache.read = false;
+}
 
 const std::string& Keys::SOLVANY_MAX_KEY() {
   return Values().values[0];

@@ -43,6 +43,13 @@ class Keys {
   /// ParseKeysFile of the file's contents; error also says when it cannot be read.
   static std::optional<std::map<std::string, std::string>> ReadKeysFile(
       const std::filesystem::path& file, std::string& error);
+
+ private:
+  // The fixtures' reset entry (sdk/bootstrap/sdk_state_reset.h).
+  friend void ResetSdkState();
+  /// The values are read once, at first use; after this the next use reads
+  /// the environment and the keys file again.
+  static void Forget();
 };
 
 }  // namespace Brindlo

@@ -50,6 +50,8 @@ class MainThreadDispatcher : public Component {
   int PendingCount();
 
  private:
+  // The fixtures' reset entry (sdk/bootstrap/sdk_state_reset.h).
+  friend void ResetSdkState();
   static bool IsLive(const MainThreadDispatcher* dispatcher);
   static std::atomic<MainThreadDispatcher*> _instance;
   // The life tokens of the registered dispatcher and its object: read

@@ -49,6 +49,8 @@ class SolvanySettings {
   static void FromJson(const nlohmann::json& data, SolvanySettings& settings);
 
  private:
+  // The fixtures' reset entry (sdk/bootstrap/sdk_state_reset.h).
+  friend void ResetSdkState();
   static SolvanySettings* Lookup();
   static std::atomic<SolvanySettings*> _instance;
 };

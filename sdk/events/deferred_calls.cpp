@@ -10,7 +10,11 @@ DeferredCalls::Node* DeferredCalls::Closed() {
 }
 
 DeferredCalls::~DeferredCalls() {
-  Node* node = head_.load(std::memory_order_acquire);
+  Reopen();
+}
+
+void DeferredCalls::Reopen() {
+  Node* node = head_.exchange(nullptr, std::memory_order_acq_rel);
   while (node != nullptr && node != Closed()) {
     Node* next = node->next;
     delete node;

@@ -36,6 +36,9 @@ class DeferredCalls {
   int ReplayAndClose();
   /// True once ReplayAndClose has finished.
   bool IsClosed() const;
+  /// Drops the held calls and opens the list again, as new. Only while no
+  /// thread defers or replays.
+  void Reopen();
 
  private:
   struct Node {

@@ -49,6 +49,8 @@ class EventTracker {
   static bool IsReady() { return _isInitialized.load(); }
 
  private:
+  // The fixtures' reset entry (sdk/bootstrap/sdk_state_reset.h).
+  friend void ResetSdkState();
   static void TrackInterstitialAdRevenue(const std::string& adUnitID,
                                          const MediationAdInfo& adInfo);
   static void TrackRewardedAdRevenue(const std::string& adUnitID, const MediationAdInfo& adInfo);

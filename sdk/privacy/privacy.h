@@ -39,6 +39,8 @@ class Privacy {
   static Brindlo::AttAuthorizationStatus CurrentStatus() { return _attAuthorizationStatus; }
 
  private:
+  // The fixtures' reset entry (sdk/bootstrap/sdk_state_reset.h).
+  friend void ResetSdkState();
   static void Initialize(Brindlo::AttAuthorizationStatus authorizationStatus);
   static int GetGDPRApplicable();
   static std::string GetTCF2String();

@@ -187,8 +187,10 @@ TEST(FishControllerFling, EveryReleaseOutsideHellModeReportsATry) {
   {
     GameWorld w;
     w.Load();
-    Brindlo::Solvany::isInitialized = true;
     w.engine.NotifySceneLoaded(*w.session.scene());
+    // The end of the bootstrap's main-thread step: the tracker's start goes on.
+    Brindlo::Solvany::isInitialized = true;
+    Brindlo::Solvany::onSolvanyInitialized.InvokeOnce();
     ServiceClock::AdvanceBy(profile.checkDelaySeconds);
     ASSERT_TRUE(Brindlo::EventTracker::IsReady());
     w.Run(1.0);

@@ -1,6 +1,9 @@
 #pragma once
 // The fixture of the game tests: an engine with the real game scene loaded
-// on a test clock (frames of 1/60 s), an empty store and a captured log.
+// on a test clock (frames of 1/60 s) and a captured log. The store is the
+// in-memory one, empty when each test starts (testing/fresh_process_each_test.cpp
+// is linked in): a test writes what the launch should find before it builds
+// its world.
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

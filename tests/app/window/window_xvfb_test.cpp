@@ -117,6 +117,9 @@ class WindowUnderXvfb : public ::testing::Test {
     options.screenshotDir = shots.path;
     StartVideoWithoutSystemLeakReports();
   }
+  // SDL's connection goes before its display does: the next test of this
+  // process starts a display of its own.
+  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
   std::unique_ptr<XvfbDisplay> display;
   TempFolder shots;
   WindowOptions options;

@@ -36,6 +36,8 @@ class ResourcesTest : public ::testing::Test {
     dir.Write("levels/notes.txt", R"({"type": "LevelTuning", "stages": 1})");
     dir.Write("other/extra.json", R"({"type": "LevelTuning", "stages": 5})");
   }
+  ~ResourcesTest() override { Resources::SetRoot(defaultRoot); }
+  const std::filesystem::path defaultRoot = Resources::Root();
   TempDir dir;
 };
 

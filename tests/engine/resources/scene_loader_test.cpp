@@ -17,10 +17,12 @@ class SceneLoaderTest : public ::testing::Test {
     Resources::SetRoot(dir.path() / "resources");
     Calls().clear();
   }
+  ~SceneLoaderTest() override { Resources::SetRoot(defaultRoot); }
   bool Load(const std::string& text) {
     return SceneManager::LoadSceneFile(dir.Write("s.json", text));
   }
 
+  const std::filesystem::path defaultRoot = Resources::Root();
   ComponentRegistry registry;
   TempDir dir;
   Engine engine;
@@ -232,6 +234,7 @@ TEST_F(SceneLoaderTest, ReadsHierarchyTransformAndActiveFlags) {
 }
 
 TEST_F(SceneLoaderTest, FirstSceneLoadHooksRunAfterAttach) {
+  Engine::ForgetFirstSceneLoad();  // an earlier test of this process loaded one
   bool sawScene = false;
   Engine::RunAfterFirstSceneLoad([&] { sawScene = Engine::Get().Find("Root") != nullptr; });
   ASSERT_TRUE(Load(R"({"objects": [{"name": "Root"}]})"));

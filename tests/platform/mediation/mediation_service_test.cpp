@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -51,9 +52,14 @@ class Recorder {
         {this, [this](const std::string& id, const MediationReward&, const MediationAdInfo&) {
            Add("RV.reward:" + id);
          }});
+    removers_.push_back([this, &r] { r.OnAdReceivedRewardEvent.Remove({this, nullptr}); });
     Ad(b.OnAdLoadedEvent, "BN.loaded");
     Failed(b.OnAdLoadFailedEvent, "BN.loadFailed");
     Ad(b.OnAdRevenuePaidEvent, "BN.revenue");
+  }
+  // The callbacks are the process's: a later test must not reach this one.
+  ~Recorder() {
+    for (auto& remove : removers_) remove();
   }
   std::vector<std::string> Take() {
     std::lock_guard lock(mutex_);
@@ -78,7 +84,12 @@ class Recorder {
     entries_.push_back(std::move(e));
     threads_.push_back(std::this_thread::get_id());
   }
+  template <class E>
+  void Removing(E& event) {
+    removers_.push_back([this, &event] { event.Remove({this, nullptr}); });
+  }
   void Ad(MediationAdEvent& event, std::string name) {
+    Removing(event);
     event.Add({this, [this, name](const std::string& id, const MediationAdInfo& ad) {
                  {
                    std::lock_guard lock(mutex_);
@@ -88,6 +99,7 @@ class Recorder {
                }});
   }
   void Failed(MediationLoadFailedEvent& event, std::string name) {
+    Removing(event);
     event.Add({this, [this, name](const std::string& id, const MediationErrorInfo& e) {
                  {
                    std::lock_guard lock(mutex_);
@@ -97,6 +109,7 @@ class Recorder {
                }});
   }
   void DisplayFailed(MediationDisplayFailedEvent& event, std::string name) {
+    Removing(event);
     event.Add({this, [this, name](const std::string& id, const MediationErrorInfo& e,
                                   const MediationAdInfo&) {
                  {
@@ -106,6 +119,7 @@ class Recorder {
                  Add(name + ":" + id);
                }});
   }
+  std::vector<std::function<void()>> removers_;
   std::mutex mutex_;
   std::vector<std::string> entries_;
   std::vector<std::thread::id> threads_;
@@ -115,7 +129,10 @@ class Recorder {
 
 class MediationServiceThread : public ::testing::Test {
  protected:
-  void SetUp() override { MediationService::Configure(TestProfile()); }
+  void SetUp() override {
+    ServiceClock::Restart();
+    MediationService::Configure(TestProfile());
+  }
   MediationService& service = MediationService::Get();
   Recorder recorder;
   using V = std::vector<std::string>;
@@ -125,6 +142,10 @@ TEST_F(MediationServiceThread, InitialisationEndsInTheReadyEventOnTheCallbackThr
   std::thread::id readyOn;
   MediationService::OnSdkInitializedEvent.Add(
       {this, [&](const MediationSdkConfiguration&) { readyOn = std::this_thread::get_id(); }});
+  struct Unsubscribe {
+    const void* key;
+    ~Unsubscribe() { MediationService::OnSdkInitializedEvent.Remove({key, nullptr}); }
+  } unsubscribe{this};
   service.UpdateSettings([](MediationSettings& settings) {
     settings.consent.hasUserConsent = true;
     settings.consent.doNotSell = false;
@@ -260,6 +281,12 @@ TEST_F(MediationServiceThread, AThrowingHandlerIsLoggedAndLaterCallbacksStillArr
   MediationService::InterstitialCallbacks.OnAdLoadedEvent.Add(
       {&log,
        [](const std::string&, const MediationAdInfo&) { throw std::runtime_error("handler"); }});
+  struct Unsubscribe {
+    const void* key;
+    ~Unsubscribe() {
+      MediationService::InterstitialCallbacks.OnAdLoadedEvent.Remove({key, nullptr});
+    }
+  } unsubscribe{&log};
   service.LoadInterstitial("is1");
   ServiceClock::Advance(1.0);
   service.ShowInterstitial("is1");

@@ -40,6 +40,7 @@ class PrebidServiceThread : public ::testing::Test {
     PrebidProfile p;
     p.latencyMin = p.latencyMax = 0.5;
     p.bidRate = 1.0;
+    ServiceClock::Restart();
     PrebidService::Configure(p);
   }
   PrebidService& service = PrebidService::Get();

@@ -21,7 +21,13 @@ struct Trace {
   }
 };
 
-TEST(ServiceClockThread, SteppedTasksRunInDueOrderOnTheirOwnThreadsOnlyWhenAdvanced) {
+// Every test starts with the clock at 0, as a process of its own would.
+class ServiceClockThread : public ::testing::Test {
+ protected:
+  void SetUp() override { ServiceClock::Restart(); }
+};
+
+TEST_F(ServiceClockThread, SteppedTasksRunInDueOrderOnTheirOwnThreadsOnlyWhenAdvanced) {
   ServiceThread a("a", ServiceThreadMode::Stepped);
   ServiceThread b("b", ServiceThreadMode::Stepped);
   Trace trace;
@@ -45,7 +51,7 @@ TEST(ServiceClockThread, SteppedTasksRunInDueOrderOnTheirOwnThreadsOnlyWhenAdvan
   EXPECT_EQ(a.PendingCount(), 1);
 }
 
-TEST(ServiceClockThread, ATaskThatThrowsIsLoggedAndTheThreadGoesOn) {
+TEST_F(ServiceClockThread, ATaskThatThrowsIsLoggedAndTheThreadGoesOn) {
   ServiceThread a("a", ServiceThreadMode::Stepped);
   bool ranAfter = false;
   a.Post([] { throw std::runtime_error("boom"); });
@@ -54,7 +60,7 @@ TEST(ServiceClockThread, ATaskThatThrowsIsLoggedAndTheThreadGoesOn) {
   EXPECT_TRUE(ranAfter);
 }
 
-TEST(ServiceClockThread, FreeRunningThreadRunsOnceTheClockHasPassed) {
+TEST_F(ServiceClockThread, FreeRunningThreadRunsOnceTheClockHasPassed) {
   ServiceThread free("free", ServiceThreadMode::FreeRunning);
   std::promise<double> ran;
   free.PostAfter(1.0, [&] { ran.set_value(ServiceClock::Now()); });

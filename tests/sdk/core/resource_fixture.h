@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/resources/resources.h"
 #include "sdk/core/resource_assets.h"
 
 class ResourceFolder {
@@ -20,7 +21,10 @@ class ResourceFolder {
     std::filesystem::create_directories(root_);
     SetResourcesRoot(root_);
   }
-  ~ResourceFolder() { std::filesystem::remove_all(root_); }
+  ~ResourceFolder() {
+    SetResourcesRoot(previous_);  // the next test finds the root it started with
+    std::filesystem::remove_all(root_);
+  }
 
   /// Writes text to resources/relative, creating its folders.
   void Write(const std::string& relative, const std::string& text) const {
@@ -35,5 +39,6 @@ class ResourceFolder {
   const std::filesystem::path& root() const { return root_; }
 
  private:
+  const std::filesystem::path previous_ = Resources::Root();
   std::filesystem::path root_;
 };
