@@ -143,6 +143,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     transform_->localScale = {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
                               div(worldScale.z, parentScale.z)};
   }
+  // A new parent moves the world pose even when the local values stay.
+  transform_->MarkChanged();
   RefreshActive();
 }
 

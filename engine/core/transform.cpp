@@ -13,7 +13,24 @@ Vec3 Divide(Vec3 v, Vec3 s) {
   auto safe = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
   return {safe(v.x, s.x), safe(v.y, s.y), safe(v.z, s.z)};
 }
+// Main thread only, like the transforms; shared by every engine of the
+// process so that stamps never repeat.
+std::uint64_t lastStamp = 0;
 }  // namespace
+
+std::uint64_t Transform::ChangeStamp() const {
+  if (!(localPosition == seenPosition_) || !(localEulerAngles == seenEulerAngles_) ||
+      !(localScale == seenScale_))
+    MarkChanged();
+  return stamp_;
+}
+
+void Transform::MarkChanged() const {
+  seenPosition_ = localPosition;
+  seenEulerAngles_ = localEulerAngles;
+  seenScale_ = localScale;
+  stamp_ = ++lastStamp;
+}
 
 Transform* Transform::parent() const {
   GameObject* p = gameObject().parent();

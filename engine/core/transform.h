@@ -3,6 +3,8 @@
 // its parent. Rotation is about the world z axis (the play is in the x-y
 // plane); x and y Euler angles are kept for presentation only.
 
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -33,4 +35,17 @@ class Transform : public Component {
   Transform* parent() const;
   int childCount() const;
   Transform& GetChild(int index) const;
+
+  /// A change counter: an engine-wide stamp of the last change of this
+  /// transform's local values, or of its parent, that was noticed. A reader
+  /// that finds a larger stamp than the one it saw knows the pose may have
+  /// moved; the same stamp means nothing changed. Noticing compares the local
+  /// values with those of the last call, so direct writes to the fields count.
+  std::uint64_t ChangeStamp() const;
+
+ private:
+  friend class GameObject;
+  void MarkChanged() const;
+  mutable Vec3 seenPosition_, seenEulerAngles_, seenScale_{1, 1, 1};
+  mutable std::uint64_t stamp_ = 0;
 };

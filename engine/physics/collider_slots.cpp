@@ -164,6 +164,7 @@ void PhysicsSimulation::Rebuild(int id, bool allowInPlace) {
   s.contactObject = owner ? &owner->gameObject() : &c->gameObject();
   s.onBodyObject = owner && &owner->gameObject() == &c->gameObject();
 
+  s.syncedStamp = ChainStamp(c->transform());
   WorldFrame frame = FrameOf(c->transform());
   Placement at;
   if (bodyId) {
@@ -279,9 +280,21 @@ void PhysicsSimulation::ApplyFixtureSettings(ColliderSlot& s, const Collider& c)
 
 void PhysicsSimulation::SyncColliders() {
   // Static pieces mostly come in runs under one stage object: read its
-  // placement once per run. Nothing in this loop moves a transform.
+  // placement and change stamp once per run. Nothing in this loop moves a
+  // transform.
   const GameObject* memoParent = nullptr;
   WorldMatrix memo;
+  const GameObject* stampParent = nullptr;
+  std::uint64_t parentStamp = 0;
+  auto chainStamp = [&](const Transform& t) {
+    const GameObject* up = t.gameObject().parent();
+    if (!up) return t.ChangeStamp();
+    if (up != stampParent) {
+      parentStamp = ChainStamp(up->transform());
+      stampParent = up;
+    }
+    return std::max(t.ChangeStamp(), parentStamp);
+  };
   auto frameOf = [&](const Transform& t) {
     const GameObject* up = t.gameObject().parent();
     if (!up) return FrameOf(t);
@@ -306,6 +319,10 @@ void PhysicsSimulation::SyncColliders() {
     if (s.onBodyObject) {
       if (ScaleOf(*s.transform) != s.synced.scale) Rebuild(s.id, true);
     } else if (!s.bodyId) {
+      // Unmoved since the last sync: nothing to compare.
+      const std::uint64_t stamp = chainStamp(*s.transform);
+      if (stamp == s.syncedStamp) continue;
+      s.syncedStamp = stamp;
       WorldFrame f = frameOf(*s.transform);
       if (f.scale != s.synced.scale) {
         Rebuild(s.id, true);

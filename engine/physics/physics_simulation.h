@@ -113,6 +113,8 @@ struct ColliderSlot {
   /// Static: the object's world frame. On a body: the frame relative to the
   /// body's object (scale: the object's world scale).
   WorldFrame synced;
+  /// Static: the ChainStamp of the transform when synced was taken.
+  std::uint64_t syncedStamp = 0;
   // Settings as last given to Box2D.
   bool isTrigger = false;
   float friction = 0, bounciness = 0;

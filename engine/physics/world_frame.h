@@ -2,6 +2,9 @@
 // Internal to engine/physics: an object's pose and scale in the world, read
 // in one walk up the tree.
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
@@ -49,6 +52,15 @@ inline WorldFrame FrameOf(const Transform& t) {
   const GameObject* up = t.gameObject().parent();
   if (!up) return {t.localPosition.xy(), t.localEulerAngles.z, t.localScale.xy()};
   return MatrixOf(up->transform()).Leaf(t);
+}
+
+/// The latest change stamp of the transform and its ancestors: unchanged
+/// while neither it nor anything above it moved.
+inline std::uint64_t ChainStamp(const Transform& t) {
+  std::uint64_t stamp = t.ChangeStamp();
+  for (const GameObject* up = t.gameObject().parent(); up; up = up->parent())
+    stamp = std::max(stamp, up->transform().ChangeStamp());
+  return stamp;
 }
 
 /// The product of the local scales up the tree (x and y).

@@ -210,6 +210,49 @@ TEST(Transform, SetParentKeepsWorldPose) {
   EXPECT_EQ(engine.Find("a/b"), &b);
 }
 
+struct StampCase {
+  const char* change;
+  void (*apply)(Transform& t, GameObject& other);
+  bool moves;
+};
+
+class TransformStamps : public ::testing::TestWithParam<StampCase> {};
+
+TEST_P(TransformStamps, GrowOnEveryChangeAndOnlyThen) {
+  Engine engine;
+  GameObject& other = GameObject::Create("other");
+  GameObject& o = GameObject::Create("o");
+  Transform& t = o.transform();
+  t.localPosition = {1, 2, 3};
+  const std::uint64_t before = t.ChangeStamp();
+  EXPECT_EQ(t.ChangeStamp(), before) << "reading again changes nothing";
+  GetParam().apply(t, other);
+  EXPECT_EQ(t.ChangeStamp() > before, GetParam().moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TransformStamps,
+    ::testing::Values(
+        StampCase{"nothing", [](Transform&, GameObject&) {}, false},
+        StampCase{"the same value written",
+                  [](Transform& t, GameObject&) { t.localPosition.x = 1; }, false},
+        StampCase{"position", [](Transform& t, GameObject&) { t.localPosition.y += 0.001f; }, true},
+        StampCase{"rotation", [](Transform& t, GameObject&) { t.SetRotationZ(30); }, true},
+        StampCase{"scale", [](Transform& t, GameObject&) { t.localScale.x = 0; }, true},
+        StampCase{"changed and changed back",
+                  [](Transform& t, GameObject&) {
+                    t.localPosition.x = 5;
+                    t.localPosition.x = 1;
+                  },
+                  false},
+        StampCase{"a new parent at the origin",
+                  [](Transform& t, GameObject& other) { t.gameObject().SetParent(&other); }, true}),
+    [](const auto& info) {
+      std::string name = info.param.change;
+      std::erase(name, ' ');
+      return name;
+    });
+
 }  // namespace
 
 namespace {

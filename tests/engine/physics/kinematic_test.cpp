@@ -116,4 +116,20 @@ TEST(StaticCollider, MovedStaticColliderFollowsItsTransformAndWakesWhatRestsOnIt
   EXPECT_NEAR(ball.transform().position().y, 0.25f + 0.25f, 0.02) << "lands on the moved shelf";
 }
 
+TEST(StaticCollider, FollowsAMoveOfAnAncestorAfterRestingUnmoved) {
+  Engine engine;
+  GameObject& stage = GameObject::Create("Stage");
+  GameObject& holder = GameObject::Create("Holder", &stage);
+  GameObject& shelf = MakeBoxObject("Shelf", {0, 0}, {2, 0.5f});
+  shelf.SetParent(&holder);
+  GameObject& crate = MakeBoxObject("Crate", {0, 0.5f}, {0.5f, 0.5f});
+  RigidBody& crateBody = crate.AddComponent<RigidBody>();
+  engine.RunFor(1.0, kStep);
+  ASSERT_TRUE(crateBody.IsSleeping());
+
+  stage.transform().localPosition = {10, 0, 0};  // the shelf goes with it
+  engine.RunFor(0.5, kStep);
+  EXPECT_LT(crate.transform().position().y, -0.5f) << "it fell";
+}
+
 }  // namespace
