@@ -18,28 +18,27 @@ FirstSceneHooks& Hooks() {
   static FirstSceneHooks hooks;
   return hooks;
 }
+// Orders the timer heaps: the earliest time on top, the earlier started
+// first among equal times.
+bool Later(const auto& a, const auto& b) {
+  if (a.until != b.until) return a.until > b.until;
+  return a.routine.id > b.routine.id;
+}
 }  // namespace
-
-struct Engine::RoutineEntry {
-  RoutineId id = 0;
-  Routine::Handle handle;
-  const Component* host = nullptr;
-  std::string name;
-  bool running = false;
-  bool stopped = false;
-  bool done() const { return !handle; }
-};
 
 Engine::Engine() {
   assert(current == nullptr && "only one engine at a time");
   current = this;
+  routine_detail::clock = &time_;
   for (CallList* list : {&fixedUpdates_, &updates_, &lateUpdates_}) list->items.reserve(1024);
   routines_.reserve(256);
+  for (auto* list : {&frameWaiters_.items, &stepWaiters_.items, &dueBatch_}) list->reserve(256);
+  for (auto* heap : {&gameTimers_, &realTimers_, &heldTimers_}) heap->reserve(256);
 }
 
 Engine::~Engine() {
   // Routine frames first: their locals may refer to objects.
-  for (auto& entry : routines_)
+  for (RoutineEntry* entry : routines_)
     if (entry->handle) entry->handle.destroy();
   routines_.clear();
   // Handles held past the engine (static ones) must read empty, not dangle.
@@ -57,6 +56,7 @@ Engine::~Engine() {
   phaseSystems_.clear();
   systemsByType_.clear();
   systems_.clear();
+  routine_detail::clock = nullptr;
   current = nullptr;
 }
 
@@ -288,19 +288,26 @@ RoutineId Engine::StartRoutine(Component& host, std::string_view name, Routine r
     handle.destroy();
     return 0;
   }
-  auto entry = std::make_unique<RoutineEntry>();
-  entry->id = nextRoutineId_++;
-  entry->handle = handle;
-  entry->host = &host;
-  entry->name = std::string(name);
-  RoutineEntry& ref = *entry;
-  routines_.push_back(std::move(entry));
-  RoutineId id = ref.id;
-  Resume(ref);
+  RoutineEntry& entry = NewEntry();
+  entry.id = nextRoutineId_++;
+  entry.handle = handle;
+  entry.host = &host;
+  entry.name.assign(name);
+  entry.running = entry.stopped = false;
+  routines_.push_back(&entry);
+  RoutineId id = entry.id;
+  Resume(entry);
   return id;
 }
 
-void Engine::Resume(RoutineEntry& entry) {
+Engine::RoutineEntry& Engine::NewEntry() {
+  if (freeEntries_.empty()) return entryPool_.emplace_back();
+  RoutineEntry* entry = freeEntries_.back();
+  freeEntries_.pop_back();
+  return *entry;
+}
+
+inline void Engine::Resume(RoutineEntry& entry) {
   entry.running = true;
   entry.handle.promise().wait = RoutineWait::None;
   entry.handle.resume();
@@ -309,6 +316,36 @@ void Engine::Resume(RoutineEntry& entry) {
     entry.handle.destroy();
     entry.handle = nullptr;
     routinesDirty_ = true;
+    return;
+  }
+  // The common case first, without a call.
+  if (entry.handle.promise().wait == RoutineWait::Frame)
+    frameWaiters_.Add(&entry, entry.id);
+  else
+    Enqueue(entry);
+}
+
+void Engine::Enqueue(RoutineEntry& entry) {
+  // Built in place: a copied record would be read back before its stores land.
+  const Routine::promise_type& p = entry.handle.promise();
+  const WaitingRoutine waiting{&entry, entry.id};
+  switch (p.wait) {
+    case RoutineWait::Frame:
+      frameWaiters_.Add(&entry, entry.id);
+      break;
+    case RoutineWait::PhysicsStep:
+      stepWaiters_.Add(&entry, entry.id);
+      break;
+    case RoutineWait::GameTime:
+      gameTimers_.push_back({p.until, waiting});
+      std::push_heap(gameTimers_.begin(), gameTimers_.end(), Later<TimedRoutine, TimedRoutine>);
+      break;
+    case RoutineWait::Realtime:
+      realTimers_.push_back({p.until, waiting});
+      std::push_heap(realTimers_.begin(), realTimers_.end(), Later<TimedRoutine, TimedRoutine>);
+      break;
+    case RoutineWait::None:
+      break;  // suspended on nothing the engine resumes
   }
 }
 
@@ -344,44 +381,67 @@ void Engine::StopAllRoutines(const Component& host) {
 
 int Engine::RunningRoutineCount(const Component& host) const {
   int n = 0;
-  for (auto& e : routines_)
+  for (const RoutineEntry* e : routines_)
     if (e->host == &host && !e->done() && !e->stopped) ++n;
   return n;
 }
 
+void Engine::TakeDueTimers(std::vector<TimedRoutine>& timers, double now) {
+  heldTimers_.clear();
+  while (!timers.empty() && now + kTimeEpsilon >= timers.front().until) {
+    std::pop_heap(timers.begin(), timers.end(), Later<TimedRoutine, TimedRoutine>);
+    const TimedRoutine t = timers.back();
+    timers.pop_back();
+    if (!t.routine.Live()) continue;
+    // Began waiting in this frame (a wait of no time): due in the next.
+    if (t.routine.Tick() >= time_.frameCount)
+      heldTimers_.push_back(t);
+    else
+      dueBatch_.emplace_back(t.routine.entry, t.routine.id);
+  }
+  for (const TimedRoutine& t : heldTimers_) {
+    timers.push_back(t);
+    std::push_heap(timers.begin(), timers.end(), Later<TimedRoutine, TimedRoutine>);
+  }
+}
+
 void Engine::ResumeRoutines(RoutineWait kind) {
-  // Routines started during this pass wait for a later one: only those that
-  // began waiting before now are due.
-  const std::size_t count = routines_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    RoutineEntry& e = *routines_[i];
-    if (e.done() || e.stopped || e.running) continue;
-    const Routine::promise_type& p = e.handle.promise();
-    bool due = false;
-    if (kind == RoutineWait::PhysicsStep) {
-      due = p.wait == RoutineWait::PhysicsStep && p.waitTick < time_.physicsStepCount;
-    } else if (p.waitTick < time_.frameCount) {
-      switch (p.wait) {
-        case RoutineWait::Frame:
-          due = true;
-          break;
-        case RoutineWait::GameTime:
-          due = time_.gameTime + kTimeEpsilon >= p.until;
-          break;
-        case RoutineWait::Realtime:
-          due = time_.realtime + kTimeEpsilon >= p.until;
-          break;
-        default:
-          break;
-      }
-    }
-    if (due) Resume(e);
+  // Only routines that began waiting before this pass are due; those that
+  // start or wait again during it go on the lists for a later one. Due
+  // routines resume in the order they were started.
+  const bool physics = kind == RoutineWait::PhysicsStep;
+  WaitingList& list = physics ? stepWaiters_ : frameWaiters_;
+  const std::int64_t tick = physics ? time_.physicsStepCount : time_.frameCount;
+  dueBatch_.clear();
+  dueBatch_.swap(list.items);
+  bool sorted = list.sorted;
+  list.sorted = true;
+  if (!physics) {
+    const std::size_t waitingCount = dueBatch_.size();
+    TakeDueTimers(gameTimers_, time_.gameTime);
+    TakeDueTimers(realTimers_, time_.realtime);
+    sorted = sorted && dueBatch_.size() == waitingCount;
+  }
+  auto byStart = [](const WaitingRoutine& a, const WaitingRoutine& b) { return a.id < b.id; };
+  if (!sorted) std::sort(dueBatch_.begin(), dueBatch_.end(), byStart);
+  // A resumed routine may stop others of the batch; those are skipped.
+  for (std::size_t i = 0; i < dueBatch_.size(); ++i) {
+    const WaitingRoutine& w = dueBatch_[i];
+    if (!w.Live() || w.entry->running) continue;
+    if (w.Tick() >= tick)
+      list.Add(w.entry, w.id);  // began waiting in this very frame or step
+    else
+      Resume(*w.entry);
   }
 }
 
 void Engine::CompactRoutines() {
   if (!routinesDirty_) return;
-  std::erase_if(routines_, [](auto& e) { return e->done() && !e->running; });
+  std::erase_if(routines_, [this](RoutineEntry* e) {
+    if (!e->done() || e->running) return false;
+    freeEntries_.push_back(e);
+    return true;
+  });
   routinesDirty_ = false;
 }
 

@@ -9,6 +9,7 @@
 //   Update; routines waiting for a frame or for time; the systems' AfterRoutines
 //   (tweens); LateUpdate (cameras); deferred destroys; the systems' EndOfFrame
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -117,7 +118,45 @@ class Engine {
   void KeepAcrossScenes(GameObject& o);
 
  private:
-  struct RoutineEntry;
+  /// A started routine. Entries are kept in a pool and reused; waiting
+  /// lists name an entry with its id, so a list item of an ended routine
+  /// (even one whose entry was reused) is recognised and dropped.
+  struct RoutineEntry {
+    RoutineId id = 0;
+    Routine::Handle handle;
+    const Component* host = nullptr;
+    std::string name;
+    bool running = false;
+    bool stopped = false;
+    bool done() const { return !handle; }
+  };
+  struct WaitingRoutine {
+    RoutineEntry* entry;
+    RoutineId id;
+    bool Live() const { return entry->id == id && !entry->done() && !entry->stopped; }
+    /// The frame or physics step in which the wait began (Live ones only).
+    std::int64_t Tick() const { return entry->handle.promise().waitTick; }
+  };
+  /// A routine waiting until a time; the lists of these are min-heaps.
+  struct TimedRoutine {
+    double until;
+    WaitingRoutine routine;
+  };
+  RoutineEntry& NewEntry();
+  /// Puts a routine that has just suspended on the list of what it waits for.
+  void Enqueue(RoutineEntry& entry);
+  /// Routines waiting for a frame or a physics step, in the order they began
+  /// to wait; sorted tells whether that is also the order they were started.
+  struct WaitingList {
+    std::vector<WaitingRoutine> items;
+    bool sorted = true;
+    void Add(RoutineEntry* entry, RoutineId id) {
+      sorted = sorted && (items.empty() || items.back().id < id);
+      items.emplace_back(entry, id);
+    }
+  };
+  /// Appends the due routines of a timer heap to dueBatch_.
+  void TakeDueTimers(std::vector<TimedRoutine>& timers, double now);
   /// A small number per system type, the same in every engine of the process.
   template <class T>
   static std::size_t SystemTypeIndex() {
@@ -164,7 +203,16 @@ class Engine {
   std::vector<Handle<Component>> startBatch_;
   std::vector<GameObject*> destroyObjects_;
   std::vector<Component*> destroyComponents_;
-  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  std::deque<RoutineEntry> entryPool_;
+  std::vector<RoutineEntry*> freeEntries_;
+  /// Every started routine not yet compacted away, in start order.
+  std::vector<RoutineEntry*> routines_;
+  // What the suspended routines wait for. Waiting routines cost nothing until
+  // due: a frame looks at the heads of the timer heaps only.
+  WaitingList frameWaiters_, stepWaiters_;
+  std::vector<TimedRoutine> gameTimers_, realTimers_;
+  std::vector<WaitingRoutine> dueBatch_;
+  std::vector<TimedRoutine> heldTimers_;
   RoutineId nextRoutineId_ = 1;
   bool routinesDirty_ = false;
   bool inFrame_ = false;

@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "engine/core/coroutine_support.h"
+#include "engine/core/time.h"
 
 enum class RoutineWait { None, Frame, GameTime, Realtime, PhysicsStep };
 
@@ -53,10 +54,21 @@ class Routine {
 };
 
 namespace routine_detail {
-double GameTimeNow();
-double RealtimeNow();
-std::int64_t FrameNow();
-std::int64_t PhysicsStepNow();
+/// The current engine's clock, read where a routine begins to wait (set
+/// while an engine exists).
+extern const TimeState* clock;
+inline double GameTimeNow() {
+  return clock->gameTime;
+}
+inline double RealtimeNow() {
+  return clock->realtime;
+}
+inline std::int64_t FrameNow() {
+  return clock->frameCount;
+}
+inline std::int64_t PhysicsStepNow() {
+  return clock->physicsStepCount;
+}
 }  // namespace routine_detail
 
 /// Waits s seconds of scaled game time (frozen while the time scale is 0).

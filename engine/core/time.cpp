@@ -52,16 +52,5 @@ std::int64_t PhysicsStepCount() {
 }  // namespace Time
 
 namespace routine_detail {
-double GameTimeNow() {
-  return Now().gameTime;
-}
-double RealtimeNow() {
-  return Now().realtime;
-}
-std::int64_t FrameNow() {
-  return Now().frameCount;
-}
-std::int64_t PhysicsStepNow() {
-  return Now().physicsStepCount;
-}
+const TimeState* clock = nullptr;
 }  // namespace routine_detail

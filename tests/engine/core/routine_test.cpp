@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -202,6 +203,53 @@ TEST(Time, MaximumDeltaClampsAFrame) {
   engine.Frame(2.0);
   EXPECT_NEAR(Time::GameTime(), 1.0 / 3.0, 1e-6);
   EXPECT_DOUBLE_EQ(Time::RealtimeSinceStartup(), 2.0);
+}
+
+}  // namespace
+
+namespace {
+
+Routine Note(std::vector<int>& order, int id, int waitKind) {
+  for (;;) {
+    if (waitKind == 0) co_await NextFrame();
+    if (waitKind == 1) co_await WaitSeconds(0.05);
+    if (waitKind == 2) co_await WaitRealtime(0.05);
+    order.push_back(id);
+  }
+}
+
+TEST(Routines, DueInTheSameFrameTheyResumeInTheOrderTheyWereStarted) {
+  Fixture f;
+  std::vector<int> order;
+  // Started in this order, waiting on three different kinds of waits.
+  const int kinds[] = {2, 0, 1, 0, 2, 1};
+  for (int i = 0; i < 6; ++i) f.host.StartRoutine(Note(order, i, kinds[i]));
+  for (int frame = 0; frame < 12; ++frame) {
+    order.clear();
+    f.engine.Frame(kFrame);
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(order, sorted) << "frame " << frame;
+  }
+  // The timed ones did come due together with the per-frame ones.
+  order.clear();
+  f.engine.RunFor(0.05, kFrame);
+  EXPECT_EQ(std::count(order.begin(), order.end(), 0), 1);
+}
+
+TEST(Routines, AStoppedWaitingRoutineIsNeverResumedAndItsSlotIsReused) {
+  Fixture f;
+  bool first = false, second = false;
+  f.host.StartRoutine("long", SetAfterSeconds(0.1, first));
+  f.host.StopRoutines("long");
+  f.engine.Frame(kFrame);  // the stopped routine's entry is freed here
+  f.host.StartRoutine(SetAfterSeconds(0.5, second));
+  f.engine.RunFor(0.2, kFrame);
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(second) << "the reused entry does not resume at the stopped one's time";
+  f.engine.RunFor(0.4, kFrame);
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(second);
 }
 
 }  // namespace
