@@ -35,11 +35,13 @@ std::filesystem::path GameSession::DefaultScenePath() {
 }
 
 bool GameSession::Load(const std::filesystem::path& file, std::string& error) {
+  Engine::NotifySceneLoading();
   std::optional<BuiltScene> built = SceneLoader::Build(file, 1, Registry(), error);
   return built && Attach(std::move(*built));
 }
 
 bool GameSession::LoadText(const std::string& text, const std::string& file, std::string& error) {
+  Engine::NotifySceneLoading();
   std::optional<BuiltScene> built = SceneLoader::BuildFromText(text, file, 1, Registry(), error);
   return built && Attach(std::move(*built));
 }

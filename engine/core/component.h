@@ -11,6 +11,8 @@
 // component leaves that call's list. An override must not call the default.
 //   OnTriggerEnter / OnTriggerExit / OnCollisionEnter    on contacts
 //   OnDestroy  when the deferred destroy happens at the end of the frame
+//   OnApplicationPause  when the app is paused (focus lost, minimised) or
+//              resumed, on every active and enabled component
 
 #include <string_view>
 
@@ -61,6 +63,8 @@ class Component : public Object {
   virtual void OnTriggerExit(const ContactInfo&) {}
   virtual void OnCollisionEnter(const ContactInfo&) {}
   virtual void OnDestroy() {}
+  /// paused is true when the app goes to the background, false when it comes back.
+  virtual void OnApplicationPause(bool /*paused*/) {}
 
   /// Starts a routine hosted by this component; its first step runs inside
   /// this call. A routine on an inactive host is not started (warning line).

@@ -24,6 +24,26 @@ bool Later(const auto& a, const auto& b) {
   if (a.until != b.until) return a.until > b.until;
   return a.routine.id > b.routine.id;
 }
+
+FirstSceneHooks& BeforeHooks() {
+  static FirstSceneHooks hooks;
+  return hooks;
+}
+
+void AddHook(FirstSceneHooks& hooks, std::function<void()> fn) {
+  if (hooks.fired) {
+    fn();
+    return;
+  }
+  hooks.pending.push_back(std::move(fn));
+}
+
+void FireHooks(FirstSceneHooks& hooks) {
+  if (hooks.fired) return;
+  hooks.fired = true;
+  auto pending = std::move(hooks.pending);
+  for (auto& fn : pending) fn();
+}
 }  // namespace
 
 Engine::Engine() {
@@ -121,27 +141,49 @@ GameObject* Engine::Find(std::string_view path) const {
   return nullptr;
 }
 
+void Engine::RunBeforeFirstSceneLoad(std::function<void()> fn) {
+  AddHook(BeforeHooks(), std::move(fn));
+}
+
 void Engine::RunAfterFirstSceneLoad(std::function<void()> fn) {
-  FirstSceneHooks& hooks = Hooks();
-  if (hooks.fired) {
-    fn();
-    return;
-  }
-  hooks.pending.push_back(std::move(fn));
+  AddHook(Hooks(), std::move(fn));
+}
+
+void Engine::NotifySceneLoading() {
+  FireHooks(BeforeHooks());
 }
 
 void Engine::ForgetFirstSceneLoad() {
-  FirstSceneHooks& hooks = Hooks();
-  hooks.fired = false;
-  hooks.pending.clear();
+  for (FirstSceneHooks* hooks : {&BeforeHooks(), &Hooks()}) {
+    hooks->fired = false;
+    hooks->pending.clear();
+  }
 }
 
 void Engine::NotifySceneLoaded(Scene&) {
-  FirstSceneHooks& hooks = Hooks();
-  if (hooks.fired) return;
-  hooks.fired = true;
-  auto pending = std::move(hooks.pending);
-  for (auto& fn : pending) fn();
+  NotifySceneLoading();
+  FireHooks(Hooks());
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+  if (paused == applicationPaused_) return;
+  applicationPaused_ = paused;
+  // Taken first: a handler may add, remove or destroy components.
+  // Scene order, parents before children.
+  std::vector<Handle<Component>> told;
+  std::vector<GameObject*> stack;
+  for (auto scene = scenes_.rbegin(); scene != scenes_.rend(); ++scene)
+    for (int i = (*scene)->RootCount() - 1; i >= 0; --i) stack.push_back(&(*scene)->Root(i));
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    for (auto& c : g->components_)
+      if (c->enableCalled_) told.emplace_back(c.get());
+    for (auto child = g->children_.rbegin(); child != g->children_.rend(); ++child)
+      stack.push_back(child->get());
+  }
+  for (const Handle<Component>& c : told)
+    if (c && c->enableCalled_) c->OnApplicationPause(paused);
 }
 
 std::size_t Engine::NextSystemTypeIndex() {

@@ -92,6 +92,9 @@ class Engine {
     return index < systemsByType_.size() ? static_cast<T*>(systemsByType_[index]) : nullptr;
   }
 
+  /// Runs fn once per process just before the first scene of the process
+  /// starts loading (or at once if that moment has passed). Main thread.
+  static void RunBeforeFirstSceneLoad(std::function<void()> fn);
   /// Runs fn once per process after the first scene of the process has been
   /// attached (or at once if that has happened already).
   static void RunAfterFirstSceneLoad(std::function<void()> fn);
@@ -100,8 +103,20 @@ class Engine {
   /// over (test fixtures), whose layers then register their start-up calls
   /// again.
   static void ForgetFirstSceneLoad();
+  /// Called on the main thread by whoever is about to load a scene (the scene
+  /// manager, the game session); the first call runs the before-first-scene
+  /// calls. NotifySceneLoaded makes it if nobody has.
+  static void NotifySceneLoading();
   /// Called by the scene loader when a scene has finished loading.
   void NotifySceneLoaded(Scene& scene);
+
+  // The app's pause state
+  /// Tells every active and enabled component (OnApplicationPause) that the
+  /// app was paused (true) or resumed (false); nothing when the state does
+  /// not change. The window calls it on focus loss and minimising, headless
+  /// runs at a scripted moment.
+  void SetApplicationPaused(bool paused);
+  bool applicationPaused() const { return applicationPaused_; }
 
   // Routines (used by Component)
   RoutineId StartRoutine(Component& host, std::string_view name, Routine routine);
@@ -216,4 +231,5 @@ class Engine {
   RoutineId nextRoutineId_ = 1;
   bool routinesDirty_ = false;
   bool inFrame_ = false;
+  bool applicationPaused_ = false;
 };

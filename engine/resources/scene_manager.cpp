@@ -35,6 +35,7 @@ int IndexOrReport(std::string_view name) {
 }
 
 bool LoadNow(const std::filesystem::path& file, int buildIndex, LoadSceneMode mode) {
+  Engine::NotifySceneLoading();
   std::string error;
   std::optional<BuiltScene> built = SceneLoader::Build(file, buildIndex, *RegistryRef(), error);
   if (!built) {
@@ -47,6 +48,7 @@ bool LoadNow(const std::filesystem::path& file, int buildIndex, LoadSceneMode mo
 
 std::shared_ptr<AsyncOperation> StartAsync(std::filesystem::path file, int buildIndex,
                                            LoadSceneMode mode) {
+  Engine::NotifySceneLoading();
   const ComponentRegistry* registry = RegistryRef();
   return System().StartAsync(
       [file = std::move(file), buildIndex, registry](const std::function<void(float)>& progress) {
