@@ -44,6 +44,9 @@ void AndroidDevice::Use(DeviceProfile profile) {
   preferences_ = profile.sharedPreferences;
   profile_ = std::move(profile);
   calls_.clear();
+  references_.clear();
+  releaseOrder_.clear();
+  staticValues_.clear();
 }
 
 void AndroidDevice::LoadFile(const std::filesystem::path& file) {
@@ -67,7 +70,7 @@ void AndroidDevice::Define(const std::string& className, JavaClassDef def) {
 
 JavaClassDef AndroidDevice::Find(const std::string& className) const {
   std::lock_guard lock(mutex_);
-  if (profile_.classes.count(className) == 0) {
+  if (profile_.classes.count(className) == 0 && !IsRuntimeClass(className)) {
     throw JavaException("java.lang.ClassNotFoundException", className);
   }
   auto it = defs_.find(className);
@@ -89,6 +92,52 @@ void AndroidDevice::SetPreference(const std::string& key, JavaValue value) {
 void AndroidDevice::RemovePreference(const std::string& key) {
   std::lock_guard lock(mutex_);
   preferences_.erase(key);
+}
+
+void AndroidDevice::SetStaticValue(const std::string& key, JavaValue value) {
+  std::lock_guard lock(mutex_);
+  staticValues_[key] = std::move(value);
+}
+
+std::optional<JavaValue> AndroidDevice::StaticValue(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  auto it = staticValues_.find(key);
+  if (it == staticValues_.end()) return std::nullopt;
+  return it->second;
+}
+
+int AndroidDevice::OpenReference(std::string what) {
+  std::lock_guard lock(mutex_);
+  int id = static_cast<int>(references_.size()) + 1;
+  references_.push_back({id, std::move(what), false});
+  return id;
+}
+
+void AndroidDevice::ReleaseReference(int id) {
+  std::lock_guard lock(mutex_);
+  // A reference opened before the profile changed is gone with the old log.
+  if (id < 1 || id > static_cast<int>(references_.size())) return;
+  JavaReference& ref = references_[id - 1];
+  if (ref.released) return;
+  ref.released = true;
+  releaseOrder_.push_back(id);
+}
+
+std::vector<JavaReference> AndroidDevice::References() const {
+  std::lock_guard lock(mutex_);
+  return references_;
+}
+
+std::vector<int> AndroidDevice::ReleaseOrder() const {
+  std::lock_guard lock(mutex_);
+  return releaseOrder_;
+}
+
+int AndroidDevice::HeldReferenceCount() const {
+  std::lock_guard lock(mutex_);
+  int held = 0;
+  for (const JavaReference& ref : references_) held += ref.released ? 0 : 1;
+  return held;
 }
 
 void AndroidDevice::RecordCall(JavaCall call) {

@@ -7,6 +7,7 @@ namespace {
 const std::string kPreferenceManager = "android.preference.PreferenceManager";
 const std::string kResources = "android.content.res.Resources";
 const std::string kAudienceAdSettings = "com.facebook.ads.AdSettings";
+const std::string kInteger = "java.lang.Integer";
 
 JavaObject MakeObject(std::string className, std::map<std::string, JavaMethod> methods = {},
                       std::map<std::string, JavaValue> fields = {}) {
@@ -115,6 +116,39 @@ JavaClassDef AudienceAdSettingsDef() {
   return def;
 }
 
+// java.lang.Integer: made from an int, read back with intValue().
+JavaClassDef IntegerDef() {
+  JavaClassDef def;
+  def.constructor = [](const std::vector<JavaValue>& args) {
+    RequireSignature(kInteger, "<init>", args, {"int"});
+    std::int32_t value = args[0].AsInt();
+    return MakeObject(kInteger, {{"intValue", [value](const std::vector<JavaValue>& call) {
+                                    RequireSignature(kInteger, "intValue", call, {});
+                                    return JavaValue(value);
+                                  }}});
+  };
+  return def;
+}
+
+// The HyBid SDK's static skip-offset setters, each taking a java.lang.Integer.
+JavaMethod SkipOffsetSetter(AndroidDevice& device, std::string method, std::string field) {
+  return [&device, method, field](const std::vector<JavaValue>& args) {
+    RequireSignature(kHyBidClass, method, args, {kInteger});
+    JavaValue seconds = args[0].AsObject().Call("intValue");
+    device.SetStaticValue(std::string(kHyBidClass) + "." + field, seconds);
+    return JavaValue();
+  };
+}
+
+JavaClassDef HyBidDef(AndroidDevice& device) {
+  JavaClassDef def;
+  def.staticMethods["setHtmlInterstitialSkipOffset"] =
+      SkipOffsetSetter(device, "setHtmlInterstitialSkipOffset", "htmlSkipOffset");
+  def.staticMethods["setVideoInterstitialSkipOffset"] =
+      SkipOffsetSetter(device, "setVideoInterstitialSkipOffset", "videoSkipOffset");
+  return def;
+}
+
 }  // namespace
 
 std::map<std::string, JavaClassDef> SystemClassDefs(AndroidDevice& device) {
@@ -123,5 +157,11 @@ std::map<std::string, JavaClassDef> SystemClassDefs(AndroidDevice& device) {
       {kPreferenceManager, PreferenceManagerDef(device)},
       {kResources, ResourcesDef(device)},
       {kAudienceAdSettings, AudienceAdSettingsDef()},
+      {kInteger, IntegerDef()},
+      {kHyBidClass, HyBidDef(device)},
   };
+}
+
+bool IsRuntimeClass(const std::string& className) {
+  return className == kInteger;
 }

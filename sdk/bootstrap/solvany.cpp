@@ -1,5 +1,6 @@
 #include "sdk/bootstrap/solvany.h"
 
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "platform/attribution/attribution_sdk.h"
 #include "platform/mediation/mediation_service.h"
 #include "sdk/ads/ads_manager.h"
+#include "sdk/ads/hy_bid_workaround.h"
 #include "sdk/bootstrap/audience_network_ad_settings.h"
 #include "sdk/bootstrap/facebook_initializer.h"
 #include "sdk/core/keys.h"
@@ -54,10 +56,23 @@ void InitializeMediation() {
   mediation.InitializeSdk();
 }
 
+// The consent-management values are read here only to be logged; a read that
+// fails (no current activity, a value stored with another type) is reported
+// and start-up goes on.
+void LogConsentValues() {
+  try {
+    SolvanyLogger::Info("Is GDPR applicable?: " + std::to_string(Privacy::IS_GDPR_APPLICABLE()));
+    SolvanyLogger::Info("GDPR string: " + Privacy::GDPR_STRING());
+  } catch (const std::exception& e) {
+    SolvanyLogger::Error(std::string("Cannot read the consent values: ") + e.what());
+  }
+  SolvanyLogger::Info("Privacy string: " + Privacy::CCPA_STRING);
+}
+
 }  // namespace
 
 bool Solvany::StartupRegistered() {
-  return registered;
+  return registered && HyBidWorkaround::Registered();
 }
 
 void Solvany::AfterSceneLoad() {
@@ -104,9 +119,7 @@ void Solvany::PrepareSettings(AttAuthorizationStatus consentStatus) {
 
   Privacy::CCPA_STRING = std::string("1Y") + (Privacy::HAS_ATT_CONSENT ? "N" : "Y") + "N";
 
-  SolvanyLogger::Info("Is GDPR applicable?: " + std::to_string(Privacy::IS_GDPR_APPLICABLE()));
-  SolvanyLogger::Info("GDPR string: " + Privacy::GDPR_STRING());
-  SolvanyLogger::Info("Privacy string: " + Privacy::CCPA_STRING);
+  LogConsentValues();
 }
 
 void Solvany::OnMaxSdkInitialized(const MediationSdkConfiguration& /*sdkConfiguration*/) {

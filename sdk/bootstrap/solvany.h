@@ -40,8 +40,9 @@ class Solvany {
   static inline StaticEvent& onSolvanyInitialized = SolvanyState::onSolvanyInitialized;
 
   /// True once AfterSceneLoad is registered as the engine's after-first-scene
-  /// start-up call (done by this file's static initialisation). A program
-  /// that calls this is sure to keep the registration when linking.
+  /// start-up call (done by this file's static initialisation), and the
+  /// SDK's before-first-scene fix as well. A program that calls this is sure
+  /// to keep the registrations when linking.
   static bool StartupRegistered();
 
   // ---- SDK-internal: the steps of the sequence -------------------------------

@@ -79,7 +79,10 @@ TEST(BootstrapRun, AtLogLevelInfoTheBannerSaysSo) {
   FishflingRun run =
       RunFishfling(dir, HeadlessArgs(dir, {"--seconds", "1", "--log-level", "info"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err.rfind(Banner("Info"), 0), 0u) << run.err;
+  // Only the skip-offset fix, which runs before the first scene, writes
+  // earlier (the default phone has no HyBid SDK).
+  const std::string fix = "java.lang.ClassNotFoundException: net.pubnative.lite.sdk.HyBid\n";
+  EXPECT_EQ(run.err.rfind(fix + Banner("Info"), 0), 0u) << run.err;
 }
 
 // Runs are deterministic, so a shorter run shows what had happened by its end.

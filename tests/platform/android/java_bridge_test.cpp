@@ -98,3 +98,46 @@ TEST(DeviceProfile, ShippedProfilesLoad) {
     EXPECT_NO_THROW(DeviceProfile::Load(entry.path()));
   }
 }
+
+TEST(JavaBridge, ANewObjectIsMadeFromAValueAndEveryReferenceIsGivenBack) {
+  AndroidDevice& device = AndroidDevice::Current();
+  device.Use(Profile(R"({"classes": []})"));
+  {
+    JavaNewObject five("java.lang.Integer", {std::int32_t{5}});
+    EXPECT_EQ(five.object().ClassName(), "java.lang.Integer");
+    EXPECT_EQ(five.object().Call("intValue").AsInt(), 5);
+    EXPECT_EQ(device.HeldReferenceCount(), 1);
+    five.Release();
+    five.Release();
+    EXPECT_EQ(device.HeldReferenceCount(), 0);
+    JavaNewObject kept("java.lang.Integer", {std::int32_t{7}});
+  }  // kept goes back on destruction
+  EXPECT_EQ(device.HeldReferenceCount(), 0);
+  ASSERT_EQ(device.References().size(), 2u);
+  EXPECT_EQ(device.References()[0].what, "object java.lang.Integer");
+  EXPECT_EQ(device.ReleaseOrder(), (std::vector<int>{1, 2}));
+}
+
+TEST(JavaBridge, AConstructorRefusesArgumentsItDoesNotTake) {
+  AndroidDevice& device = AndroidDevice::Current();
+  device.Use(Profile(R"({"classes": ["android.content.res.Resources"]})"));
+  EXPECT_THROW(JavaNewObject("java.lang.Integer", {std::string("5")}), JavaException);
+  try {
+    JavaNewObject("android.content.res.Resources", {});
+    FAIL() << "no exception";
+  } catch (const JavaException& e) {
+    EXPECT_EQ(e.javaClass(), "java.lang.NoSuchMethodError");
+  }
+  EXPECT_EQ(device.HeldReferenceCount(), 0);
+}
+
+TEST(JavaBridge, AnOpenClassIsAReferenceUntilReleased) {
+  AndroidDevice& device = AndroidDevice::Current();
+  device.Use(Profile(R"({"classes": ["android.content.res.Resources"]})"));
+  JavaClass resources("android.content.res.Resources");
+  JavaClass moved(std::move(resources));
+  EXPECT_EQ(device.HeldReferenceCount(), 1);
+  moved.Release();
+  EXPECT_EQ(device.HeldReferenceCount(), 0);
+  EXPECT_EQ(device.References().at(0).what, "class android.content.res.Resources");
+}

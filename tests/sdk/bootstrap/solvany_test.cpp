@@ -89,10 +89,12 @@ TEST_F(SolvanyBootstrap, BannerShowsVersionAndTheDefaults) {
       "    Log Level: Warning\n"
       "    Test Mode: False\n" +
       std::string(56, '=') + "\n";
+  // The first lines after the skip-offset fix's, which runs before the first scene.
   auto lines = sink.Lines();
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0].text, banner);
-  EXPECT_EQ(lines[0].severity, LogSeverity::Log);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0].text, "java.lang.ClassNotFoundException: net.pubnative.lite.sdk.HyBid");
+  EXPECT_EQ(lines[1].text, banner);
+  EXPECT_EQ(lines[1].severity, LogSeverity::Log);
   EXPECT_NE(engine.Find("BrindloMainThreadDispatcher"), nullptr);
   EXPECT_FALSE(Solvany::isInitialized);
 }
@@ -326,4 +328,36 @@ TEST(SolvanyConsent, GdprLinesReportTheStoredTcfValues) {
   EXPECT_TRUE(sink.Has("[SOLVANY][INFO] Is GDPR applicable?: 1"));
   EXPECT_TRUE(
       sink.Has("[SOLVANY][INFO] GDPR string: CPXxRfAPXxRfAAfKABENB-CgAAAAAAAAAAYgAAAAAAAA"));
+}
+
+// The consent values are read only for the log: a read that fails is one
+// error line, and the sequence still ends with the SDK initialised.
+TEST_F(SolvanyBootstrap, AFailingConsentReadIsLoggedAndStartUpGoesOn) {
+  DeviceProfile device = ShippedDevice("consent_platform.json");
+  device.sharedPreferences["IABTCF_gdprApplies"] = JavaValue("1");
+  AndroidDevice::Current().Use(device);
+  StartFirstScene();
+  Run(2.1);
+  EXPECT_EQ(sink.Count("[SOLVANY][ERROR] Cannot read the consent values: "
+                       "java.lang.ClassCastException"),
+            1);
+  EXPECT_TRUE(sink.Has("[SOLVANY][INFO] Privacy string: 1YNN"));
+  EXPECT_TRUE(sink.Has("[SOLVANY][INFO] Initializing MaxSDK"));
+  Run(1.5);
+  EXPECT_TRUE(Solvany::isInitialized);
+}
+
+TEST(SolvanyConsent, WithoutACurrentActivityTheGdprLinesGiveWayToOneErrorLine) {
+  Debug::SetStderr(false);
+  DeviceProfile device = ShippedDevice("default.json");
+  device.hasActivity = false;
+  AndroidDevice::Current().Use(device);
+  SolvanySettings::SetLogLevel(LogLevel::Info);
+  CaptureLogSink sink;
+  Solvany::PrepareSettings(AttAuthorizationStatus::Authorized);
+  EXPECT_EQ(sink.Count("[SOLVANY][ERROR] Cannot read the consent values: "
+                       "java.lang.NullPointerException"),
+            1);
+  EXPECT_FALSE(sink.HasSubstring("GDPR string"));
+  EXPECT_TRUE(sink.Has("[SOLVANY][INFO] Privacy string: 1YNN"));
 }
