@@ -24,6 +24,8 @@ struct AttributionAdData {
   std::string adUnitId;
   std::string networkName;
   std::string adPlacementName;
+  /// The ad's type as its network names it ("AudioLogoAd"); empty when not given.
+  std::string adType;
 };
 
 struct AttributionRecord {

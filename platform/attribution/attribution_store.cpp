@@ -15,18 +15,19 @@ namespace {
 
 // Marks the file as an attribution store in its header ("FFAT").
 constexpr int kApplicationId = 0x46464154;
-constexpr int kSchemaVersion = 1;
+// Version 2 added the ad's type.
+constexpr int kSchemaVersion = 2;
 constexpr const char* kSchema =
     "CREATE TABLE records(id INTEGER PRIMARY KEY, time REAL NOT NULL, thread TEXT NOT NULL,"
     " kind TEXT NOT NULL, name TEXT NOT NULL, ad_platform TEXT NOT NULL, currency TEXT NOT NULL,"
     " revenue REAL NOT NULL, ad_unit_id TEXT NOT NULL, network_name TEXT NOT NULL,"
-    " placement TEXT NOT NULL);";
+    " placement TEXT NOT NULL, ad_type TEXT NOT NULL);";
 constexpr const char* kInsert =
     "INSERT INTO records(time, thread, kind, name, ad_platform, currency, revenue, ad_unit_id,"
-    " network_name, placement) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    " network_name, placement, ad_type) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 constexpr const char* kSelect =
     "SELECT id, time, thread, kind, name, ad_platform, currency, revenue, ad_unit_id,"
-    " network_name, placement FROM records ORDER BY id";
+    " network_name, placement, ad_type FROM records ORDER BY id";
 constexpr StoreFormat kFormat{
     .source = "attribution",
     .notThisStore = "not an attribution store",
@@ -109,6 +110,7 @@ struct AttributionStore::Impl {
     s.BindText(8, r.ad.adUnitId);
     s.BindText(9, r.ad.networkName);
     s.BindText(10, r.ad.adPlacementName);
+    s.BindText(11, r.ad.adType);
     s.Step();
     return s.Done() ? SQLITE_OK : s.Result();
   }
@@ -160,6 +162,7 @@ AttributionStore::ReadResult AttributionStore::ReadAll(const fs::path& path) {
     r.ad.adUnitId = s.ColumnText(8);
     r.ad.networkName = s.ColumnText(9);
     r.ad.adPlacementName = s.ColumnText(10);
+    r.ad.adType = s.ColumnText(11);
     result.records.push_back(std::move(r));
   }
   if (!s.Done()) {

@@ -31,7 +31,7 @@ TEST(AttributionSdk, RecordsGoToTheStoreWithTimeAndThread) {
   AttributionSdk::Initialize("acme_0123abcd", "0123456789abcdef0123456789abcdef");
   AttributionSdk::RegisterForAdNetworkAttribution();
   std::thread([] {
-    AttributionSdk::AdRevenue({"AppLovin", "USD", 0.25, "unit", "Brightwave", "stage"});
+    AttributionSdk::AdRevenue({"AppLovin", "USD", 0.25, "unit", "Brightwave", "stage", ""});
   }).join();
   AttributionSdk::Event("IS_5");
 
@@ -91,6 +91,18 @@ TEST(AttributionSdk, AFileThatIsNotAStoreIsMovedAsideAndAFreshOneStarts) {
   for (const auto& entry : fs::directory_iterator(dir))
     files += entry.path().filename().string().find(".broken-") != std::string::npos;
   EXPECT_EQ(files, 1);
+}
+
+TEST(AttributionSdk, RecordsKeepTheAdType) {
+  Debug::SetStderr(false);
+  fs::path dir = FreshDir();
+  AttributionSdk::Configure({dir});
+  AttributionSdk::AdRevenue({"odeeo", "USD", 0.0025, "", "", "p1", "AudioLogoAd"});
+  auto read = AttributionStore::ReadAll(dir / AttributionStore::FileName);
+  ASSERT_TRUE(read.ok) << read.error;
+  ASSERT_EQ(read.records.size(), 1u);
+  EXPECT_EQ(read.records[0].ad.adType, "AudioLogoAd");
+  EXPECT_EQ(read.records[0].ad.adPlacementName, "p1");
 }
 
 TEST(AttributionSdk, InstanceFollowsTheLiveComponent) {

@@ -31,7 +31,8 @@ TEST(AttributionStoreKill, AppendedRecordsSurviveAKillRightAfter) {
           record.thread = "mediation";
           record.ad = {"AppLovin",   "USD",
                        0.01,         "unit",
-                       "Brightwave", std::to_string(first + static_cast<std::size_t>(i))};
+                       "Brightwave", std::to_string(first + static_cast<std::size_t>(i)),
+                       ""};
           return store->Append(record);
         },
         acks));
