@@ -11,6 +11,8 @@
 #include "engine/ui/register.h"
 #include "engine/video/register.h"
 #include "game/register.h"
+#include "platform/billboard/register.h"
+#include "sdk/ads/register.h"
 #include "sdk/extras/register.h"
 
 const ComponentRegistry& GameSession::Registry() {
@@ -25,6 +27,8 @@ const ComponentRegistry& GameSession::Registry() {
     RegisterVideoComponents(r);
     Brindlo::RegisterExtrasComponents(r);
     RegisterGameComponents(r);
+    RegisterBillboardComponents(r);
+    Brindlo::RegisterAdsComponents(r);
     return r;
   }();
   return registry;

@@ -4,9 +4,13 @@
 
 #include <fmt/format.h>
 
+#include "engine/camera/camera_brain.h"
+#include "platform/billboard/billboard_service.h"
 #include "platform/mediation/mediation_service.h"
 #include "platform/prebid/prebid_service.h"
 #include "platform/services/service_clock.h"
+#include "sdk/ads/adverty.h"
+#include "sdk/ads/play_on.h"
 #include "sdk/core/main_thread_dispatcher.h"
 #include "sdk/core/solvany_logger.h"
 #include "sdk/core/solvany_settings.h"
@@ -38,7 +42,19 @@ void RemoveFlag(std::atomic<std::uint8_t>& set, AdType flag) {
   set.fetch_and(static_cast<std::uint8_t>(~static_cast<std::uint8_t>(flag)));
 }
 
+// The scene's main camera: the object of the camera that is drawn.
+Handle<GameObject> SceneMainCamera() {
+  CameraBrain* brain = CameraBrain::Main();
+  return brain ? Handle<GameObject>(brain->gameObject()) : Handle<GameObject>();
+}
+
 }  // namespace
+
+std::function<std::shared_ptr<PlayOnUnit>()> AdsManager::_playOnFactory = [] {
+  return std::shared_ptr<PlayOnUnit>(PlayOn::Create());
+};
+std::function<std::shared_ptr<AdvertyUnit>(Handle<GameObject>)> AdsManager::_advertyFactory =
+    [](Handle<GameObject> mainCamera) { return std::make_shared<Adverty>(mainCamera); };
 
 // ---- start-up -------------------------------------------------------------------
 
@@ -119,11 +135,12 @@ Routine AdsManager::InitializeRoutine() {
     co_await WaitRealtime(delay);
   }
   if (ads.initializeAdvertyAtStartup) {
-    CreateAdverty(Handle<GameObject>());
+    CreateAdverty(SceneMainCamera());
     SolvanyLogger::Info("Creating Adverty");
   }
-  if (!OnInitialized.Empty()) OnInitialized.Invoke();
-  OnInitialized.Clear();
+  // Taken and emptied in one step: a handler added meanwhile from another
+  // thread stays for the next run instead of being cleared unrun.
+  OnInitialized.InvokeOnce();
 }
 
 bool AdsManager::CreateBanner() {
@@ -176,7 +193,7 @@ bool AdsManager::CreatePlayOn() {
     SolvanyLogger::Info("PlayOn Api Key is empty! Skipping PlayOn initialization");
     return false;
   }
-  if (!_playOnFactory) return false;  // no audio-ad service in this build
+  if (!_playOnFactory) return false;
   _playOn = _playOnFactory();
   if (!_playOn) return false;
   _playOn->Initialize();
@@ -214,7 +231,7 @@ void AdsManager::ChangeAdvertyCamera(Handle<GameObject> mainCamera) {
     return;
   }
   SolvanyLogger::Info(mainCamera->name + " is set to Adverty main camera");
-  if (_adverty) _adverty->SetMainCamera(mainCamera);
+  BillboardService::Get().SetMainCamera(mainCamera);
 }
 
 void AdsManager::SetPlayOnFactory(std::function<std::shared_ptr<PlayOnUnit>()> factory) {
@@ -340,6 +357,13 @@ bool AdsManager::IsPlayOnReady() {
     return false;
   }
   return _playOn->IsReady();
+}
+
+bool AdsManager::LinkLogoToRect(AudioLogoPosition position, Handle<UIRect> rectTransform,
+                                Handle<Canvas> canvas) {
+  if (!_playOn) return false;
+  _playOn->LinkLogoToRect(position, rectTransform, canvas);
+  return true;
 }
 
 // ---- disabling ---------------------------------------------------------------------------

@@ -62,6 +62,10 @@ class AdsManager {
   static bool ShowPlayOn();
   static void HidePlayOn();
   static bool IsPlayOnReady();
+  /// Places the audio-ad logo in a UI rectangle of its canvas; false when
+  /// there is no audio-ad unit (nothing is logged then).
+  static bool LinkLogoToRect(AudioLogoPosition position, Handle<UIRect> rectTransform,
+                             Handle<Canvas> canvas);
   /// Creates the billboard-ad unit when it was not created at start-up.
   static bool InitializeAdverty(Handle<GameObject> mainCamera);
   static void ChangeAdvertyCamera(Handle<GameObject> mainCamera);
@@ -86,7 +90,8 @@ class AdsManager {
   /// Handler of the mediation service's rewarded ad-loaded callback.
   static void InternalLoadedCallback(const std::string& adUnitId, const MediationAdInfo& adInfo);
 
-  /// How the audio-ad and billboard-ad units are made (registered by their modules).
+  /// How the audio-ad and billboard-ad units are made: PlayOn and Adverty
+  /// unless another factory is set (tests set their own).
   static void SetPlayOnFactory(std::function<std::shared_ptr<PlayOnUnit>()> factory);
   static void SetAdvertyFactory(
       std::function<std::shared_ptr<AdvertyUnit>(Handle<GameObject> mainCamera)> factory);
@@ -107,8 +112,8 @@ class AdsManager {
   static inline std::shared_ptr<Banner> _banner;
   static inline std::shared_ptr<PlayOnUnit> _playOn;
   static inline std::shared_ptr<AdvertyUnit> _adverty;
-  static inline std::function<std::shared_ptr<PlayOnUnit>()> _playOnFactory;
-  static inline std::function<std::shared_ptr<AdvertyUnit>(Handle<GameObject>)> _advertyFactory;
+  static std::function<std::shared_ptr<PlayOnUnit>()> _playOnFactory;
+  static std::function<std::shared_ptr<AdvertyUnit>(Handle<GameObject>)> _advertyFactory;
 };
 
 }  // namespace Brindlo

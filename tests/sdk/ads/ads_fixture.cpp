@@ -1,5 +1,7 @@
 #include "tests/sdk/ads/ads_fixture.h"
 
+#include "platform/audio_ads/audio_ad_service.h"
+#include "platform/billboard/billboard_service.h"
 #include "platform/prebid/prebid_service.h"
 #include "platform/services/service_clock.h"
 
@@ -18,6 +20,25 @@ MediationProfile FixedProfile() {
   return p;
 }
 
+AudioAdsProfile FixedAudioProfile() {
+  AudioAdsProfile p;
+  p.initDelaySeconds = 1.0;
+  p.loadLatencyMin = p.loadLatencyMax = 1.0;
+  p.fillRate = 1.0;
+  p.displayLatencySeconds = 0.2;
+  p.spotSeconds = 3.0;
+  p.revenue = 2.5;
+  p.placementId = "p1";
+  return p;
+}
+
+BillboardProfile FixedBillboardProfile() {
+  BillboardProfile p;
+  p.startLatencySeconds = 1.0;
+  p.viewableSeconds = 0.5;
+  return p;
+}
+
 }  // namespace
 
 void AdsFixture::SetUp() {
@@ -27,6 +48,8 @@ void AdsFixture::SetUp() {
   prebid.latencyMin = prebid.latencyMax = 0.5;
   prebid.bidRate = 1.0;
   PrebidService::Configure(prebid);
+  AudioAdService::Configure(FixedAudioProfile());
+  BillboardService::Configure(FixedBillboardProfile());
   resources_ = std::make_unique<ResourceFolder>();
   engine = std::make_unique<Engine>();
   ServiceClock::AttachToEngine();

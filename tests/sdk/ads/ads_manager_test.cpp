@@ -258,6 +258,22 @@ TEST_F(AdsManagerThread, OnInitializedHandlersAddedAfterARunWaitForTheNextRun) {
   EXPECT_TRUE(AdsManager::OnInitialized.Empty());
 }
 
+// A handler added while the run's handlers execute (as another thread may at
+// any moment) is not emptied away unrun: it waits for the next run.
+TEST_F(AdsManagerThread, AHandlerAddedWhileOnInitializedRunsIsKeptForTheNextRun) {
+  WriteSettings({{"adInitializationDelay", 0.1}});
+  int late = 0;
+  AdsManager::OnInitialized +=
+      Action<>(this, [&] { AdsManager::OnInitialized += Action<>(&late, [&] { ++late; }); });
+  AdsManager::Initialize(AdType::Banner);
+  Run(1.0);
+  EXPECT_EQ(late, 0);
+  EXPECT_EQ(AdsManager::OnInitialized.Count(), 1);
+  AdsManager::PrepareManager();
+  Run(1.0);
+  EXPECT_EQ(late, 1);
+}
+
 TEST_F(AdsManagerThread, OnRewardedAdLoadedRunsOnEveryRewardedLoadUntilDisabled) {
   WriteSettings({{"adInitializationDelay", 0.1}});
   std::atomic<int> loaded{0};
