@@ -78,6 +78,15 @@ class SplashWatch {
   std::shared_ptr<AsyncOperation> op_;
 };
 
+// The app goes to the background at --pause-at and comes back after
+// --pause-seconds, as a phone's app does when the player switches away.
+void FollowScriptedPause(const AppOptions& options, Engine& engine) {
+  if (options.pauseAt < 0) return;
+  const double now = engine.time().realtime + 1e-9;
+  engine.SetApplicationPaused(now >= options.pauseAt &&
+                              now < options.pauseAt + options.pauseSeconds);
+}
+
 int RunHeadless(const AppOptions& options) {
   Engine& engine = Engine::Get();
   std::unique_ptr<ScreenshotWriter> shots;
@@ -93,6 +102,7 @@ int RunHeadless(const AppOptions& options) {
       std::fprintf(stderr, "fishfling: the game scene cannot be loaded\n");
       return 1;
     }
+    FollowScriptedPause(options, engine);
     if (engine.time().realtime >= limit - 1e-9) {
       if (!HasGoal(options) || options.seconds > 0) return 0;
       if (options.untilStage >= 0)

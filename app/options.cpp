@@ -100,6 +100,10 @@ void AddCommonFlags(CLI::App& app, AppOptions& o) {
                  "file with the vendor credentials (a JSON object of strings; wins over the "
                  "environment)")
       ->check(CLI::ExistingFile);
+  app.add_option("--sdk-settings", o.sdkSettingsFile,
+                 "the SDK's settings from FILE (same form as the resource asset), "
+                 "e.g. assets/settings/all_units.json for every ad unit")
+      ->check(CLI::ExistingFile);
 }
 
 }  // namespace
@@ -130,6 +134,11 @@ ParsedOptions ParseOptions(int argc, char** argv) {
           std::map<std::string, AutoplayRoute>{{"regular", AutoplayRoute::Regular},
                                                {"hell", AutoplayRoute::Hell}},
           CLI::ignore_case));
+  app.add_option("--pause-at", o.pauseAt,
+                 "headless: the app goes to the background at second S (as on focus loss)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--pause-seconds", o.pauseSeconds, "how long the --pause-at pause lasts")
+      ->check(CLI::PositiveNumber);
 
   CLI::App* report =
       app.add_subcommand("report", "summarise what was sent to analytics and attribution");

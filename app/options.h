@@ -25,6 +25,9 @@ struct AppOptions {
   std::string deviceFile;
   std::string vendorsFile;
   std::string keysFile;
+  std::string sdkSettingsFile;  // empty: the settings asset among the resources
+  double pauseAt = -1;          // headless: the app is paused at this second (-1: never)
+  double pauseSeconds = 2;      // for this long
   std::string reportPng;
   std::string reportHtml;
   /// validate: half the width of the grid of drags around each reference

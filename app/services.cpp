@@ -15,6 +15,8 @@
 #include "platform/android/android_device.h"
 #include "platform/attribution/attribution_sdk.h"
 #include "platform/links/link_opener.h"
+#include "platform/audio_ads/audio_ad_service.h"
+#include "platform/billboard/billboard_service.h"
 #include "platform/mediation/mediation_service.h"
 #include "platform/prebid/prebid_service.h"
 #include "platform/review/review_service.h"
@@ -78,6 +80,10 @@ bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string&
                        const std::function<bool(std::string&)>& checkProgress) {
   CheckedInputs inputs;
   if (!CheckInputs(options, inputs, error)) return false;
+  if (!options.sdkSettingsFile.empty() &&
+      !Brindlo::SolvanySettings::UseFile(options.sdkSettingsFile, error)) {
+    return false;
+  }
   if (!MakeDataDir(options.dataDir, error)) return false;
   if (access(options.dataDir.c_str(), W_OK) != 0) {
     std::fprintf(stderr,
@@ -95,6 +101,8 @@ bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string&
   if (inputs.device) AndroidDevice::Current().Use(std::move(*inputs.device));
   MediationService::Configure(std::move(inputs.vendors.mediation), mode);
   PrebidService::Configure(std::move(inputs.vendors.prebid), mode);
+  AudioAdService::Configure(std::move(inputs.vendors.audioAds), mode);
+  BillboardService::Configure(std::move(inputs.vendors.billboard), mode);
   SocialSdk::Configure(std::move(inputs.vendors.social));
   ReviewService::Configure(std::move(inputs.vendors.review), mode);
   AnalyticsService::Configure(

@@ -26,6 +26,11 @@ VendorProfiles VendorProfiles::FromText(const std::string& text, const std::stri
     profiles.prebid = PrebidProfile::FromJson(Section(all, "prebid"));
     profiles.social = SocialProfile::FromJson(Section(all, "social"));
     profiles.review = ReviewProfile::FromJson(Section(all, "review"));
+    // Profiles without these sections keep the services' defaults.
+    if (const nlohmann::json& audio = Section(all, "audioAds"); !audio.is_null())
+      profiles.audioAds = AudioAdsProfile::FromJson(audio);
+    if (const nlohmann::json& billboard = Section(all, "billboard"); !billboard.is_null())
+      profiles.billboard = BillboardProfile::FromJson(billboard);
     const nlohmann::json& analytics = Section(all, "analytics");
     profiles.analytics =
         AnalyticsProfile::FromJson(analytics.is_null() ? nlohmann::json::object() : analytics);

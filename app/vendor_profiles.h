@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/analytics/analytics_profile.h"
+#include "platform/audio_ads/audio_ads_profile.h"
+#include "platform/billboard/billboard_profile.h"
 #include "platform/mediation/mediation_profile.h"
 #include "platform/prebid/prebid_profile.h"
 #include "platform/review/review_profile.h"
@@ -13,6 +15,8 @@
 struct VendorProfiles {
   MediationProfile mediation;
   PrebidProfile prebid;
+  AudioAdsProfile audioAds;
+  BillboardProfile billboard;
   SocialProfile social;
   ReviewProfile review;
   AnalyticsProfile analytics;

@@ -196,6 +196,7 @@ void WindowLoop::SetPaused() {
   paused_ = pause;
   audio_.Pause(pause);
   Debug::Log(pause ? "window: paused (focus lost)" : "window: resumed");
+  if (Engine::Exists()) Engine::Get().SetApplicationPaused(pause);
 }
 
 void WindowLoop::HandleEvent(const SDL_Event& e) {

@@ -240,7 +240,7 @@ void AudioAdService::ShowAd(int id) {
   unit.ends = ServiceClock::Now() + profile_.spotSeconds;
   unit.remaining = profile_.spotSeconds;
   QueueMainLocked([seconds = profile_.spotSeconds](AudioAdDispatcher& d) { d.PlaySpot(seconds); });
-  Debug::Log(fmt::format("audioads: playing a {} ({:.1f} s)", AudioAdUnitTypeName(type),
+  Debug::Log(fmt::format("audioads: playing the {} spot ({:.1f} s)", AudioAdUnitTypeName(type),
                          profile_.spotSeconds));
   // The impression counts once the spot has started, also if it is paused later.
   thread_->PostAfter(profile_.displayLatencySeconds, [this, id, type, placement, revenue] {
@@ -252,7 +252,7 @@ void AudioAdService::ShowAd(int id) {
       target = found->second.unit.lock();
       ++impressions_;
     }
-    Debug::Log(fmt::format("audioads: impression of a {} at {} ({} per mille)",
+    Debug::Log(fmt::format("audioads: impression of the {} at {} ({} per mille)",
                            AudioAdUnitTypeName(type), placement, revenue));
     if (target) target->listener.OnImpression.Invoke(AudioImpressionData{placement, type, revenue});
   });

@@ -1,5 +1,7 @@
 #include "sdk/core/solvany_settings.h"
 
+#include <fstream>
+
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -123,6 +125,28 @@ void SolvanySettings::FromJson(const nlohmann::json& data, SolvanySettings& sett
   Read(data, "isTestMode", settings.isTestMode);
   Read(data, "gameId", settings.gameId);
   if (auto it = data.find("adSettings"); it != data.end()) ReadAdSettings(*it, settings.adSettings);
+}
+
+bool SolvanySettings::UseFile(const std::filesystem::path& path, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = path.string() + ": cannot be read";
+    return false;
+  }
+  auto settings = std::make_unique<SolvanySettings>();
+  try {
+    nlohmann::json data = nlohmann::json::parse(in);
+    if (!data.is_object()) throw nlohmann::json::type_error::create(302, "not an object", &data);
+    if (data.value("type", std::string(kTypeName)) != kTypeName)
+      throw nlohmann::json::other_error::create(501, "\"type\" is not SolvanySettings", &data);
+    FromJson(data, *settings);
+  } catch (const nlohmann::json::exception& e) {
+    error = path.string() + ": " + e.what();
+    return false;
+  }
+  // The replaced instance may still be read by a vendor thread: kept.
+  _instance.store(settings.release(), std::memory_order_release);
+  return true;
 }
 
 SolvanySettings* SolvanySettings::Instance() {

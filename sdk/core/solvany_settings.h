@@ -10,6 +10,7 @@
 // has changed (until then it is neither read nor reported again).
 
 #include <atomic>
+#include <filesystem>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -43,6 +44,12 @@ class SolvanySettings {
   /// Sets logLevel of Instance() in memory for the rest of the process; the
   /// next line written uses it. Does nothing when there is no instance.
   static void SetLogLevel(LogLevel logLevel);
+
+  /// Makes the settings file at path (of the same form as the resource
+  /// asset) the instance instead of the resources' asset. Main thread, before
+  /// the first lookup. False, with error naming the file, when it cannot be
+  /// read or a field has the wrong type; the instance is then unchanged.
+  static bool UseFile(const std::filesystem::path& path, std::string& error);
 
   /// Reads an asset's fields; fields it does not hold keep their defaults.
   /// Throws nlohmann::json::exception when a field has the wrong type.
