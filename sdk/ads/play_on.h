@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/atomic_shared_ptr.h"
 #include "platform/audio_ads/audio_ad_unit.h"
 #include "platform/audio_ads/audio_impression.h"
 #include "platform/mediation/mediation_ad_info.h"
@@ -58,7 +59,7 @@ class PlayOn final : public PlayOnUnit {
   std::shared_ptr<AudioAdUnit> AdUnit() const { return _adUnit.load(); }
 
   // Read on the callback threads, cleared by Dispose on the main thread.
-  std::atomic<std::shared_ptr<AudioAdUnit>> _adUnit;
+  AtomicSharedPtr<AudioAdUnit> _adUnit;
   std::atomic<int> _shownCount{0};
 };
 
