@@ -154,10 +154,9 @@ void Engine::NotifySceneLoading() {
 }
 
 void Engine::ForgetFirstSceneLoad() {
-  for (FirstSceneHooks* hooks : {&BeforeHooks(), &Hooks()}) {
-    hooks->fired = false;
-    hooks->pending.clear();
-  }
+  FirstSceneHooks& hooks = Hooks();
+  hooks.fired = false;
+  hooks.pending.clear();
 }
 
 void Engine::NotifySceneLoaded(Scene&) {

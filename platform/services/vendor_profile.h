@@ -11,8 +11,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 /// The sections a vendor profile may hold; "mediation" is required.
-inline constexpr const char* kVendorProfileSections[] = {"mediation", "prebid", "social",
-                                                         "review", "analytics"};
+inline constexpr const char* kVendorProfileSections[] = {
+    "mediation", "prebid", "audioAds", "billboard", "social", "review", "analytics"};
 
 /// Parses a vendor profile from text (within the limits of
 /// engine/resources/json_file.h): a JSON object of known sections with a
