@@ -34,7 +34,7 @@ namespace {
 // outside the frame). Constant-initialised, so reading it never allocates.
 thread_local bool counting = false;
 std::int64_t allocations = 0;
-void Count() {
+[[maybe_unused]] void Count() {
   if (counting) ++allocations;
 }
 }  // namespace
