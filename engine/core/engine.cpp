@@ -438,7 +438,7 @@ void Engine::TakeDueTimers(std::vector<TimedRoutine>& timers, double now) {
     if (t.routine.Tick() >= time_.frameCount)
       heldTimers_.push_back(t);
     else
-      dueBatch_.emplace_back(t.routine.entry, t.routine.id);
+      dueBatch_.push_back({t.routine.entry, t.routine.id});
   }
   for (const TimedRoutine& t : heldTimers_) {
     timers.push_back(t);

@@ -167,7 +167,7 @@ class Engine {
     bool sorted = true;
     void Add(RoutineEntry* entry, RoutineId id) {
       sorted = sorted && (items.empty() || items.back().id < id);
-      items.emplace_back(entry, id);
+      items.push_back({entry, id});
     }
   };
   /// Appends the due routines of a timer heap to dueBatch_.

@@ -127,7 +127,7 @@ std::string Resources::Stamp() {
     const auto size = std::filesystem::file_size(file, error);
     const auto time = std::filesystem::last_write_time(file, error);
     stamp += file.string() + '\n' + std::to_string(size) + ' ' +
-             std::to_string(time.time_since_epoch().count()) + '\n';
+             std::to_string(static_cast<long long>(time.time_since_epoch().count())) + '\n';
   }
   return stamp;
 }
@@ -146,8 +146,9 @@ void Resources::ReportUnreadable(const std::filesystem::path& file, const std::s
   std::error_code ec;
   const std::string version =
       file.string() + '\n' + std::to_string(std::filesystem::file_size(file, ec)) + ' ' +
-      std::to_string(std::filesystem::last_write_time(file, ec).time_since_epoch().count()) + '\n' +
-      error;
+      std::to_string(static_cast<long long>(
+          std::filesystem::last_write_time(file, ec).time_since_epoch().count())) +
+      '\n' + error;
   {
     std::lock_guard lock(mutex);
     if (!reported.insert(version).second) return;
