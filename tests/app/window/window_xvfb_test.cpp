@@ -119,7 +119,16 @@ class WindowUnderXvfb : public ::testing::Test {
   }
   // SDL's connection goes before its display does: the next test of this
   // process starts a display of its own.
-  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+  // The system libraries allocate on the way out too: not ours to check.
+  void TearDown() override {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+  }
   std::unique_ptr<XvfbDisplay> display;
   TempFolder shots;
   WindowOptions options;
