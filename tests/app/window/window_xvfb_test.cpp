@@ -118,15 +118,12 @@ class WindowUnderXvfb : public ::testing::Test {
     StartVideoWithoutSystemLeakReports();
   }
   // SDL's connection goes before its display does: the next test of this
-  // process starts a display of its own.
-  // The system libraries allocate on the way out too: not ours to check.
+  // process starts a display of its own. Not under the leak checker: closing
+  // the connection unloads the system libraries, whose kept allocations then
+  // read as leaks (ctest runs each test in a process of its own there).
   void TearDown() override {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_disable();
-#endif
+#if !defined(__SANITIZE_ADDRESS__)
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_enable();
 #endif
   }
   std::unique_ptr<XvfbDisplay> display;
