@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render_sdl/sdl_canvas.h"
+#include "engine/render_sdl/sprite_cache.h"
 
 namespace {
 
@@ -16,37 +17,6 @@ constexpr struct {
 // How far each layer moves for a pixel of camera motion.
 constexpr Vec2 kFarSpeed{0.08f, 0.04f};
 constexpr Vec2 kNearSpeed{0.2f, 0.1f};
-
-// Draws into a new surface with a software renderer and makes a texture of it.
-template <class Draw>
-SDL_Texture* PaintTexture(SDL_Renderer* target, int w, int h, Draw draw, float alpha = 1) {
-  if (w < 1 || h < 1) return nullptr;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) return nullptr;
-  SDL_Texture* texture = nullptr;
-  if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface)) {
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-    SDL_RenderClear(r);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SdlCanvas canvas(r, w, h);
-    draw(canvas);
-    SDL_RenderPresent(r);
-    SDL_DestroyRenderer(r);
-    if (alpha < 1) {
-      // RGBA32 stores alpha in the fourth byte of every pixel.
-      auto* bytes = static_cast<Uint8*>(surface->pixels);
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-          Uint8& a = bytes[y * surface->pitch + x * 4 + 3];
-          a = static_cast<Uint8>(static_cast<float>(a) * alpha);
-        }
-    }
-    texture = SDL_CreateTextureFromSurface(target, surface);
-  }
-  SDL_FreeSurface(surface);
-  return texture;
-}
 
 // A periodic height profile over [0, w): whole waves only, so copies tile.
 float Ridge(float x, float w, int seed) {
@@ -153,13 +123,13 @@ void SkyPainter::Free() {
 
 void SkyPainter::Rebuild(int width, int height, const SkyLook& look) {
   Free();
-  gradient_ = PaintTexture(renderer_, width, height, [&](SdlCanvas& c) {
+  gradient_ = PaintToTexture(renderer_, width, height, [&](SdlCanvas& c) {
     c.FillGradient(look.top, look.bottom);
     if (look.tiles.a > 0) DrawTiles(c, width, height, look.tiles);
   });
   if (gradient_) SDL_SetTextureBlendMode(gradient_, SDL_BLENDMODE_NONE);
   const int farH = height * 3 / 10;
-  far_ = PaintTexture(renderer_, width, farH, [&](SdlCanvas& c) {
+  far_ = PaintToTexture(renderer_, width, farH, [&](SdlCanvas& c) {
     if (look.far == SkyLayer::Hills) DrawHills(c, width, farH, look.farColor);
     if (look.far == SkyLayer::Skyline) DrawSkyline(c, width, farH, look.farColor);
     if (look.far == SkyLayer::Waves) DrawWaves(c, width, farH, look.farColor);
@@ -171,7 +141,7 @@ void SkyPainter::Rebuild(int width, int height, const SkyLook& look) {
   // White puffs, tinted when drawn.
   for (int i = 0; i < 3 && look.near == SkyLayer::Clouds; ++i) {
     const float unit = static_cast<float>(height) / 16 * kPuffs[i].size;
-    near_[i] = PaintTexture(
+    near_[i] = PaintToTexture(
         renderer_, static_cast<int>(unit * 3.6f), static_cast<int>(unit * 2),
         [&](SdlCanvas& c) { DrawPuff(c, unit, unit * 3.6f, look.nearColor); }, look.nearColor.a);
   }

@@ -13,7 +13,7 @@ constexpr std::int64_t kKeepFrames = 120;
 }  // namespace
 
 SDL_Texture* PaintToTexture(SDL_Renderer* target, int w, int h,
-                            const std::function<void(SdlCanvas&)>& paint) {
+                            const std::function<void(SdlCanvas&)>& paint, float alpha) {
   if (w < 1 || h < 1) return nullptr;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return nullptr;
@@ -27,6 +27,15 @@ SDL_Texture* PaintToTexture(SDL_Renderer* target, int w, int h,
     paint(canvas);
     SDL_RenderPresent(r);
     SDL_DestroyRenderer(r);
+    if (alpha < 1) {
+      // RGBA32 stores alpha in the fourth byte of every pixel.
+      auto* bytes = static_cast<Uint8*>(surface->pixels);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          Uint8& a = bytes[y * surface->pitch + x * 4 + 3];
+          a = static_cast<Uint8>(static_cast<float>(a) * alpha);
+        }
+    }
     texture = SDL_CreateTextureFromSurface(target, surface);
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   }

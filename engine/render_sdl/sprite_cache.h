@@ -53,6 +53,7 @@ class SpriteCache {
 };
 
 /// Paints w x h pixels with the canvas calls into a new texture of target
-/// (transparent where nothing was painted); null on failure.
+/// (transparent where nothing was painted), its opacity scaled by alpha;
+/// null on failure.
 SDL_Texture* PaintToTexture(SDL_Renderer* target, int w, int h,
-                            const std::function<void(SdlCanvas&)>& paint);
+                            const std::function<void(SdlCanvas&)>& paint, float alpha = 1);
