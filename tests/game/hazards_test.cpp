@@ -11,17 +11,11 @@
 #include "game/fishing.h"
 #include "game/hand.h"
 #include "game/tongs.h"
+#include "testing/contact_with.h"
 
 namespace {
 
 constexpr double kStep = 0.02;
-
-ContactInfo Entering(GameObject& o) {
-  ContactInfo c;
-  c.gameObject = &o;
-  c.collider = &o;
-  return c;
-}
 
 GameObject& Tagged(const char* name, const char* tag) {
   GameObject& o = GameObject::Create(name);
@@ -81,10 +75,10 @@ TEST(Fishing, AttackRestoresNormalTimeShootsUpAboutEighteenUnitsThenJumpsBack) {
   Time::SetTimeScale(0.5f);
   Time::SetFixedDeltaTime(0.01f);
   GameObject& bone = Tagged("Bone", "");
-  hook.fishing->OnTriggerEnter(Entering(bone));
+  hook.fishing->OnTriggerEnter(ContactWith(bone));
   EXPECT_EQ(Time::TimeScale(), 0.5f);  // only the main body sets it off
   GameObject& fish = Tagged("Fish", "Player");
-  hook.fishing->OnTriggerEnter(Entering(fish));
+  hook.fishing->OnTriggerEnter(ContactWith(fish));
   EXPECT_EQ(Time::TimeScale(), 1.0f);
   EXPECT_EQ(Time::FixedDeltaTime(), 0.02f);
   const float from = hook.y();
@@ -136,10 +130,10 @@ struct HandHazard {
 TEST(Hand, ShowsBesideHoldsSweepsTwentyDownAndHides) {
   HandHazard h;
   GameObject& bone = Tagged("Bone", "");
-  h.hand->OnTriggerEnter(Entering(bone));
+  h.hand->OnTriggerEnter(ContactWith(bone));
   EXPECT_FALSE(h.shown());
   GameObject& fish = Tagged("Fish", "Player");
-  h.hand->OnTriggerEnter(Entering(fish));
+  h.hand->OnTriggerEnter(ContactWith(fish));
   EXPECT_TRUE(h.shown());
   struct Sample {
     double at;
@@ -194,7 +188,7 @@ struct TongsHazard {
 TEST(Tongs, TheFirstCatchWaitsThenMovesForTwoSecondsThenCloses) {
   TongsHazard t;
   GameObject& loose = GameObject::Create("Crate");  // any collider, whatever its tag
-  t.tongs->OnTriggerEnter(Entering(loose));
+  t.tongs->OnTriggerEnter(ContactWith(loose));
   // 35 waits of 0.05 s of real time, even in slow motion (each ends on a frame).
   Time::SetTimeScale(0.5f);
   t.engine.RunFor(1.7, kStep);
@@ -221,14 +215,14 @@ TEST(Tongs, TheFirstCatchWaitsThenMovesForTwoSecondsThenCloses) {
 TEST(Tongs, ALaterCatchMovesAtOnceAndClosesAgainAfterTwoSeconds) {
   TongsHazard t;
   t.tongs->keyValue = 15;
-  t.tongs->OnTriggerEnter(Entering(t.tongs->gameObject()));
+  t.tongs->OnTriggerEnter(ContactWith(t.tongs->gameObject()));
   t.engine.RunFor(0.5, kStep);
   EXPECT_GT(t.at().x, 0.5f);
   t.engine.RunFor(1.6, kStep);
   EXPECT_EQ(t.mesh->GetBlendShapeWeight(0), 50);
   t.mesh->SetBlendShapeWeight(0, 0);
   // At the target already: no visible move, closed again after 2 s.
-  t.tongs->OnTriggerEnter(Entering(t.tongs->gameObject()));
+  t.tongs->OnTriggerEnter(ContactWith(t.tongs->gameObject()));
   t.engine.RunFor(1.9, kStep);
   EXPECT_EQ(t.mesh->GetBlendShapeWeight(0), 0);
   EXPECT_LT(Vec3::Distance(t.at(), {4, 3, 0}), 1e-3f);

@@ -7,18 +7,12 @@
 #include "engine/render/text_mesh.h"
 #include "game/decel.h"
 #include "sdk/core/solvany_settings.h"
+#include "testing/contact_with.h"
 #include "tests/game/game_world.h"
 
 using game_test::GameWorld;
 
 namespace {
-
-ContactInfo Contact(GameObject& o) {
-  ContactInfo c;
-  c.gameObject = &o;
-  c.collider = &o;
-  return c;
-}
 
 GameObject& HellStage(const GameWorld& w, int i) {
   return w.gm().HellStageParents->Child(i);
@@ -60,7 +54,7 @@ TEST(HellEntrance, FadesTheWelcomeInThenSwapsInTheHellStagesAtStageZero) {
   w.Load();
   GameManager& gm = w.gm();
   const Vec3 fishAt = w.fish().transform().position();
-  Entrance(w).OnTriggerEnter(Contact(w.fish()));
+  Entrance(w).OnTriggerEnter(ContactWith(w.fish()));
   w.Run(0.95);
   EXPECT_EQ(WelcomeAlpha(w), 0);
   w.Run(1.0);
@@ -97,16 +91,16 @@ TEST(HellEntrance, WorksOncePerRunAndOnlyForTheMainBody) {
   w.Load();
   GameManager& gm = w.gm();
   GameObject& bone = w.fish().Child(0);
-  Entrance(w).OnTriggerEnter(Contact(bone));
+  Entrance(w).OnTriggerEnter(ContactWith(bone));
   w.Run(1.5);
   EXPECT_EQ(WelcomeAlpha(w), 0);
-  Entrance(w).OnTriggerEnter(Contact(w.fish()));
+  Entrance(w).OnTriggerEnter(ContactWith(w.fish()));
   w.Run(4.5);
   ASSERT_TRUE(gm.isHell);
   gm.NextStage();  // on to hell stage 1
   ASSERT_EQ(gm.CurrentStage, 1);
   const int routines = gm.RunningRoutineCount();
-  Entrance(w).OnTriggerEnter(Contact(w.fish()));
+  Entrance(w).OnTriggerEnter(ContactWith(w.fish()));
   EXPECT_EQ(gm.RunningRoutineCount(), routines);
   w.Run(5.0);
   EXPECT_EQ(gm.CurrentStage, 1);
@@ -127,7 +121,7 @@ TEST(HellEnding, HidesTheBannerMarksNoAdsAndRestartsAtRegularStageZero) {
   gm.JumpCount = 40;
   gm.DeathCount = 9;
   w.log.Clear();
-  w.player().OnTriggerEnter(Contact(*HellStage(w, last).Find("HellEndZone")));
+  w.player().OnTriggerEnter(ContactWith(*HellStage(w, last).Find("HellEndZone")));
   ASSERT_TRUE(w.player().isHellEnd);
   w.player().ActiveSuccess();
   // The check waits 0.5 s for the resting fish, the ending 1.5 s more.

@@ -11,18 +11,12 @@
 #include "game/player_bone.h"
 #include "game/sound_manager.h"
 #include "platform/haptics/haptics.h"
+#include "testing/contact_with.h"
 #include "tests/game/game_world.h"
 
 using game_test::GameWorld;
 
 namespace {
-
-ContactInfo Contact(GameObject& o) {
-  ContactInfo c;
-  c.gameObject = &o;
-  c.collider = &o;
-  return c;
-}
 
 /// Keeps the fish's main body moving, so that it never rests.
 class KeepMoving : public Component {
@@ -35,9 +29,9 @@ class KeepMoving : public Component {
 // Lands the main body (bone -1) or a bone on o.
 void Land(GameWorld& w, int bone, GameObject& o) {
   if (bone < 0)
-    w.player().OnCollisionEnter(Contact(o));
+    w.player().OnCollisionEnter(ContactWith(o));
   else
-    w.fish().Child(bone).GetComponent<PlayerBone>()->OnCollisionEnter(Contact(o));
+    w.fish().Child(bone).GetComponent<PlayerBone>()->OnCollisionEnter(ContactWith(o));
 }
 
 TEST(PlayerReadiness, LandingOnTheNextStageWaitsForTheAdvanceElsewhereReadiesAtOnce) {
@@ -126,7 +120,7 @@ TEST(PlayerSuccess, DeathDuringACheckCancelsIt) {
   Land(w, -1, w.stage(3));
   ASSERT_TRUE(first.isCheck);
   w.Run(0.2);
-  first.OnTriggerEnter(Contact(*w.gm().DefaultDeathLine));
+  first.OnTriggerEnter(ContactWith(*w.gm().DefaultDeathLine));
   EXPECT_FALSE(first.isCheck);
   EXPECT_NE(&w.player(), &first);
   EXPECT_FALSE(w.player().isCheck);
@@ -182,7 +176,7 @@ TEST(PlayerEnding, BothEndFlagsStartTheHellEndingNotTheRegularOne) {
   w.Load();
   w.Run(1.0);
   Player& p = w.player();
-  p.OnTriggerEnter(Contact(*w.stage(last).Find("EndZone")));
+  p.OnTriggerEnter(ContactWith(*w.stage(last).Find("EndZone")));
   p.isHellEnd = true;
   EXPECT_TRUE(p.isEnd);
   Land(w, -1, w.stage(last));
@@ -201,9 +195,9 @@ TEST(PlayerEnding, TheEndZoneIsForgottenAtADeath) {
   PlayerPrefs::SetInt("STAGE", last - 1);
   GameWorld w;
   w.Load();
-  w.player().OnTriggerEnter(Contact(*w.stage(last).Find("EndZone")));
+  w.player().OnTriggerEnter(ContactWith(*w.stage(last).Find("EndZone")));
   ASSERT_TRUE(w.player().isEnd);
-  w.player().OnTriggerEnter(Contact(*w.gm().DefaultDeathLine));
+  w.player().OnTriggerEnter(ContactWith(*w.gm().DefaultDeathLine));
   EXPECT_FALSE(w.player().isEnd);
 }
 
@@ -214,7 +208,7 @@ TEST(PlayerEnding, TheRegularEndingDarkensTheSceneAndEndsWithAReset) {
   w.Load();
   w.Run(1.0);
   Player& p = w.player();
-  p.OnTriggerEnter(Contact(*w.stage(last).Find("EndZone")));
+  p.OnTriggerEnter(ContactWith(*w.stage(last).Find("EndZone")));
   Land(w, -1, w.stage(last));
   w.Run(0.7);
   EXPECT_TRUE(p.isCheck);
@@ -240,7 +234,7 @@ TEST(PlayerTriggers, TongsStopOnlyTheMainBody) {
   GameObject& tongs = GameObject::Create("Tongs");
   tongs.tag = "TONGS";
   for (int i = 0; i < 5; ++i) w.controller().boneRigList[i]->SetVelocity(Vec3{3, 4, 0});
-  w.player().OnTriggerEnter(Contact(tongs));
+  w.player().OnTriggerEnter(ContactWith(tongs));
   EXPECT_EQ(w.fishBody().velocity(), Vec3{});
   EXPECT_EQ(w.controller().boneRigList[1]->velocity(), (Vec3{3, 4, 0}));
 }
@@ -250,7 +244,7 @@ TEST(PlayerTriggers, ASignSpeaksOnceAndACandyIsEatenOnce) {
   w.Load();
   GameObject& sign = *w.stage(0).Find("Sign");
   const std::string text = sign.GetComponent<FishText>()->fishText;
-  w.player().OnTriggerEnter(Contact(sign));
+  w.player().OnTriggerEnter(ContactWith(sign));
   EXPECT_FALSE(sign.activeSelf());
   ASSERT_TRUE(w.gm().FishTextBox->activeSelf());
   std::string shown = text;
@@ -267,7 +261,7 @@ TEST(PlayerTriggers, ASignSpeaksOnceAndACandyIsEatenOnce) {
 
   GameObject& candy = *w.stage(1).Find("Candy0");
   const int pulses = Haptics::PulseCount();
-  w.player().OnTriggerEnter(Contact(candy));
+  w.player().OnTriggerEnter(ContactWith(candy));
   EXPECT_EQ(Haptics::PulseCount(), pulses + 1);
   EXPECT_FALSE(candy.IsAlive());
 }
@@ -280,7 +274,7 @@ TEST(PlayerTriggers, TheHookDragsTheFishToTheBaitThenKillsIt) {
   bait.tag = "FISHING";
   bait.transform().localPosition = w.fish().transform().position() + Vec3{3, 0.5f, 0};
   GameObject* first = &w.fish();
-  w.player().OnTriggerEnter(Contact(bait));
+  w.player().OnTriggerEnter(ContactWith(bait));
   w.Run(0.5);
   EXPECT_EQ(&w.fish(), first);
   EXPECT_NEAR(Vec3::Distance(first->transform().position(),
@@ -318,7 +312,7 @@ TEST(PlayerTriggers, EachTagHasItsOwnEffectOnEntry) {
     Player& p = w.player();
     GameObject& zone = GameObject::Create("Zone");
     zone.tag = c.tag;
-    p.OnTriggerEnter(Contact(zone));
+    p.OnTriggerEnter(ContactWith(zone));
     EXPECT_EQ(Time::TimeScale(), c.timeScale);
     EXPECT_EQ(p.isEnd, c.isEnd);
     EXPECT_EQ(p.isHellEnd, c.isHellEnd);
@@ -334,11 +328,11 @@ TEST(PlayerTriggers, LeavingASlowZoneZoomsOutLeavingAnotherVolumeDoesNot) {
   slow.tag = "SLOW";
   GameObject& other = GameObject::Create("Other");
   other.tag = "CANDY";
-  w.player().OnTriggerEnter(Contact(slow));
+  w.player().OnTriggerEnter(ContactWith(slow));
   ASSERT_EQ(Time::TimeScale(), 0.5f);
-  w.player().OnTriggerExit(Contact(other));
+  w.player().OnTriggerExit(ContactWith(other));
   EXPECT_EQ(Time::TimeScale(), 0.5f);
-  w.player().OnTriggerExit(Contact(slow));
+  w.player().OnTriggerExit(ContactWith(slow));
   EXPECT_EQ(Time::TimeScale(), 1.0f);
 }
 
@@ -366,7 +360,7 @@ TEST(PlayerTriggers, CandiesRaiseThePitchUntilALandingStartsACheck) {
     for (int i = 0; i < 2; ++i) {
       GameObject& candy = GameObject::Create("Candy");
       candy.tag = "CANDY";
-      w.player().OnTriggerEnter(Contact(candy));
+      w.player().OnTriggerEnter(ContactWith(candy));
     }
     ASSERT_NEAR(effect.pitch, 1.2f, 1e-5);
     Land(w, c.bone, w.stage(c.stage));

@@ -13,17 +13,11 @@
 #include "game/moving_flatform.h"
 #include "game/portal.h"
 #include "game/ring.h"
+#include "testing/contact_with.h"
 
 namespace {
 
 constexpr double kStep = 0.02;
-
-ContactInfo Entering(GameObject& o) {
-  ContactInfo c;
-  c.gameObject = &o;
-  c.collider = &o;
-  return c;
-}
 
 GameObject& MakeBody(const char* name, Vec3 at, const char* tag = "",
                      GameObject* parent = nullptr) {
@@ -55,7 +49,7 @@ TEST(Decel, EveryEnteringBodyKeepsAFifthOfItsVelocity) {
       GameObject& body = MakeBody("Body", {0, 0, 0}, tag);
       engine.Frame(kStep);
       body.GetComponent<RigidBody>()->SetVelocity({10, -20, 0});
-      zone.GetComponent<Decel>()->OnTriggerEnter(Entering(body));
+      zone.GetComponent<Decel>()->OnTriggerEnter(ContactWith(body));
       const Vec3 v = body.GetComponent<RigidBody>()->velocity();
       EXPECT_NEAR(v.x, 2, 1e-5);
       EXPECT_NEAR(v.y, -4, 1e-5);
@@ -75,7 +69,7 @@ TEST(Decel, ABodyFlyingThroughIsSlowedOnceAndAColliderWithoutBodyIsIgnored) {
   EXPECT_NEAR(body.GetComponent<RigidBody>()->velocity().x, 2, 1e-4);
   GameObject& loose = GameObject::Create("Loose");
   loose.AddComponent<CircleCollider>();
-  decel.OnTriggerEnter(Entering(loose));
+  decel.OnTriggerEnter(ContactWith(loose));
   EXPECT_NEAR(body.GetComponent<RigidBody>()->velocity().x, 2, 1e-4);
 }
 
@@ -144,10 +138,10 @@ TEST(MovingFlatform, OnlyTheMainBodyStopsItAndAnActivationMovesItOnFromThere) {
   GameObject& bone = MakeBody("Bone", {0, 5, 0});
   GameObject& fish = MakeBody("Fish", {0, 8, 0}, "Player");
   engine.RunFor(5 * kStep, kStep);
-  platform.OnCollisionEnter(Entering(bone));
+  platform.OnCollisionEnter(ContactWith(bone));
   engine.RunFor(5 * kStep, kStep);
   EXPECT_NEAR(o.transform().localPosition.x, -1.0f, 1e-4);
-  platform.OnCollisionEnter(Entering(fish));
+  platform.OnCollisionEnter(ContactWith(fish));
   engine.RunFor(20 * kStep, kStep);
   EXPECT_NEAR(o.transform().localPosition.x, -1.0f, 1e-4);
   EXPECT_EQ(platform.RunningRoutineCount(), 0);
@@ -236,11 +230,11 @@ TEST(Portal, SendsTheFishOnceAndThePairedPortalIgnoresItForHalfASecond) {
 TEST(Portal, OnlyTheMainBodyIsSentAndOnlyWhileArmed) {
   PortalPair p;
   p.engine.Frame(kStep);
-  p.a->OnTriggerEnter(Entering(*p.tail));
+  p.a->OnTriggerEnter(ContactWith(*p.tail));
   p.engine.Frame(kStep);
   EXPECT_LT(p.tail->transform().position().x, 1);
   p.a->isActive = false;
-  p.a->OnTriggerEnter(Entering(*p.fish));
+  p.a->OnTriggerEnter(ContactWith(*p.fish));
   p.engine.Frame(kStep);
   EXPECT_LT(p.x(), 1);
 }
@@ -249,7 +243,7 @@ TEST(Portal, OnlyTheMainBodyIsSentAndOnlyWhileArmed) {
 TEST(Portal, DeactivatingTheEnteredPortalLeavesItsPartnerDisarmed) {
   PortalPair p;
   p.engine.Frame(kStep);
-  p.a->OnTriggerEnter(Entering(*p.fish));
+  p.a->OnTriggerEnter(ContactWith(*p.fish));
   EXPECT_FALSE(p.b->isActive);
   p.a->gameObject().SetActive(false);
   p.engine.RunFor(1.0, kStep);
@@ -264,10 +258,10 @@ TEST(Ring, EachEnteringBodyQueuesOneFullPulse) {
   engine.Frame(kStep);
   EXPECT_EQ(ring.localScale, (Vec3{2, 2, 2}));
   GameObject& body = GameObject::Create("Body");
-  ring.OnTriggerEnter(Entering(body));
+  ring.OnTriggerEnter(ContactWith(body));
   engine.RunFor(0.2, kStep);
-  ring.OnTriggerEnter(Entering(body));  // during the first pulse: queued after it
-  std::vector<float> scale;             // one sample per frame from 0.2 s on
+  ring.OnTriggerEnter(ContactWith(body));  // during the first pulse: queued after it
+  std::vector<float> scale;                // one sample per frame from 0.2 s on
   for (int i = 0; i < 140; ++i) {
     engine.Frame(kStep);
     scale.push_back(o.transform().localScale.x);
@@ -290,7 +284,7 @@ TEST(Ring, ABodyBeforeTheFirstFrameStillPulsesFromTheAuthoredScale) {
   GameObject& o = GameObject::Create("Ring");
   auto& ring = o.AddComponent<Ring>();
   GameObject& body = GameObject::Create("Body");
-  ring.OnTriggerEnter(Entering(body));
+  ring.OnTriggerEnter(ContactWith(body));
   engine.RunFor(0.54, kStep);
   EXPECT_NEAR(o.transform().localScale.x, 3, 0.2f);
   engine.RunFor(0.6, kStep);

@@ -5,18 +5,12 @@
 #include "engine/core/time.h"
 #include "engine/render/line_renderer.h"
 #include "game/player_bone.h"
+#include "testing/contact_with.h"
 #include "tests/game/game_world.h"
 
 using game_test::GameWorld;
 
 namespace {
-
-ContactInfo Contact(GameObject& o) {
-  ContactInfo c;
-  c.gameObject = &o;
-  c.collider = &o;
-  return c;
-}
 
 // The fish up in the air, falling freely for a while (no contact to end the trace).
 void Airborne(GameWorld& w) {
@@ -39,7 +33,7 @@ TEST(TraceLine, SamplesInRealTimeAndABoneContactEndsItAfterNoFurtherPoint) {
     EXPECT_EQ(Points(w), 1);  // taken at the release
     w.Run(1.01);
     EXPECT_EQ(Points(w), 11);
-    w.fish().Child(1).GetComponent<PlayerBone>()->OnCollisionEnter(Contact(w.stage(0)));
+    w.fish().Child(1).GetComponent<PlayerBone>()->OnCollisionEnter(ContactWith(w.stage(0)));
     EXPECT_FALSE(w.player().isTrace);
     w.Run(1.0);
     EXPECT_EQ(Points(w), 11);
@@ -53,7 +47,7 @@ TEST(TraceLine, AMainBodyContactStopsItAtOnceAndTheNextFlingClearsIt) {
   w.player().ActiveTraceLine();
   w.Run(0.35);
   ASSERT_EQ(Points(w), 4);
-  w.player().OnCollisionEnter(Contact(w.stage(0)));
+  w.player().OnCollisionEnter(ContactWith(w.stage(0)));
   w.Run(0.5);
   EXPECT_EQ(Points(w), 4);
   EXPECT_TRUE(w.player().isTrace);  // only a bone clears it
