@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/log/log.h"
-#include "tests/engine/store/temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/engine/store/temp_dir.h"
+#include "testing/temp_dir.h"
 
 TEST(PlayerPrefs, WorksInMemoryUntilAFileIsOpened) {
   EXPECT_FALSE(PlayerPrefs::IsPersistent());

@@ -8,7 +8,7 @@
 
 #include "engine/log/log.h"
 #include "engine/store/persistent_store.h"
-#include "tests/engine/store/temp_dir.h"
+#include "testing/temp_dir.h"
 
 TEST(ReadOnlyStore, ProgressInAReadOnlyFolderIsReadAndWritesAreKept) {
   if (geteuid() == 0) GTEST_SKIP() << "root may write any folder";

@@ -14,7 +14,7 @@
 
 #include "engine/log/log.h"
 #include "engine/store/persistent_store.h"
-#include "tests/engine/store/temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/store/persistent_store.h"
 #include "engine/store/store_worker.h"
 #include "engine/store/store_write_queue.h"
-#include "tests/engine/store/temp_dir.h"
+#include "testing/temp_dir.h"
 
 TEST(StoreWriteQueueThreads, DirectAndQueuedWritersAllLandInTheirOrder) {
   TempDir dir;

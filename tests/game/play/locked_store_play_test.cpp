@@ -16,7 +16,7 @@
 #include "engine/store/player_prefs.h"
 #include "engine/store/store_worker.h"
 #include "game/game_manager.h"
-#include "tests/engine/store/temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace {
 

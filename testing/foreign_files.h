@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/store/temp_dir.h"
+#include "testing/temp_dir.h"
 
 struct ForeignFile {
   std::string name;
