@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "platform/audio_ads/audio_ad_dispatcher.h"
+#include "platform/services/random_draw.h"
 #include "platform/services/service_clock.h"
 
 namespace {
@@ -207,10 +208,8 @@ bool AudioAdService::IsPlaying(int id) const {
 void AudioAdService::LoadLocked(int id, Unit& unit, double delay) {
   unit.state = UnitState::Loading;
   const std::uint64_t generation = ++unit.generation;
-  std::uniform_real_distribution<double> uniform(0.0, 1.0);
-  double latency =
-      profile_.loadLatencyMin + (profile_.loadLatencyMax - profile_.loadLatencyMin) * uniform(rng_);
-  bool fill = uniform(rng_) < profile_.fillRate;
+  double latency = DrawLatency(profile_.loadLatencyMin, profile_.loadLatencyMax, rng_);
+  bool fill = DrawChance(profile_.fillRate, rng_);
   if (!forced_.empty()) {
     fill = forced_.front();
     forced_.erase(forced_.begin());

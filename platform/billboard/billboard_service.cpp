@@ -12,6 +12,7 @@
 #include "engine/render/screen.h"
 #include "platform/billboard/billboard_surface.h"
 #include "platform/billboard/billboard_system.h"
+#include "platform/services/random_draw.h"
 #include "platform/services/service_clock.h"
 
 namespace {
@@ -76,8 +77,7 @@ void BillboardService::Start(const std::string& apiKey, BillboardMode mode, bool
     hasCampaigns_ = false;
     const std::uint64_t run = ++run_;
     starts_.push_back({apiKey, mode, restrictUserData, userData, features});
-    std::uniform_real_distribution<double> uniform(0.0, 1.0);
-    const bool fill = !apiKey.empty() && uniform(rng_) < profile_.fillRate;
+    const bool fill = !apiKey.empty() && DrawChance(profile_.fillRate, rng_);
     thread_->PostAfter(profile_.startLatencySeconds, [this, run, fill] {
       std::lock_guard lock(mutex_);
       if (run != run_ || !running_) return;

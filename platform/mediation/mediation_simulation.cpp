@@ -4,6 +4,7 @@
 
 #include "engine/log/log.h"
 #include "platform/mediation/mediation_service.h"
+#include "platform/services/random_draw.h"
 #include "platform/services/service_clock.h"
 
 namespace {
@@ -150,10 +151,9 @@ void MediationSimulation::Initialize(const MediationSettings& settings) {
 MediationSimulation::LoadOutcome MediationSimulation::DrawLoad(Unit& unit,
                                                                const std::string& adUnitId) {
   const MediationFormatProfile& fp = FormatProfile(unit.format);
-  std::uniform_real_distribution<double> uniform(0.0, 1.0);
   LoadOutcome out;
-  out.latency = fp.loadLatencyMin + (fp.loadLatencyMax - fp.loadLatencyMin) * uniform(rng_);
-  out.fill = uniform(rng_) < fp.fillRate;
+  out.latency = DrawLatency(fp.loadLatencyMin, fp.loadLatencyMax, rng_);
+  out.fill = DrawChance(fp.fillRate, rng_);
   out.code = MediationErrorCode::NoFill;
   if (!unit.forced.empty()) {
     out.fill = unit.forced.front().fill;

@@ -1,6 +1,7 @@
 #include "platform/prebid/prebid_service.h"
 
 #include "platform/services/process_singleton.h"
+#include "platform/services/random_draw.h"
 #include "platform/services/service_clock.h"
 
 PrebidService& PrebidService::Get() {
@@ -58,10 +59,8 @@ void PrebidService::Submit(std::shared_ptr<PrebidRequest> request) {
   std::lock_guard lock(mutex_);
   requests_.push_back({request->kind(), request->width(), request->height(), request->slotId(),
                        ServiceClock::Now()});
-  std::uniform_real_distribution<double> uniform(0.0, 1.0);
-  double latency =
-      profile_.latencyMin + (profile_.latencyMax - profile_.latencyMin) * uniform(rng_);
-  bool bid = uniform(rng_) < profile_.bidRate;
+  double latency = DrawLatency(profile_.latencyMin, profile_.latencyMax, rng_);
+  bool bid = DrawChance(profile_.bidRate, rng_);
   if (!forced_.empty()) {
     bid = forced_.front();
     forced_.erase(forced_.begin());
