@@ -23,6 +23,7 @@
 #include "bench/game/raw_game_world.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
+#include "engine/physics/physics_world.h"
 #include "engine/store/player_prefs.h"
 #include "sdk/bootstrap/solvany.h"
 
@@ -93,6 +94,8 @@ void BM_HeadlessLoopAgainstBareBox2D(benchmark::State& state) {
     const float step = engine.time().fixedDeltaTime;
     double gameNs = 0, rawNs = 0;
     std::int64_t steps = 0;
+    double gameAwake = 0, rawAwake = 0, gameBodies = 0;
+    PhysicsWorld& physics = engine.GetSystem<PhysicsWorld>();
     for (auto _ : state) {
       const std::int64_t before = engine.time().physicsStepCount;
       auto t0 = Clock::now();
@@ -106,7 +109,15 @@ void BM_HeadlessLoopAgainstBareBox2D(benchmark::State& state) {
       gameNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
       rawNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
       steps += made;
+      const PhysicsStats stats = physics.Stats();
+      gameAwake += stats.awakeBodies;
+      gameBodies += stats.box2dBodies;
+      rawAwake += raw.awakeCount();
     }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["game_awake"] = gameAwake / frames;
+    state.counters["box2d_awake"] = rawAwake / frames;
+    state.counters["game_bodies"] = gameBodies / frames;
     state.counters["steps"] = static_cast<double>(steps);
     state.counters["bodies"] = raw.bodyCount();
     state.counters["copies"] = raw.rebuilds();

@@ -192,6 +192,14 @@ void RawGameWorld::Sync() {
   }
 }
 
+int RawGameWorld::awakeCount() const {
+  int n = 0;
+  if (!world_) return n;
+  for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+    if (b->IsAwake() && b->GetType() != b2_staticBody) ++n;
+  return n;
+}
+
 void RawGameWorld::Step(float dt) {
   world_->Step(dt, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
 }

@@ -23,6 +23,8 @@ class RawGameWorld {
   /// One bare Box2D step with the engine's iterations.
   void Step(float dt);
   int bodyCount() const { return world_ ? world_->GetBodyCount() : 0; }
+  /// Awake bodies that move (neither static nor asleep).
+  int awakeCount() const;
   int rebuilds() const { return rebuilds_; }
 
  private:

@@ -121,14 +121,14 @@ int main(int argc, char** argv) {
   if (t.count("BM_RawBox2DStep") && t["BM_RawBox2DStep"] > 0) {
     double raw = t["BM_RawBox2DStep"];
     if (t.count("BM_EnginePhysicsStep"))
-      std::printf("engine physics step / raw Box2D step: %.3f (target < 1.3)\n",
+      std::printf("engine physics step / raw Box2D step: %.3f (target < 1.1)\n",
                   t["BM_EnginePhysicsStep"] / raw);
     if (t.count("BM_EngineFrameOneStep"))
       std::printf("engine frame with one step / raw Box2D step: %.3f\n",
                   t["BM_EngineFrameOneStep"] / raw);
   }
   if (reporter.interleavedRatio > 0)
-    std::printf("engine physics step / raw Box2D step, interleaved: %.3f (target < 1.3)\n",
+    std::printf("engine physics step / raw Box2D step, interleaved: %.3f (target < 1.1)\n",
                 reporter.interleavedRatio);
   benchmark::Shutdown();
   return 0;

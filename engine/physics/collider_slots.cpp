@@ -88,6 +88,12 @@ void PhysicsSimulation::DetachCollider(Collider& c) {
   s.attached = false;
   s.work = FixtureWork::None;
   DestroyFixtures(s);
+  // An empty static body would still cost every step (Box2D walks all its
+  // bodies several times a step): it is made again when the collider comes back.
+  if (s.ownBody) {
+    world_->DestroyBody(s.ownBody);
+    s.ownBody = nullptr;
+  }
 }
 
 void PhysicsSimulation::RemoveCollider(Collider& c) {

@@ -71,6 +71,10 @@ PhysicsStats PhysicsSimulation::Stats() const {
   s.joints = joints_.Count();
   for (const b2Contact* c = world_->GetContactList(); c; c = c->GetNext())
     if (c->IsTouching()) ++s.touchingContacts;
+  for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+    ++s.box2dBodies;
+    if (b->IsEnabled() && b->IsAwake() && b->GetType() != b2_staticBody) ++s.awakeBodies;
+  }
   return s;
 }
 

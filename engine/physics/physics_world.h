@@ -14,6 +14,9 @@ struct PhysicsStats {
   int joints = 0;
   /// Box2D contacts whose shapes touch.
   int touchingContacts = 0;
+  /// Box2D bodies (with the static colliders' own), and those awake.
+  int box2dBodies = 0;
+  int awakeBodies = 0;
 };
 
 /// The physics world: owns the Box2D world and steps it once per physics step

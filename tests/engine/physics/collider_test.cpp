@@ -122,3 +122,27 @@ TEST(ColliderShapes, ConcavePolygonHoldsABallInItsNotch) {
 }
 
 }  // namespace
+
+TEST(ColliderLifetime, DeactivatedStaticCollidersLeaveNoBox2DBodyAndComeBackSolid) {
+  Engine engine;
+  GameObject& stage = GameObject::Create("Stage");
+  for (int i = 0; i < 20; ++i) {
+    GameObject& piece = GameObject::Create("Piece", &stage);
+    piece.transform().localPosition = {static_cast<float>(i) * 3.0f, 0, 0};
+    piece.AddComponent<BoxCollider>().size = {1, 1};
+  }
+  PhysicsWorld& physics = engine.GetSystem<PhysicsWorld>();
+  engine.RunFor(0.1, kStep);
+  const int withStage = physics.Stats().box2dBodies;
+  stage.SetActive(false);
+  engine.RunFor(0.1, kStep);
+  // Only the world's own ground body is left.
+  EXPECT_EQ(physics.Stats().box2dBodies, withStage - 20);
+  stage.SetActive(true);
+  GameObject& ball = GameObject::Create("Ball");
+  ball.transform().localPosition = {0, 3, 0};
+  ball.AddComponent<RigidBody>();
+  ball.AddComponent<CircleCollider>().radius = 0.25f;
+  engine.RunFor(2.0, kStep);
+  EXPECT_NEAR(ball.transform().position().y, 0.75f, 0.03);
+}
