@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/log/log.h"
@@ -33,6 +34,19 @@ Vec2 AnchorFraction(TextAnchor a) {
   return {fx, fy};
 }
 
+// Frees the textures of the entries not used in the last frames before frame.
+template <class Map>
+void DropUnused(Map& entries, std::int64_t frame) {
+  for (auto it = entries.begin(); it != entries.end();) {
+    if (frame - it->second.lastUsed > kKeepFrames) {
+      if (it->second.line.texture) SDL_DestroyTexture(it->second.line.texture);
+      it = entries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 Vec2 Rotate(Vec2 v, float degrees) {
   float r = degrees * kDegToRad, c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
@@ -56,8 +70,8 @@ FontCache::FontCache(SDL_Renderer* renderer, std::string fontPath)
 }
 
 FontCache::~FontCache() {
-  for (auto& [key, entry] : lines_)
-    if (entry.line.texture) SDL_DestroyTexture(entry.line.texture);
+  DropUnused(exact_, std::numeric_limits<std::int64_t>::max());
+  DropUnused(lines_, std::numeric_limits<std::int64_t>::max());
   for (auto& [size, font] : fonts_)
     if (font) TTF_CloseFont(font);
   for (auto& [key, font] : outlineFonts_)
@@ -89,61 +103,16 @@ TTF_Font* FontCache::OutlineFont(int pixelSize, int outline) {
   return font;
 }
 
-const TextLine& FontCache::OutlinedLine(const std::string& text, float pixels, float outlinePixels,
-                                        Color fill, Color outline) {
-  if (!ok_ || text.empty() || pixels < 1) return empty_;
-  int size = LadderSize(pixels);
-  int ring =
-      std::max(1, static_cast<int>(std::lround(outlinePixels * static_cast<float>(size) / pixels)));
-  SDL_Color f = ToSdlColor(Color{fill.r, fill.g, fill.b, 1});
-  SDL_Color o = ToSdlColor(Color{outline.r, outline.g, outline.b, 1});
-  // The colours and the ring are part of the key: one texture per look.
-  std::string key = text;
-  for (Uint8 b : {f.r, f.g, f.b, o.r, o.g, o.b}) key += static_cast<char>(b);
-  auto cacheKey = std::make_pair(key, -(size * 64 + ring));
-  auto it = lines_.find(cacheKey);
-  if (it == lines_.end()) {
-    Entry entry;
-    entry.line.pixelSize = size;
-    TTF_Font* font = Font(size);
-    TTF_Font* ringFont = OutlineFont(size, ring);
-    if (font && ringFont) {
-      entry.line.lineSkip = static_cast<float>(TTF_FontLineSkip(font));
-      SDL_Surface* back = TTF_RenderUTF8_Blended(ringFont, text.c_str(), o);
-      SDL_Surface* front = TTF_RenderUTF8_Blended(font, text.c_str(), f);
-      if (back && front) {
-        SDL_SetSurfaceBlendMode(front, SDL_BLENDMODE_BLEND);
-        SDL_Rect at{ring, ring, front->w, front->h};
-        SDL_BlitSurface(front, nullptr, back, &at);
-        entry.line.texture = SDL_CreateTextureFromSurface(renderer_, back);
-        entry.line.size = {static_cast<float>(back->w), static_cast<float>(back->h)};
-        if (entry.line.texture) SDL_SetTextureBlendMode(entry.line.texture, SDL_BLENDMODE_BLEND);
-      }
-      if (back) SDL_FreeSurface(back);
-      if (front) SDL_FreeSurface(front);
-    }
-    it = lines_.emplace(cacheKey, entry).first;
-  }
-  it->second.lastUsed = frame_;
-  return it->second.line;
-}
-
-const TextLine& FontCache::Line(const std::string& text, float pixels, Color tint) {
-  if (!ok_ || text.empty() || pixels < 1) return empty_;
-  int size = LadderSize(pixels);
-  SDL_Color c = ToSdlColor(Color{tint.r, tint.g, tint.b, 1});
-  // The colour is baked in (a tinted copy is many times slower in software).
-  std::string name = text;
-  if (c.r != 255 || c.g != 255 || c.b != 255)
-    name += {'\x02', static_cast<char>(c.r), static_cast<char>(c.g), static_cast<char>(c.b)};
-  auto key = std::make_pair(name, size);
+const TextLine& FontCache::Cached(const Key& key, int size, int margin,
+                                  const std::function<SDL_Surface*(TTF_Font*)>& render) {
   auto it = lines_.find(key);
   if (it == lines_.end()) {
     Entry entry;
     entry.line.pixelSize = size;
+    entry.line.margin = margin;
     if (TTF_Font* font = Font(size)) {
       entry.line.lineSkip = static_cast<float>(TTF_FontLineSkip(font));
-      if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), c)) {
+      if (SDL_Surface* s = render(font)) {
         entry.line.texture = SDL_CreateTextureFromSurface(renderer_, s);
         entry.line.size = {static_cast<float>(s->w), static_cast<float>(s->h)};
         SDL_FreeSurface(s);
@@ -154,6 +123,79 @@ const TextLine& FontCache::Line(const std::string& text, float pixels, Color tin
   }
   it->second.lastUsed = frame_;
   return it->second.line;
+}
+
+const TextLine& FontCache::OutlinedLine(const std::string& text, float pixels, float outlinePixels,
+                                        Color fill, Color outline) {
+  if (!ok_ || text.empty() || pixels < 1) return empty_;
+  int size = LadderSize(pixels);
+  int ring =
+      std::max(1, static_cast<int>(std::lround(outlinePixels * static_cast<float>(size) / pixels)));
+  SDL_Color f = ToSdlColor(Color{fill.r, fill.g, fill.b, 1});
+  SDL_Color o = ToSdlColor(Color{outline.r, outline.g, outline.b, 1});
+  // The colours and the ring are part of the key: one texture per look.
+  std::string name = text;
+  for (Uint8 b : {f.r, f.g, f.b, o.r, o.g, o.b}) name += static_cast<char>(b);
+  return Cached({name, -(size * 64 + ring)}, size, ring, [&](TTF_Font* font) -> SDL_Surface* {
+    TTF_Font* ringFont = OutlineFont(size, ring);
+    SDL_Surface* back = ringFont ? TTF_RenderUTF8_Blended(ringFont, text.c_str(), o) : nullptr;
+    SDL_Surface* front = TTF_RenderUTF8_Blended(font, text.c_str(), f);
+    if (back && front) {
+      SDL_SetSurfaceBlendMode(front, SDL_BLENDMODE_BLEND);
+      SDL_Rect at{ring, ring, front->w, front->h};
+      SDL_BlitSurface(front, nullptr, back, &at);
+    }
+    if (front) SDL_FreeSurface(front);
+    if (back && !front) {
+      SDL_FreeSurface(back);
+      back = nullptr;
+    }
+    return back;
+  });
+}
+
+const TextLine& FontCache::Line(const std::string& text, float pixels, Color tint) {
+  if (!ok_ || text.empty() || pixels < 1) return empty_;
+  int size = LadderSize(pixels);
+  SDL_Color c = ToSdlColor(Color{tint.r, tint.g, tint.b, 1});
+  // The colour is baked in (a tinted copy is many times slower in software).
+  std::string name = text;
+  if (c.r != 255 || c.g != 255 || c.b != 255)
+    name += {'\x02', static_cast<char>(c.r), static_cast<char>(c.g), static_cast<char>(c.b)};
+  return Cached({name, size}, size, 0,
+                [&](TTF_Font* font) { return TTF_RenderUTF8_Blended(font, text.c_str(), c); });
+}
+
+SDL_Texture* FontCache::ExactCopy(const TextLine& line, int width, int height) {
+  if (width < 1 || height < 1 || width > 4096 || height > 4096) return nullptr;
+  // Keyed by the line's texture: a copy is used only with its line, so the
+  // two are freed in the same EndFrame and a freed texture's address never
+  // finds a stale copy.
+  auto [it, fresh] = exact_.try_emplace({line.texture, width, height});
+  Entry& entry = it->second;
+  // Made on the second frame in a row: a size that changes every frame is
+  // only ever scaled.
+  bool steady = !fresh && entry.lastUsed == frame_ - 1;
+  if (!entry.line.texture && steady) {
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (copy && SDL_SetRenderTarget(renderer_, copy) == 0) {
+      SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_NONE);
+      SDL_SetTextureColorMod(line.texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(line.texture, 255);
+      SDL_RenderCopy(renderer_, line.texture, nullptr, nullptr);
+      SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderTarget(renderer_, target);
+      SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+      entry.line = line;
+      entry.line.texture = copy;
+    } else if (copy) {
+      SDL_DestroyTexture(copy);
+    }
+  }
+  entry.lastUsed = frame_;
+  return entry.line.texture;
 }
 
 Vec2 FontCache::MeasureBlock(const std::string& text, float lineHeight, float lineSpacing) {
@@ -167,9 +209,10 @@ Vec2 FontCache::MeasureBlock(const std::string& text, float lineHeight, float li
   return {width, step * static_cast<float>(lines.size() - 1) + lineHeight};
 }
 
-void FontCache::DrawBlock(SdlCanvas& canvas, const std::string& text, Vec2 point, TextAnchor anchor,
-                          float lineHeight, Color color, float degrees, float lineSpacing) {
-  if (!ok_ || text.empty() || lineHeight < 1 || color.a <= 0) return;
+void FontCache::DrawLines(SdlCanvas& canvas, const std::string& text, Vec2 point, TextAnchor anchor,
+                          float lineHeight, float alpha, float degrees, float lineSpacing,
+                          const std::function<const TextLine&(const std::string&)>& lineOf) {
+  if (!ok_ || text.empty() || lineHeight < 1 || alpha <= 0) return;
   std::vector<std::string> lines = SplitLines(text);
   Vec2 block = MeasureBlock(text, lineHeight, lineSpacing);
   Vec2 f = AnchorFraction(anchor);
@@ -177,48 +220,47 @@ void FontCache::DrawBlock(SdlCanvas& canvas, const std::string& text, Vec2 point
   Vec2 blockMin{-block.x * f.x, -block.y * f.y};
   float step = lineHeight * lineSpacing;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const TextLine& line = Line(lines[i], lineHeight, color);
-    if (!line.texture || line.lineSkip <= 0) continue;
-    float scale = lineHeight / line.lineSkip;
-    Vec2 size = line.size * scale;
+    const TextLine* line = &lineOf(lines[i]);
+    if (!line->texture || line->lineSkip <= 0) continue;
+    float scale = lineHeight / line->lineSkip;
+    Vec2 size = line->size * scale;
+    // The outline reaches past the glyphs: the glyphs align like the block.
+    float margin = static_cast<float>(line->margin) * scale;
     float top = blockMin.y + block.y - step * static_cast<float>(i);
-    float x = blockMin.x + (block.x - size.x) * f.x;  // lines align like the block
-    Vec2 centre{x + size.x * 0.5f, top - size.y * 0.5f};
-    canvas.DrawTexture(line.texture, point + Rotate(centre, degrees), size, degrees,
-                       Color{1, 1, 1, color.a});
+    float x = blockMin.x + (block.x - (size.x - 2 * margin)) * f.x - margin;
+    Vec2 centre = point + Rotate({x + size.x * 0.5f, top + margin - size.y * 0.5f}, degrees);
+    SDL_Texture* texture = line->texture;
+    if (degrees == 0) {
+      // On whole pixels at a whole size, so that the copy is a plain blit.
+      int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
+      if (SDL_Texture* exact = ExactCopy(*line, w, h)) {
+        texture = exact;
+        size = {static_cast<float>(w), static_cast<float>(h)};
+        centre = {std::round(centre.x - size.x * 0.5f) + size.x * 0.5f,
+                  std::round(centre.y - size.y * 0.5f) + size.y * 0.5f};
+      }
+    }
+    canvas.DrawTexture(texture, centre, size, degrees, Color{1, 1, 1, alpha});
   }
+}
+
+void FontCache::DrawBlock(SdlCanvas& canvas, const std::string& text, Vec2 point, TextAnchor anchor,
+                          float lineHeight, Color color, float degrees, float lineSpacing) {
+  DrawLines(canvas, text, point, anchor, lineHeight, color.a, degrees, lineSpacing,
+            [&](const std::string& l) -> const TextLine& { return Line(l, lineHeight, color); });
 }
 
 void FontCache::DrawOutlined(SdlCanvas& canvas, const std::string& text, Vec2 point,
                              TextAnchor anchor, float lineHeight, Color color, Color outline,
                              float outlineWidth, float lineSpacing) {
-  if (!ok_ || text.empty() || lineHeight < 1 || color.a <= 0) return;
-  std::vector<std::string> lines = SplitLines(text);
-  Vec2 block = MeasureBlock(text, lineHeight, lineSpacing);
-  Vec2 f = AnchorFraction(anchor);
-  Vec2 blockMin{-block.x * f.x, -block.y * f.y};
-  float step = lineHeight * lineSpacing;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const TextLine& line = OutlinedLine(lines[i], lineHeight, outlineWidth, color, outline);
-    if (!line.texture || line.lineSkip <= 0) continue;
-    float scale = lineHeight / line.lineSkip;
-    Vec2 size = line.size * scale;
-    float top = blockMin.y + block.y - step * static_cast<float>(i);
-    float ring = outlineWidth;
-    float x = blockMin.x + (block.x - (size.x - 2 * ring)) * f.x - ring;
-    Vec2 centre{x + size.x * 0.5f, top + ring - size.y * 0.5f};
-    canvas.DrawTexture(line.texture, point + centre, size, 0, Color{1, 1, 1, color.a});
-  }
+  DrawLines(canvas, text, point, anchor, lineHeight, color.a, 0, lineSpacing,
+            [&](const std::string& l) -> const TextLine& {
+              return OutlinedLine(l, lineHeight, outlineWidth, color, outline);
+            });
 }
 
 void FontCache::EndFrame() {
   ++frame_;
-  for (auto it = lines_.begin(); it != lines_.end();) {
-    if (frame_ - it->second.lastUsed > kKeepFrames) {
-      if (it->second.line.texture) SDL_DestroyTexture(it->second.line.texture);
-      it = lines_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  DropUnused(lines_, frame_);
+  DropUnused(exact_, frame_);
 }

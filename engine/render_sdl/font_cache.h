@@ -1,17 +1,22 @@
 #pragma once
 // Text for the drawing code: DejaVu fonts through SDL2_ttf, each line
-// rendered once into a white texture and tinted when drawn. Lines are
-// rendered at the nearest size of a fixed ladder and scaled to the exact
-// size, so animated text (a bubble popping in) does not open a font per
-// frame. Belongs to one SDL renderer; main thread only.
+// rendered once into a texture in its colours (plain, or with an outline
+// around the glyphs). Lines are rendered at the nearest size of a fixed
+// ladder and scaled to the exact size, so animated text (a bubble popping
+// in) does not open a font per frame; a line drawn at the same size frame
+// after frame gets a copy at that exact size, which the software renderer
+// copies far faster than it scales. Belongs to one SDL renderer; main
+// thread only.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/core/math.h"
@@ -25,7 +30,11 @@ struct TextLine {
   float lineSkip = 0;
   /// The ladder size the texture was made at (pixels).
   int pixelSize = 0;
+  /// Pixels (at that size) of outline around the glyphs on every side.
+  int margin = 0;
 };
+
+class SdlCanvas;
 
 class FontCache {
  public:
@@ -47,7 +56,7 @@ class FontCache {
 
   /// Draws text ("\n" breaks lines) with anchor at point, each line
   /// lineHeight pixels tall, turned by degrees about point.
-  void DrawBlock(class SdlCanvas& canvas, const std::string& text, Vec2 point, TextAnchor anchor,
+  void DrawBlock(SdlCanvas& canvas, const std::string& text, Vec2 point, TextAnchor anchor,
                  float lineHeight, Color color, float degrees = 0, float lineSpacing = 1);
   /// The line rendered with its glyphs in fill and an outline of about
   /// outlinePixels around them (both opaque; alpha is applied when drawn).
@@ -55,7 +64,7 @@ class FontCache {
                                Color fill, Color outline);
   /// DrawBlock with an outline of outlineWidth pixels around every glyph
   /// (one texture per line; the colours' alpha is color's).
-  void DrawOutlined(class SdlCanvas& canvas, const std::string& text, Vec2 point, TextAnchor anchor,
+  void DrawOutlined(SdlCanvas& canvas, const std::string& text, Vec2 point, TextAnchor anchor,
                     float lineHeight, Color color, Color outline, float outlineWidth = 2,
                     float lineSpacing = 1);
   /// The size of a block drawn as DrawBlock would, in pixels.
@@ -70,6 +79,17 @@ class FontCache {
     TextLine line;
     std::int64_t lastUsed = 0;
   };
+  using Key = std::pair<std::string, int>;
+  /// The line under key, rendered at the ladder size by render the first time.
+  const TextLine& Cached(const Key& key, int size, int margin,
+                         const std::function<SDL_Surface*(TTF_Font*)>& render);
+  /// The line's texture at exactly width x height, once it is asked for in
+  /// two frames running; null before (the caller scales the line).
+  SDL_Texture* ExactCopy(const TextLine& line, int width, int height);
+  /// Lays out the lines of text as DrawBlock says, each line from lineOf.
+  void DrawLines(SdlCanvas& canvas, const std::string& text, Vec2 point, TextAnchor anchor,
+                 float lineHeight, float alpha, float degrees, float lineSpacing,
+                 const std::function<const TextLine&(const std::string&)>& lineOf);
   TTF_Font* Font(int pixelSize);
   TTF_Font* OutlineFont(int pixelSize, int outline);
   static int LadderSize(float pixels);
@@ -80,7 +100,8 @@ class FontCache {
   bool ttfStarted_ = false;
   std::map<int, TTF_Font*> fonts_;
   std::map<std::pair<int, int>, TTF_Font*> outlineFonts_;
-  std::map<std::pair<std::string, int>, Entry> lines_;
+  std::map<Key, Entry> lines_;
+  std::map<std::tuple<SDL_Texture*, int, int>, Entry> exact_;
   std::int64_t frame_ = 0;
   TextLine empty_;
 };

@@ -7,7 +7,9 @@
 #include "engine/log/log.h"
 
 OffscreenTarget::OffscreenTarget(int width, int height) : width_(width), height_(height) {
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  // ARGB8888: the layout SDL's blitters have fast paths for (a texture
+  // blended onto an RGBA32 surface goes through the slowest generic one).
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface_) {
     Debug::LogError(std::string("render: no offscreen surface: ") + SDL_GetError());
     return;

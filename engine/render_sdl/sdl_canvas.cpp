@@ -120,8 +120,51 @@ void SdlCanvas::AddConvex(Batch& b, const std::vector<Vec2>& corners, const SDL_
 void SdlCanvas::FillConvex(const std::vector<Vec2>& corners, Color color) {
   if (corners.size() < 3 || color.a <= 0) return;
   SDL_Color c = ToSdlColor(color);
-  AddConvex(scratch_, corners, &c, 1);
+  if (c.a < 255 && corners.size() > 4)
+    AddConvexStrips(scratch_, corners, c);
+  else
+    AddConvex(scratch_, corners, &c, 1);
   Draw(scratch_);
+}
+
+void SdlCanvas::AddConvexStrips(Batch& b, const std::vector<Vec2>& corners, SDL_Color c) const {
+  std::vector<float> heights;
+  heights.reserve(corners.size());
+  for (Vec2 p : corners) heights.push_back(p.y);
+  std::sort(heights.begin(), heights.end());
+  heights.erase(
+      std::unique(heights.begin(), heights.end(), [](float a, float b) { return b - a < 0.25f; }),
+      heights.end());
+  // Where the outline crosses a height: its left and right x.
+  auto span = [&](float y) {
+    float left = 1e30f, right = -1e30f;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+      Vec2 a = corners[i], e = corners[(i + 1) % corners.size()];
+      float lo = std::min(a.y, e.y), hi = std::max(a.y, e.y);
+      if (y < lo - 0.3f || y > hi + 0.3f) continue;
+      float x = hi - lo < 1e-4f
+                    ? a.x
+                    : a.x + (e.x - a.x) * std::clamp((y - a.y) / (e.y - a.y), 0.0f, 1.0f);
+      if (hi - lo < 1e-4f) {
+        left = std::min({left, a.x, e.x});
+        right = std::max({right, a.x, e.x});
+      } else {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+    return std::pair{left, right};
+  };
+  for (std::size_t i = 0; i + 1 < heights.size(); ++i) {
+    float y0 = heights[i], y1 = heights[i + 1];
+    auto [l0, r0] = span(y0);
+    auto [l1, r1] = span(y1);
+    if (l0 > r0 || l1 > r1) continue;
+    int base = static_cast<int>(b.vertices.size());
+    b.vertices.insert(b.vertices.end(), {Vertex({l0, y0}, c), Vertex({r0, y0}, c),
+                                         Vertex({r1, y1}, c), Vertex({l1, y1}, c)});
+    b.indices.insert(b.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
 }
 
 void SdlCanvas::FillConvexShaded(const std::vector<Vec2>& corners,

@@ -66,6 +66,10 @@ class SdlCanvas {
   void AddCircle(Batch& b, Vec2 centre, float radius, SDL_Color c) const;
   void AddConvex(Batch& b, const std::vector<Vec2>& corners, const SDL_Color* colors,
                  std::size_t colorCount) const;
+  /// A translucent convex polygon as horizontal strips between its corners'
+  /// heights: each blended triangle costs its bounding box, and a fan's long
+  /// triangles each span most of the polygon.
+  void AddConvexStrips(Batch& b, const std::vector<Vec2>& corners, SDL_Color c) const;
   void Draw(Batch& b);
 
   SDL_Renderer* renderer_;

@@ -15,7 +15,7 @@ constexpr std::int64_t kKeepFrames = 120;
 SDL_Texture* PaintToTexture(SDL_Renderer* target, int w, int h,
                             const std::function<void(SdlCanvas&)>& paint, float alpha) {
   if (w < 1 || h < 1) return nullptr;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return nullptr;
   SDL_Texture* texture = nullptr;
   if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface)) {
@@ -28,13 +28,15 @@ SDL_Texture* PaintToTexture(SDL_Renderer* target, int w, int h,
     SDL_RenderPresent(r);
     SDL_DestroyRenderer(r);
     if (alpha < 1) {
-      // RGBA32 stores alpha in the fourth byte of every pixel.
-      auto* bytes = static_cast<Uint8*>(surface->pixels);
-      for (int y = 0; y < h; ++y)
+      // ARGB8888 keeps alpha in the top byte of each 32-bit pixel.
+      for (int y = 0; y < h; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < w; ++x) {
-          Uint8& a = bytes[y * surface->pitch + x * 4 + 3];
-          a = static_cast<Uint8>(static_cast<float>(a) * alpha);
+          Uint32 a = static_cast<Uint32>(static_cast<float>(row[x] >> 24) * alpha);
+          row[x] = (row[x] & 0x00ffffffu) | (a << 24);
         }
+      }
     }
     texture = SDL_CreateTextureFromSurface(target, surface);
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
