@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "engine/core/enum_names.h"
 
 enum class AttributionRecordKind {
   Session,       ///< the service was initialised (the keys are not kept)
@@ -13,8 +16,17 @@ enum class AttributionRecordKind {
   Event,         ///< a named custom event without attributes
 };
 
+inline constexpr auto kAttributionRecordKindNames = MakeEnumNames<AttributionRecordKind>({
+    {AttributionRecordKind::Session, "session"},
+    {AttributionRecordKind::Registration, "registration"},
+    {AttributionRecordKind::AdRevenue, "ad_revenue"},
+    {AttributionRecordKind::Event, "event"},
+});
+
 /// The kind's name in the store: "session", "registration", "ad_revenue", "event".
-const char* AttributionRecordKindName(AttributionRecordKind kind);
+constexpr std::string_view AttributionRecordKindName(AttributionRecordKind kind) {
+  return kAttributionRecordKindNames.Name(kind, "event");
+}
 
 /// One ad-revenue record, as the caller builds it.
 struct AttributionAdData {

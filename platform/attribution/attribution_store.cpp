@@ -36,29 +36,11 @@ constexpr StoreFormat kFormat{
     .schema = kSchema,
 };
 
-AttributionRecordKind KindFromName(const std::string& name) {
-  for (auto kind : {AttributionRecordKind::Session, AttributionRecordKind::Registration,
-                    AttributionRecordKind::AdRevenue, AttributionRecordKind::Event}) {
-    if (name == AttributionRecordKindName(kind)) return kind;
-  }
-  return AttributionRecordKind::Event;
+AttributionRecordKind KindFromName(std::string_view name) {
+  return kAttributionRecordKindNames.Parse(name).value_or(AttributionRecordKind::Event);
 }
 
 }  // namespace
-
-const char* AttributionRecordKindName(AttributionRecordKind kind) {
-  switch (kind) {
-    case AttributionRecordKind::Session:
-      return "session";
-    case AttributionRecordKind::Registration:
-      return "registration";
-    case AttributionRecordKind::AdRevenue:
-      return "ad_revenue";
-    case AttributionRecordKind::Event:
-      return "event";
-  }
-  return "event";
-}
 
 struct AttributionStore::Impl {
   fs::path path;
@@ -154,7 +136,7 @@ AttributionStore::ReadResult AttributionStore::ReadAll(const fs::path& path) {
     r.id = s.ColumnInt(0);
     r.time = s.ColumnReal(1);
     r.thread = s.ColumnText(2);
-    r.kind = KindFromName(std::string(s.ColumnText(3)));
+    r.kind = KindFromName(s.ColumnText(3));
     r.name = s.ColumnText(4);
     r.ad.adPlatform = s.ColumnText(5);
     r.ad.currency = s.ColumnText(6);
