@@ -3,8 +3,6 @@
 #include <SDL.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
-
-#include "app/window/web_storage.h"
 #endif
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include "app/window/frame_drawer.h"
 #include "app/window/letterbox.h"
 #include "app/window/screenshot_writer.h"
+#include "app/window/web_storage.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/sdl/sdl_audio_output.h"
 #include "engine/core/app_focus.h"
@@ -197,6 +196,7 @@ void WindowLoop::SetPaused() {
   audio_.Pause(pause);
   Debug::Log(pause ? "window: paused (focus lost)" : "window: resumed");
   if (Engine::Exists()) Engine::Get().SetApplicationPaused(pause);
+  if (pause) WebStorage::SyncNow();
 }
 
 void WindowLoop::HandleEvent(const SDL_Event& e) {
@@ -316,6 +316,7 @@ bool WindowLoop::Turn() {
 
 void WindowLoop::End() {
   audio_.Close();
+  WebStorage::SyncNow();
 }
 
 int WindowLoop::Run() {

@@ -1,6 +1,7 @@
 #include "engine/store/sqlite_connection.h"
 
 #include "engine/store/sqlite_statement.h"
+#include "engine/store/store_changes.h"
 
 SqliteConnection SqliteConnection::Open(const std::filesystem::path& path, int flags,
                                         std::string& error, int& code) {
@@ -14,6 +15,7 @@ SqliteConnection SqliteConnection::Open(const std::filesystem::path& path, int f
     return connection;
   }
   sqlite3_extended_result_codes(raw, 1);
+  if (path != ":memory:") CountStoreChanges(raw);
   return connection;
 }
 
