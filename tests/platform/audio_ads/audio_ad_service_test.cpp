@@ -14,19 +14,17 @@
 #include "engine/log/log.h"
 #include "platform/audio_ads/audio_ad_dispatcher.h"
 #include "platform/services/service_clock.h"
+#include "testing/fixed_ad_profiles.h"
 
 namespace {
 
 // Start-up takes 1 s, loads 2 s and always fill, an impression comes 0.3 s
 // into a 4 s spot paying 2.5 per mille at placement "logo-test".
 AudioAdsProfile FixedProfile() {
-  AudioAdsProfile p;
-  p.initDelaySeconds = 1.0;
+  AudioAdsProfile p = FixedAudioAdsProfile();
   p.loadLatencyMin = p.loadLatencyMax = 2.0;
-  p.fillRate = 1.0;
   p.displayLatencySeconds = 0.3;
   p.spotSeconds = 4.0;
-  p.revenue = 2.5;
   p.placementId = "logo-test";
   return p;
 }

@@ -12,17 +12,16 @@
 #include "engine/log/log.h"
 #include "platform/billboard/billboard_surface.h"
 #include "platform/services/service_clock.h"
+#include "testing/fixed_ad_profiles.h"
 
 namespace {
 
 // The campaigns arrive 1 s after start-up; a picture half on screen for
 // 0.5 s counts; pictures change every 10 s.
 BillboardProfile FixedProfile() {
-  BillboardProfile p;
-  p.startLatencySeconds = 1.0;
+  BillboardProfile p = FixedBillboardProfile();
   p.campaigns = {"Kelp Cola", "Gull Air"};
   p.rotationSeconds = 10;
-  p.viewableSeconds = 0.5;
   p.minVisibleShare = 0.5;
   return p;
 }

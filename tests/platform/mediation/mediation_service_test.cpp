@@ -10,20 +10,13 @@
 
 #include "engine/log/log.h"
 #include "platform/services/service_clock.h"
+#include "testing/fixed_ad_profiles.h"
 
 namespace {
 
 MediationProfile TestProfile() {
-  MediationProfile p;
-  p.initDelaySeconds = 1.0;
-  p.networks = {"NetA"};
-  p.displayLatencySeconds = 0.2;
-  p.fullscreenSeconds = 5.0;
+  MediationProfile p = FixedMediationProfile();
   p.bannerRefreshSeconds = 30.0;
-  for (MediationFormatProfile* f : {&p.interstitial, &p.rewarded, &p.banner}) {
-    f->loadLatencyMin = f->loadLatencyMax = 1.0;
-    f->fillRate = 1.0;
-  }
   p.interstitial.revenue = 0.012;
   p.rewarded.revenue = 0.025;
   p.banner.revenue = 0.0008;

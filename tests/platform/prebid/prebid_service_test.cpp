@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/services/service_clock.h"
+#include "testing/fixed_ad_profiles.h"
 
 namespace {
 
@@ -37,11 +38,8 @@ std::shared_ptr<Answer> Request(std::shared_ptr<PrebidRequest> request) {
 class PrebidServiceThread : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrebidProfile p;
-    p.latencyMin = p.latencyMax = 0.5;
-    p.bidRate = 1.0;
     ServiceClock::Restart();
-    PrebidService::Configure(p);
+    PrebidService::Configure(FixedPrebidProfile());
   }
   PrebidService& service = PrebidService::Get();
 };

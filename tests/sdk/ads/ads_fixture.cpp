@@ -4,51 +4,13 @@
 #include "platform/billboard/billboard_service.h"
 #include "platform/prebid/prebid_service.h"
 #include "platform/services/service_clock.h"
-
-namespace {
-
-MediationProfile FixedProfile() {
-  MediationProfile p;
-  p.initDelaySeconds = 1.0;
-  p.networks = {"NetA"};
-  p.displayLatencySeconds = 0.2;
-  p.fullscreenSeconds = 5.0;
-  for (MediationFormatProfile* f : {&p.interstitial, &p.rewarded, &p.banner}) {
-    f->loadLatencyMin = f->loadLatencyMax = 1.0;
-    f->fillRate = 1.0;
-  }
-  return p;
-}
-
-AudioAdsProfile FixedAudioProfile() {
-  AudioAdsProfile p;
-  p.initDelaySeconds = 1.0;
-  p.loadLatencyMin = p.loadLatencyMax = 1.0;
-  p.fillRate = 1.0;
-  p.displayLatencySeconds = 0.2;
-  p.spotSeconds = 3.0;
-  p.revenue = 2.5;
-  p.placementId = "p1";
-  return p;
-}
-
-BillboardProfile FixedBillboardProfile() {
-  BillboardProfile p;
-  p.startLatencySeconds = 1.0;
-  p.viewableSeconds = 0.5;
-  return p;
-}
-
-}  // namespace
+#include "testing/fixed_ad_profiles.h"
 
 void AdsFixture::SetUp() {
   Debug::SetStderr(false);
-  MediationService::Configure(FixedProfile());
-  PrebidProfile prebid;
-  prebid.latencyMin = prebid.latencyMax = 0.5;
-  prebid.bidRate = 1.0;
-  PrebidService::Configure(prebid);
-  AudioAdService::Configure(FixedAudioProfile());
+  MediationService::Configure(FixedMediationProfile());
+  PrebidService::Configure(FixedPrebidProfile());
+  AudioAdService::Configure(FixedAudioAdsProfile());
   BillboardService::Configure(FixedBillboardProfile());
   resources_ = std::make_unique<ResourceFolder>();
   engine = std::make_unique<Engine>();

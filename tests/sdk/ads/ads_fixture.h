@@ -1,10 +1,10 @@
 #pragma once
 // An engine driven by a test clock, the vendor services in stepped mode with
-// fixed latencies (mediation loads take 1 s and fill, pre-bids take 0.5 s and
-// bid, a shown ad runs 0.2 s + 5 s; the audio-ad service starts in 1 s, loads
-// in 1 s and plays 3 s spots paying 2.5 per mille at placement "p1"; the
-// billboard service's campaigns come 1 s after its start), and a settings
-// asset at the Info level with ad unit IDs "is-unit", "rv-unit", "bn-unit".
+// the fixed latencies and sure fills of testing/fixed_ad_profiles.h
+// (mediation loads take 1 s, pre-bids 0.5 s, a shown ad runs 0.2 s + 5 s;
+// audio spots of 3 s at placement "p1"; billboard campaigns 1 s after the
+// start), and a settings asset at the Info level with ad unit IDs
+// "is-unit", "rv-unit", "bn-unit".
 
 #include <gtest/gtest.h>
 
