@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/temp_dir.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,9 +13,11 @@ namespace {
 constexpr const char* kProgress =
     "STAGE=0 EVENTSTAGE=0 JUMPCOUNT=0 DEATHCOUNT=0 CLEAR=0 ENTERHELL=0 NOADS=0";
 
-// The text a writer makes for origin with events, read back whole.
+// The text a writer makes for origin with events, read back whole. Each call
+// writes a file of its own, so tests running side by side never share one.
 std::string Written(const RunOrigin& origin, const std::vector<RecordedPointerEvent>& events) {
-  const auto file = std::filesystem::path(FISHFLING_BINARY_DIR) / "recording_test.rec";
+  const TempDir dir;
+  const auto file = dir / "recording_test.rec";
   {
     RecordingWriter writer;
     std::string error;
