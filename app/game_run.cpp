@@ -14,6 +14,7 @@
 #include "app/autoplay/game_session.h"
 #include "app/autoplay/pointer_feed.h"
 #include "app/autoplay/recording.h"
+#include "app/report/stage_death_watch.h"
 #include "app/services.h"
 #include "app/window/display.h"
 #include "app/window/screenshot_writer.h"
@@ -202,6 +203,7 @@ int RunGame(const AppOptions& given) {
     // On the heap: in the browser build the page's main loop goes on using
     // the engine after RunInWindow has left this frame for good.
     auto engine = std::make_unique<Engine>();
+    engine->GetSystem<StageDeathWatch>();
     GameRandom::Seed(options.seed);
     Brindlo::CPButton::SetRandomSeed(options.seed);
     // The app opens on the first scene of the build list, the splash, which

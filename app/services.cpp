@@ -8,15 +8,16 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/report/stage_death_log.h"
 #include "app/vendor_profiles.h"
 #include "engine/log/escaped_text.h"
 #include "engine/store/player_prefs.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/android/android_device.h"
 #include "platform/attribution/attribution_sdk.h"
-#include "platform/links/link_opener.h"
 #include "platform/audio_ads/audio_ad_service.h"
 #include "platform/billboard/billboard_service.h"
+#include "platform/links/link_opener.h"
 #include "platform/mediation/mediation_service.h"
 #include "platform/prebid/prebid_service.h"
 #include "platform/review/review_service.h"
@@ -96,6 +97,7 @@ bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string&
     PlayerPrefs::Close();
     return false;
   }
+  StageDeathLog::Open(options.dataDir);
   const ServiceThreadMode mode =
       freeRunning ? ServiceThreadMode::FreeRunning : ServiceThreadMode::Stepped;
   if (inputs.device) AndroidDevice::Current().Use(std::move(*inputs.device));
@@ -125,5 +127,6 @@ bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string&
 void ShutdownServices() {
   AnalyticsService::Shutdown();
   AttributionSdk::Shutdown();
+  StageDeathLog::Close();
   PlayerPrefs::Close();
 }

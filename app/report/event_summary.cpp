@@ -1,6 +1,5 @@
 #include "app/report/event_summary.h"
 
-#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -35,14 +34,6 @@ void CountImpression(const AnalyticsEventRecord& event, EventSummary& summary) {
   if (value && !value->IsText()) counts.revenue += value->Number();
 }
 
-void CountMissed(std::map<int, StageCounts>& funnel) {
-  for (auto& [stage, counts] : funnel) {
-    auto next = funnel.find(stage + 1);
-    const int reached = next == funnel.end() ? 0 : next->second.clears;
-    counts.missed = std::max(0, counts.tries - reached);
-  }
-}
-
 }  // namespace
 
 bool StageNumberOf(const std::string& value, int& number) {
@@ -64,6 +55,5 @@ EventSummary Summarise(const std::vector<AnalyticsEventRecord>& events) {
       CountImpression(event, summary);
     }
   }
-  CountMissed(summary.funnel);
   return summary;
 }

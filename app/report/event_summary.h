@@ -9,13 +9,13 @@
 
 #include "platform/analytics/analytics_event_record.h"
 
-/// Tries and clears of one stage number. A clear of stage N is sent when N
-/// is reached, so the tries of N that did not reach N + 1 were missed: the
-/// fish died, or came back to rest on N. (Deaths alone are not sent.)
+/// Tries, clears and deaths of one stage number. A clear of stage N is sent
+/// when N is reached. Deaths are not sent: they come from the app's stage
+/// death log.
 struct StageCounts {
   int tries = 0;
   int clears = 0;
-  int missed = 0;  ///< tries of this stage less the clears of the next one, at least 0
+  int deaths = 0;
 };
 
 /// Impressions and revenue of one ad format from one network.

@@ -22,7 +22,7 @@ void AddLegend(FunnelChartLayout& chart) {
   const std::pair<const char*, ChartColour> entries[] = {
       {"tries", colours::kTries},
       {"clears (stage reached)", colours::kClears},
-      {"missed tries (deaths, no clear)", colours::kMissed}};
+      {"deaths", colours::kDeaths}};
   int x = kLeft;
   for (const auto& [label, colour] : entries) {
     chart.rects.push_back({x, 44, 10, 10, colour});
@@ -40,7 +40,7 @@ void AddValueAxis(FunnelChartLayout& chart, int top, int plotHeight) {
         {kLeft, y, chart.width - kLeft - kRight, 1, value == 0 ? colours::kInk : colours::kGrid});
     chart.texts.push_back({std::to_string(value), kLeft - 8, y - 7, 12, Anchor::End});
   }
-  chart.texts.push_back({"flings", kLeft - 8, kTop - 26, 12, Anchor::End, true});
+  chart.texts.push_back({"count", kLeft - 8, kTop - 26, 12, Anchor::End, true});
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ FunnelChartLayout LayOutFunnelChart(const std::map<int, StageCounts>& funnel) {
 
   int top = 1;
   for (const auto& [stage, counts] : funnel)
-    top = std::max({top, counts.tries, counts.clears, counts.missed});
+    top = std::max({top, counts.tries, counts.clears, counts.deaths});
   const int step = TickStep(top);
   top = (top + step - 1) / step * step;
   const int plotHeight = kHeight - kTop - kBottom;
@@ -77,7 +77,7 @@ FunnelChartLayout LayOutFunnelChart(const std::map<int, StageCounts>& funnel) {
     const int x = plotLeft + index * slot + (slot - 3 * bar) / 2;
     const std::pair<int, ChartColour> series[] = {{counts.tries, colours::kTries},
                                                   {counts.clears, colours::kClears},
-                                                  {counts.missed, colours::kMissed}};
+                                                  {counts.deaths, colours::kDeaths}};
     for (int i = 0; i < 3; ++i) {
       const int h = height(series[i].first);
       chart.rects.push_back({x + i * bar, baseline - h, bar, h, series[i].second});

@@ -1,7 +1,7 @@
 #pragma once
 // The stage funnel chart as plain shapes and texts: a title, a legend, a
 // value axis with grid lines, and per stage three bars side by side (tries,
-// clears, missed tries) under a stage label. The PNG and the SVG writers
+// clears, deaths) under a stage label. The PNG and the SVG writers
 // both draw this one layout, so the two pictures agree.
 
 #include <map>
@@ -36,7 +36,7 @@ struct FunnelChartLayout {
 
 namespace funnel_colours {
 inline constexpr ChartColour kBackground{255, 255, 255}, kInk{40, 40, 48}, kMutedInk{96, 96, 110},
-    kGrid{226, 226, 234}, kTries{70, 120, 200}, kClears{70, 170, 100}, kMissed{214, 78, 60};
+    kGrid{226, 226, 234}, kTries{70, 120, 200}, kClears{70, 170, 100}, kDeaths{214, 78, 60};
 }
 
 /// Widest chart drawn, however many stages there are.

@@ -11,6 +11,7 @@
 #include "app/report/funnel_chart.h"
 #include "app/report/funnel_chart_layout.h"
 #include "app/report/html_report.h"
+#include "app/report/stage_death_log.h"
 #include "app/report/text_table.h"
 #include "platform/analytics/analytics_event_store.h"
 
@@ -44,7 +45,7 @@ void PrintSection(std::ostream& out, const HtmlSection& section) {
   if (!section.note.empty()) out << "  " << section.note << "\n\n";
 }
 
-void AddEventSections(const EventSummary& summary, std::size_t total,
+void AddEventSections(const EventSummary& summary, std::size_t total, const std::string& deathNote,
                       std::vector<HtmlSection>& sections) {
   TextTable byName({{"event"}, {"count", Align::Right}});
   for (const auto& [name, count] : summary.byName) byName.AddRow({name, std::to_string(count)});
@@ -53,15 +54,16 @@ void AddEventSections(const EventSummary& summary, std::size_t total,
   TextTable funnel({{"stage", Align::Right},
                     {"tries", Align::Right},
                     {"clears", Align::Right},
-                    {"missed", Align::Right}});
+                    {"deaths", Align::Right}});
   for (const auto& [stage, counts] : summary.funnel) {
     funnel.AddRow({std::to_string(stage), std::to_string(counts.tries),
-                   std::to_string(counts.clears), std::to_string(counts.missed)});
+                   std::to_string(counts.clears), std::to_string(counts.deaths)});
   }
-  std::string note;
+  std::string note = deathNote;
   if (summary.unnumberedStageEvents > 0) {
-    note = fmt::format("{} Try/Clear events without a stage number are not counted",
-                       summary.unnumberedStageEvents);
+    if (!note.empty()) note += "; ";
+    note += fmt::format("{} Try/Clear events without a stage number are not counted",
+                        summary.unnumberedStageEvents);
   }
   sections.push_back({"Stage funnel", funnel, note});
 
@@ -107,10 +109,25 @@ int RunReport(const ReportOptions& options) {
 
   const fs::path analyticsPath = options.dataDir / AnalyticsEventStore::FileName;
   AnalyticsEventStore::ReadResult analytics = AnalyticsEventStore::ReadAll(analyticsPath);
+  const fs::path deathsPath = options.dataDir / StageDeathLog::FileName;
+  std::string deathNote;
+  StageDeathLog::ReadResult deaths;
+  std::error_code ignored;
+  if (fs::exists(deathsPath, ignored)) {
+    deaths = StageDeathLog::Read(deathsPath);
+    if (!deaths.ok) {
+      page.problems.push_back(StoreProblem("stage death", deathsPath, deaths.error));
+      status = 1;
+    }
+  } else {
+    // Data from a run that kept no death log: the funnel still reads.
+    deathNote = "no deaths were recorded here (no " + std::string(StageDeathLog::FileName) + ")";
+  }
   EventSummary events;
   if (analytics.ok) {
     events = Summarise(analytics.events);
-    AddEventSections(events, analytics.events.size(), page.sections);
+    for (const auto& [stage, count] : deaths.deaths) events.funnel[stage].deaths = count;
+    AddEventSections(events, analytics.events.size(), deathNote, page.sections);
   } else {
     page.problems.push_back(StoreProblem("analytics", analyticsPath, analytics.error));
     status = 1;

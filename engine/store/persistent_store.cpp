@@ -229,3 +229,23 @@ bool PersistentStore::IsPersistent() const {
 const fs::path& PersistentStore::Path() const {
   return impl_->path;
 }
+
+PersistentStore::IntsRead PersistentStore::ReadInts(const fs::path& path) {
+  IntsRead result;
+  StoreFile file = OpenStoreFileToRead(path, kFormat);
+  if (!file.connection) {
+    result.error = file.error;
+    return result;
+  }
+  SqliteStatement rows(file.connection.Get(),
+                       "SELECT key, value FROM kv WHERE typeof(value) = 'integer' ORDER BY key");
+  while (rows.Ok() && rows.Step())
+    result.values[std::string(rows.ColumnText(0))] = rows.ColumnInt(1);
+  if (!rows.Ok() || !rows.Done()) {
+    result.error = file.connection.ErrorMessage();
+    result.values.clear();
+    return result;
+  }
+  result.ok = true;
+  return result;
+}

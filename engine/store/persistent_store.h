@@ -13,7 +13,9 @@
 //
 // Threads: any thread; each call holds the store's lock for its own work.
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +52,16 @@ class PersistentStore {
   bool IsPersistent() const;
   /// The file path given at construction (empty for a memory store).
   const std::filesystem::path& Path() const;
+
+  struct IntsRead {
+    bool ok = false;
+    std::string error;  ///< why the store could not be read, when !ok
+    std::map<std::string, std::int64_t> values;
+  };
+  /// Every integer value of the store file at path by key, for a reader
+  /// beside the writer: opened read-only, nothing changed; a missing file is
+  /// an error.
+  static IntsRead ReadInts(const std::filesystem::path& path);
 
  private:
   struct Impl;

@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 
+#include "engine/store/persistent_store.h"
 #include "tests/app/e2e/fishfling_run.h"
 
 namespace fs = std::filesystem;
@@ -15,7 +16,7 @@ namespace {
 struct FunnelRow {
   int tries = 0;
   int clears = 0;
-  int missed = 0;
+  int deaths = 0;
 };
 
 // The rows of the report's "Stage funnel" table, by stage number.
@@ -58,13 +59,15 @@ TEST(ReportRun, AfterAnAutoplayRunThroughStagesZeroToNineTheFunnelShowsEachTryAn
   FishflingRun report = RunFishfling(dir, {"report", "--data-dir", DataDir(dir).string()});
   ASSERT_EQ(report.exitCode, 0) << report.out << report.err;
   const std::map<int, FunnelRow> funnel = Funnel(report.out);
+  int deaths = 0;
   for (int stage = 0; stage < kStages; ++stage) {
     SCOPED_TRACE(stage);
     ASSERT_TRUE(funnel.count(stage)) << report.out;
     ASSERT_TRUE(tries.count(stage)) << play.out;
     EXPECT_EQ(funnel.at(stage).tries, tries.at(stage)) << report.out;
-    // Every try but the one that cleared the stage was missed.
-    EXPECT_EQ(funnel.at(stage).missed, tries.at(stage) - 1) << report.out;
+    // A death takes a try that did not clear the stage.
+    EXPECT_LE(funnel.at(stage).deaths, tries.at(stage) - 1) << report.out;
+    deaths += funnel.at(stage).deaths;
     // Stage 0's clear is the first-launch report; each later one comes from
     // clearing the stage before it.
     EXPECT_EQ(funnel.at(stage).clears, 1) << report.out;
@@ -72,4 +75,8 @@ TEST(ReportRun, AfterAnAutoplayRunThroughStagesZeroToNineTheFunnelShowsEachTryAn
   // Clearing stage 9 reaches stage 10.
   ASSERT_TRUE(funnel.count(kStages)) << report.out;
   EXPECT_EQ(funnel.at(kStages).clears, 1) << report.out;
+  // Every death of the run is at its stage.
+  PersistentStore::IntsRead progress = PersistentStore::ReadInts(DataDir(dir) / "prefs.sqlite");
+  ASSERT_TRUE(progress.ok) << progress.error;
+  EXPECT_EQ(deaths, progress.values["DEATHCOUNT"]) << report.out;
 }

@@ -89,11 +89,11 @@ TEST_F(SdkTestRun, BannerRewardedEventAndReviewButtonsDoWhatTheySay) {
   EXPECT_THAT(PressReport(run.out, "Ads_DisableRV"), HasSubstr("Disposing Rewarded Ad"));
   EXPECT_THAT(PressReport(run.out, "Ads_DisableIS"), HasSubstr("Disposing Interstitial Ad"));
 
-  // The two event buttons send stage 1's try and clear; stage 2 is never
-  // reached, so the try counts as missed.
+  // The two event buttons send stage 1's try and clear; the test scene has
+  // no fish, so no deaths.
   FishflingRun report = RunFishfling(dir, {"report", "--data-dir", DataDir(dir).string()});
   ASSERT_EQ(report.exitCode, 0) << report.err;
-  EXPECT_THAT(report.out, ::testing::ContainsRegex("\n *1 +1 +1 +1 *\n")) << report.out;
+  EXPECT_THAT(report.out, ::testing::ContainsRegex("\n *1 +1 +1 +0 *\n")) << report.out;
 }
 
 TEST_F(SdkTestRun, TheInterstitialButtonWaitsForTheIntervalThenShowsUnderTheOverlay) {

@@ -13,6 +13,7 @@
 #include "app/report/attribution_summary.h"
 #include "app/report/event_summary.h"
 #include "app/report/funnel_chart_layout.h"
+#include "app/report/stage_death_log.h"
 #include "platform/analytics/analytics_event_store.h"
 #include "platform/attribution/attribution_store.h"
 
@@ -83,6 +84,11 @@ class ReportTest : public ::testing::Test {
       ASSERT_TRUE(store.Append(record));
     }
   }
+  void WriteDeaths(const std::vector<int>& stages) {
+    StageDeathLog::Open(dir_);
+    for (int stage : stages) StageDeathLog::Add(stage);
+    StageDeathLog::Close();
+  }
   int Run(fs::path png = {}, fs::path html = {}) {
     out_.str("");
     err_.str("");
@@ -116,17 +122,20 @@ TEST_F(ReportTest, PrintsTheFunnelEventsImpressionsAndMilestones) {
   events.push_back(Impression("Banner", "Meta", 0.001));
   WriteAnalytics(events);
   WriteAttribution({"Stage_10", "IS_5", "Stage_10"}, 2);
+  WriteDeaths({1, 1, 2, 7});
 
   EXPECT_EQ(Run(), 0) << err_.str();
   const std::string text = out_.str();
   EXPECT_EQ(err_.str(), "");
-  // Aligned columns: numbers right-aligned under their titles.
-  // Missed: the tries of a stage less the clears of the next one.
-  EXPECT_THAT(text, HasSubstr("  stage  tries  clears  missed\n"
-                              "      0      2       1       1\n"
+  // Aligned columns: numbers right-aligned under their titles; deaths from
+  // the death log, also at a stage without tries.
+  EXPECT_THAT(text, HasSubstr("  stage  tries  clears  deaths\n"
+                              "      0      2       1       0\n"
                               "      1      2       1       2\n"
-                              "      2      2       0       2\n"
-                              "   1234      1       0       1\n"));
+                              "      2      2       0       1\n"
+                              "      7      0       0       1\n"
+                              "   1234      1       0       0\n"));
+  EXPECT_THAT(text, Not(HasSubstr("no deaths were recorded")));
   EXPECT_THAT(text, HasSubstr("  Try                7\n"));
   EXPECT_THAT(text, HasSubstr("  app_open           1\n"));
   EXPECT_THAT(text, HasSubstr("  Banner        Meta                1       0.001000\n"));
@@ -151,9 +160,13 @@ TEST_F(ReportTest, UnreadableStoresGiveOneLineEachAndStayUntouched) {
   const std::string garbage = "not a database, just some words that fill a page or two";
   std::ofstream(dir_ / AnalyticsEventStore::FileName) << garbage;
   std::ofstream(dir_ / AttributionStoreFile()) << garbage;
+  std::ofstream(dir_ / StageDeathLog::FileName) << garbage;
   EXPECT_EQ(Run(), 1);
   EXPECT_THAT(err_.str(), HasSubstr("report: cannot read the analytics store"));
   EXPECT_THAT(err_.str(), HasSubstr("report: cannot read the attribution store"));
+  EXPECT_THAT(err_.str(), HasSubstr("report: cannot read the stage death store"));
+  std::ifstream deaths(dir_ / StageDeathLog::FileName);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(deaths), {}), garbage);
   std::ifstream in(dir_ / AnalyticsEventStore::FileName);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
 
@@ -172,6 +185,7 @@ TEST_F(ReportTest, DrawsTheFunnelIntoAPng) {
                   Event("Try", {{"Stage", "Stage 001"}}),
                   Event("Clear", {{"Stage", "Stage 001"}})});
   WriteAttribution({}, 0);
+  WriteDeaths({0, 0, 1});
   const fs::path png = dir_ / "funnel.png";
   EXPECT_EQ(Run(png), 0) << err_.str();
   EXPECT_THAT(out_.str(), HasSubstr("chart written to"));
@@ -188,12 +202,12 @@ TEST_F(ReportTest, DrawsTheFunnelIntoAPng) {
       }
     return n - 100;  // less the legend's swatch
   };
-  // Bars scale with the counts: tries 3 + 1, clears 1 + 1, missed 2 + 1.
+  // Bars scale with the counts: tries 3 + 1, clears 1 + 1, deaths 2 + 1.
   const double tries = count(funnel_colours::kTries), clears = count(funnel_colours::kClears),
-               missed = count(funnel_colours::kMissed);
+               deaths = count(funnel_colours::kDeaths);
   ASSERT_GT(clears, 0);
   EXPECT_NEAR(tries / clears, 2.0, 0.05);
-  EXPECT_NEAR(missed / clears, 1.5, 0.05);
+  EXPECT_NEAR(deaths / clears, 1.5, 0.05);
   EXPECT_EQ(rgba->w, LayOutFunnelChart({{0, {}}, {1, {}}}).width);
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(image);
@@ -218,7 +232,7 @@ TEST(FunnelChartLayout, StaysReadableFromOneStageToMany) {
     for (const ChartText& t : chart.texts) {
       title |= t.text == "Stage funnel";
       stageAxis |= t.text == "stage";
-      valueAxis |= t.text == "flings";
+      valueAxis |= t.text == "count";
       EXPECT_GE(t.size, 12) << t.text;
       if (t.anchor == ChartText::Anchor::Middle && t.y > chart.height - 64 &&
           t.y < chart.height - 40)
@@ -234,21 +248,21 @@ TEST(FunnelChartLayout, StaysReadableFromOneStageToMany) {
   }
 }
 
-TEST(FunnelChartLayout, AHardStageStandsOutByItsMissedBar) {
+TEST(FunnelChartLayout, AHardStageStandsOutByItsDeathsBar) {
   const FunnelChartLayout chart =
       LayOutFunnelChart({{0, {4, 1, 0}}, {1, {20, 4, 19}}, {2, {2, 1, 1}}});
-  int tallestMissed = 0, tallestMissedX = -1, tallestTriesX = -1, tallestTries = 0;
+  int tallestDeaths = 0, tallestDeathsX = -1, tallestTriesX = -1, tallestTries = 0;
   for (const ChartRect& r : chart.rects) {
-    if (r.colour.r == funnel_colours::kMissed.r && r.h > tallestMissed && r.w < 20)
-      tallestMissed = r.h, tallestMissedX = r.x;
+    if (r.colour.r == funnel_colours::kDeaths.r && r.h > tallestDeaths && r.w < 20)
+      tallestDeaths = r.h, tallestDeathsX = r.x;
     if (r.colour.b == funnel_colours::kTries.b && r.colour.r == funnel_colours::kTries.r &&
         r.h > tallestTries && r.w < 20)
       tallestTries = r.h, tallestTriesX = r.x;
   }
-  // Stage 1's missed bar stands right beside its tries bar and is nearly as tall.
-  EXPECT_GT(tallestMissedX, tallestTriesX);
-  EXPECT_LT(tallestMissedX - tallestTriesX, 40);
-  EXPECT_NEAR(double(tallestMissed) / tallestTries, 19.0 / 20.0, 0.02);
+  // Stage 1's deaths bar stands right beside its tries bar and is nearly as tall.
+  EXPECT_GT(tallestDeathsX, tallestTriesX);
+  EXPECT_LT(tallestDeathsX - tallestTriesX, 40);
+  EXPECT_NEAR(double(tallestDeaths) / tallestTries, 19.0 / 20.0, 0.02);
 }
 
 // Parses the page with a real XML parser and checks that every expected
