@@ -90,6 +90,19 @@ void Player::ApplyReadiness(const GameObject& o) {
   if (&o != gm->NextStageObject() || o.CompareTag("NEXT")) gm->fishController->jumpReady = true;
 }
 
+bool Player::IsGoalSurface(const GameObject& o) {
+  if (!o.CompareTag("NEXT")) return false;
+  // A goal pad belongs to the stage it leads to. Once that stage is current,
+  // touching its pad again (a bounce after the clear) is not a landing on
+  // the stage after it: counting it would clear a stage the fish never
+  // reached and hide the pad under it.
+  GameManager* gm = Controller();
+  const GameObject* current = gm ? gm->CurrentStageObject() : nullptr;
+  for (const GameObject* up = &o; up; up = up->parent())
+    if (up == current) return false;
+  return true;
+}
+
 void Player::OnCollisionEnter(const ContactInfo& other) {
   StopRoutines("TraceLine");
   if (!other.gameObject) return;
@@ -97,7 +110,7 @@ void Player::OnCollisionEnter(const ContactInfo& other) {
   ApplyReadiness(o);
   GameManager* gm = Controller();
   const bool landedOnNext = gm && &o == gm->NextStageObject();
-  if ((!isCheck && landedOnNext) || o.CompareTag("NEXT")) {
+  if ((!isCheck && landedOnNext) || IsGoalSurface(o)) {
     if (SoundManager* s = Sounds()) s->EffectSoundPitchReset();
     StartRoutine("Success", Success());
   }

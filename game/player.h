@@ -3,8 +3,9 @@
 // are told apart by the tag of their collider ("DEATH", "CANDY", "FISHING",
 // "SLOW", "TEXT", "TONGS", "END", "HELLEND"); every solid landing makes the
 // fish ready again except one on the next stage's own object, and a landing
-// on the next stage or on any "NEXT" surface starts the success check, which
-// advances the stage (or starts an ending) once the fish rests.
+// on the next stage or on a "NEXT" surface of any other stage than the
+// current one starts the success check, which advances the stage (or starts
+// an ending) once the fish rests.
 // Main thread only.
 
 #include <memory>
@@ -60,6 +61,9 @@ class Player : public Component {
 
   /// The readiness rule of a landing on object o (main body or bone).
   static void ApplyReadiness(const GameObject& o);
+  /// A "NEXT" surface that does not belong to the current stage: landing on
+  /// it starts a success check.
+  static bool IsGoalSurface(const GameObject& o);
 
  private:
   void Death();

@@ -11,7 +11,7 @@ void PlayerBone::OnCollisionEnter(const ContactInfo& other) {
   p.isTrace = false;
   Player::ApplyReadiness(*other.gameObject);
   const bool landedOnNext = other.gameObject == gm->NextStageObject();
-  if ((!p.isCheck && landedOnNext) || other.gameObject->CompareTag("NEXT")) {
+  if ((!p.isCheck && landedOnNext) || Player::IsGoalSurface(*other.gameObject)) {
     if (gm->soundManager) gm->soundManager->EffectSoundPitchReset();
     p.ActiveSuccess();
   }

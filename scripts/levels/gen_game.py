@@ -128,10 +128,9 @@ def regular_layout(n=32):
     return out
 
 def mark_ledges(stages):
-    # Not where the next stage's pad or low portal lies under the far edge.
+    # Not where the next stage's pad lies under the far edge.
     for i, st in enumerate(stages[:-1]):
-        nxt = stages[i + 1]["kit"]
-        st["ledge"] = "nextpad" not in nxt and "portal" not in nxt
+        st["ledge"] = "nextpad" not in stages[i + 1]["kit"]
 
 def hell_layout(n=8):
     # Hell stage 0 lies below and left of regular stage 0: the hell entrance
@@ -260,8 +259,11 @@ def hand(g, path, k):
 
 def tongs(g, path, k):
     name = f"Tongs{k}"
-    at = g.local(g.near - 0.8, g.s["y"] + 0.1)
-    target = (round(g.near - 0.4, 3), round(g.low - 6, 3))
+    # Low by the far edge of the stage before, out of reach of a fish that
+    # bounces back off the stage it has just touched (stopped dead there, it
+    # would pass for a fish at rest on that stage).
+    at = g.local(g.far + 0.8, g.low - 0.5)
+    target = (round(g.mid, 3), round(g.low - 6, 3))
     arms = [
         piece("ArmA", (0, 0), poly_shape([(0, -0.1), (0.12, -0.1), (0.55, 1.0), (0.4, 1.05)],
                                           "Steel", 4)),
@@ -293,7 +295,7 @@ def ring(g, path, k, fling_from=None, drag=None):
 def portal_pair(g, path, k, colour):
     s = g.s
     a_name, b_name = f"PortalA{k}", f"PortalB{k}"
-    a_at = g.local(g.mid, g.low - 2.2)
+    a_at = g.local(g.mid, g.low - 3.2)
     b_at = to_local(s, s["x"] - s["w"] / 2 + 0.9, s["y"] + 4.8)
     out_at = (round(b_at[0] + 1.9, 3), b_at[1])
     def portal(name, at, target, partner):
@@ -333,7 +335,7 @@ def decel_zone(g, path, k):
 def next_pad(g, path, k):
     s = g.s
     at = to_local(s, g.near - 1.7, s["y"] - 1.3)
-    lips = [obj(f"PadLip{j}", [box(0.2, 0.3), shape("Wall", 1)], pos=(x, 0.35))
+    lips = [obj(f"PadLip{j}", [box(0.2, 0.6), shape("Wall", 1)], pos=(x, 0.5))
             for j, x in enumerate((-1.1, 1.1))]
     return obj("NextPad", [box(2.4, 0.4), shape("Next", 1)], lips, pos=at, tag="NEXT")
 
@@ -379,10 +381,15 @@ def stage(prefix, parent_path, i, s, prev, nxt):
     rim = "HellWall" if hell else "Wall"
     # The checkpoint is by the far lip, where a landed fish comes to rest.
     cl = check_local(s)
-    children = [obj("CheckPoint", pos=cl)]
+    # Only the top of the platform is the stage's own collider: a fish that
+    # hits its side touches the body below, which readies it without a
+    # landing check (a check started there would clear the stage while the
+    # fish falls back onto the stage it came from, which the clear hides).
+    children = [obj("CheckPoint", pos=cl),
+                obj("Body", [box(w, 0.45, friction=0.9), shape(surface)], pos=(0, -0.375))]
     comps = [
         comp("StageManager", checkPointTransform=f"{path}/CheckPoint"),
-        box(w, 0.6, offset=vec(0, -0.3), friction=0.9),
+        box(w, 0.15, offset=vec(0, -0.075), friction=0.9),
         shape(surface),
     ]
     if nxt is not None:
@@ -401,11 +408,11 @@ def stage(prefix, parent_path, i, s, prev, nxt):
     # A low lip at the far edge keeps a sliding fish on the platform.
     children.append(obj("Lip", [box(0.3, 0.3), shape(rim, 1)], pos=(w / 2 - 0.15, 0.15)))
     if s.get("ledge"):
-        # A ledge below the far edge catches a fish that bounces off the end
-        # while its landing is being checked, instead of the death line.
-        children.append(obj("Ledge", [box(1.3, 0.3), shape(surface)],
-                            [obj("LedgeLip", [box(0.2, 0.35), shape(rim, 1)], pos=(0.55, 0.32))],
-                            pos=(w / 2 + 0.5, -1.6)))
+        # A ledge below the far edge catches a fish that slides or bounces
+        # off the end while its landing is being checked.
+        children.append(obj("Ledge", [box(1.5, 0.3), shape(surface)],
+                            [obj("LedgeLip", [box(0.2, 0.8), shape(rim, 1)], pos=(0.65, 0.55))],
+                            pos=(w / 2 + 0.6, -1.2)))
     if s.get("sign"):
         children.append(obj("Sign", [
             comp("CircleCollider", radius=0.9, isTrigger=True),
@@ -461,6 +468,9 @@ def particle(kind, duration, count, speed, color, gravity=0, size=0.2):
 start = REGULAR[0]
 DEATH_X = round(REGULAR[-1]["x"] / 2, 1)
 DEATH_W = round(REGULAR[-1]["x"] + 100, 1)
+# Close below the lowest stage (and below hell stage 0, which the hell
+# entrance drops the fish onto): a fish that falls off dies soon.
+DEATH_Y = round(min(min(r["y"] for r in REGULAR), HELL[0]["y"]) - 2.5, 1)
 HELL_DEATH_X = round((HELL[-1]["x"] + HELL[0]["x"]) / 2, 1)
 HELL_DEATH_W = round(HELL[-1]["x"] - HELL[0]["x"] + 80, 1)
 HELL_DEATH_Y = min(h["y"] for h in HELL) - 14
@@ -522,7 +532,7 @@ scene = {
         stage_set("Stages", "Stage", REGULAR),
         stage_set("HellStages", "HellStage", HELL),
         obj("DeathLine", [box(DEATH_W, 2, isTrigger=True), shape("Death", -1)],
-            pos=(DEATH_X, -14), tag="DEATH"),
+            pos=(DEATH_X, DEATH_Y), tag="DEATH"),
         obj("HellDeathLine", [box(HELL_DEATH_W, 2, isTrigger=True), shape("Death", -1)],
             pos=(HELL_DEATH_X, HELL_DEATH_Y),
             tag="DEATH", active=False),

@@ -129,24 +129,33 @@ TEST(PlayerSuccess, DeathDuringACheckCancelsIt) {
   EXPECT_EQ(w.gm().DeathCount, 1);
 }
 
-TEST(PlayerSuccess, ANextContactAfterAnAdvanceStartsAnotherCheck) {
-  PlayerPrefs::SetInt("STAGE", 5);
-  GameWorld w;
-  w.Load();
-  // The fish has come down on stage 6 and rests there.
-  w.fish().transform().SetPosition(w.checkPoint(6));
-  w.Run(1.5);
-  Land(w, -1, w.stage(6));
-  w.Run(0.7);
-  ASSERT_EQ(w.gm().CurrentStage, 6);
-  GameObject& pad = *w.stage(6).Find("NextPad");  // a pad of the stage just reached
-  Land(w, -1, pad);
-  w.Run(0.7);
-  EXPECT_EQ(w.gm().CurrentStage, 7);
+// After an advance, a "NEXT" surface elsewhere starts another check that
+// advances once more; the pad of the stage just reached, touched again as
+// the fish bounces on it, does not (it would clear a stage the fish never
+// reached and hide the pad under it).
+TEST(PlayerSuccess, ANextContactAfterAnAdvanceStartsAnotherCheckUnlessItIsTheCurrentStagesPad) {
+  for (bool ownPad : {false, true}) {
+    SCOPED_TRACE(ownPad ? "pad of the current stage" : "goal surface elsewhere");
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("STAGE", 5);
+    GameWorld w;
+    w.Load();
+    // The fish has come down on stage 6 and rests there.
+    w.fish().transform().SetPosition(w.checkPoint(6));
+    w.Run(1.5);
+    Land(w, -1, w.stage(6));
+    w.Run(0.7);
+    ASSERT_EQ(w.gm().CurrentStage, 6);
+    GameObject& elsewhere = GameObject::Create("Goal");
+    elsewhere.tag = "NEXT";
+    Land(w, -1, ownPad ? *w.stage(6).Find("NextPad") : elsewhere);
+    EXPECT_EQ(w.player().isCheck, !ownPad);
+    EXPECT_TRUE(w.controller().jumpReady);
+    w.Run(0.7);
+    EXPECT_EQ(w.gm().CurrentStage, ownPad ? 6 : 7);
+  }
 }
 
-// A goal pad belongs to the stage it leads to: the clear it starts keeps it
-// (and the fish on it) in play, in every stage of the level set that has one.
 TEST(PlayerSuccess, AClearOnANextPadKeepsThePadUnderTheFish) {
   int pads = 0;
   for (int stage = 1; stage < game_test::RegularStageCount(); ++stage) {

@@ -56,11 +56,13 @@ RunResult Play(AutoplayOptions options, std::int64_t maxFrames, bool stopWhenFin
   return r;
 }
 
-// The line before each line with part, and that line: what a failure shows.
-std::string Around(const std::vector<std::string>& lines, std::string_view part) {
+// Deaths on a stage before the fish was flung there ("death on stage N
+// (try 0)"), each with the line before it.
+std::string DeathsBeforeAFling(const std::vector<std::string>& lines) {
   std::string out;
   for (std::size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].find(part) != std::string::npos)
+    if (lines[i].find("death on") != std::string::npos &&
+        lines[i].find("(try 0)") != std::string::npos)
       out += (i > 0 ? lines[i - 1] + "\n" : "") + lines[i] + "\n";
   return out;
 }
@@ -112,7 +114,7 @@ TEST(Autoplay, PlaysThroughTheEndingAndStartsOverAtStageZero) {
   EXPECT_EQ(PlayerPrefs::GetInt("JUMPCOUNT"), 0);
   EXPECT_EQ(PlayerPrefs::GetInt("EVENTSTAGE"), stages - 2);
   // No death on a stage just reached before the fish was flung there.
-  EXPECT_EQ(Count(lines, "(try 0)"), 0) << Around(lines, "(try 0)");
+  EXPECT_EQ(DeathsBeforeAFling(lines), "");
 }
 
 TEST(Autoplay, TheHellRouteEntersHellPlaysItToItsEndingAndStopsBackAtStageZero) {
@@ -127,7 +129,7 @@ TEST(Autoplay, TheHellRouteEntersHellPlaysItToItsEndingAndStopsBackAtStageZero) 
   // Every hell stage but the last is cleared; the last one holds the hell ending.
   EXPECT_EQ(Count(r.lines, "cleared"), r.hellStages - 2);
   EXPECT_EQ(Count(r.lines, "hell stage 0 cleared"), 1);
-  EXPECT_EQ(Count(r.lines, "(try 0)"), 0) << Around(r.lines, "(try 0)");
+  EXPECT_EQ(DeathsBeforeAFling(r.lines), "");
   EXPECT_EQ(r.stage, 0);
   EXPECT_FALSE(r.isHell);
   EXPECT_EQ(PlayerPrefs::GetInt("NOADS"), 1);

@@ -1,0 +1,56 @@
+// Long headless runs of the real executable: the autoplayer's regular route
+// over 3000 s of play, and its hell route to the hell ending.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "engine/store/player_prefs.h"
+#include "tests/app/e2e/fishfling_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// "death on stage N (try 0)": the fish died on a stage it had just reached
+// before it was flung there.
+std::string DeathsRightAfterAClear(const std::string& progress) {
+  static const std::regex death(R"(autoplay: death on (hell )?stage \d+ \(try 0\))");
+  std::string found;
+  for (std::sregex_iterator it(progress.begin(), progress.end(), death), end; it != end; ++it)
+    found += it->str() + "\n";
+  return found;
+}
+
+int Lines(const std::string& progress, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = progress.find(part); at != std::string::npos;
+       at = progress.find(part, at + 1))
+    ++n;
+  return n;
+}
+
+TEST(HeadlessPlay, ThreeThousandSecondsWithoutADeathRightAfterAClear) {
+  fs::path dir = FreshRunDir("HeadlessSoak");
+  FishflingRun run = RunFishfling(dir, HeadlessArgs(dir, {"--seconds", "3000", "--mute"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_GT(Lines(run.out, " cleared (try "), 300);
+  EXPECT_GE(Lines(run.out, "run restarted at stage 0"), 5);
+  EXPECT_EQ(DeathsRightAfterAClear(run.out), "");
+}
+
+TEST(HeadlessPlay, TheHellRouteEndsWithNoAdsInTheStore) {
+  fs::path dir = FreshRunDir("HeadlessHell");
+  FishflingRun run = RunFishfling(dir, HeadlessArgs(dir, {"--route", "hell", "--mute"}));
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(Lines(run.out, "autoplay: entered hell at hell stage 0"), 1) << run.out;
+  EXPECT_EQ(Lines(run.out, "autoplay: hell ending reached"), 1) << run.out;
+  EXPECT_EQ(DeathsRightAfterAClear(run.out), "");
+  PlayerPrefs::Open(DataDir(dir) / "prefs.sqlite");
+  EXPECT_EQ(PlayerPrefs::GetInt("NOADS"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("ENTERHELL"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("STAGE"), 0);
+  PlayerPrefs::Close();
+}
+
+}  // namespace
