@@ -316,7 +316,8 @@ def moving_platform(g, path, k, horizontal):
         rail = piece(f"{name}Rail", at, box_shape(travel + w, 0.08, "Rail", -1))
     else:
         rail = piece(f"{name}Rail", at, box_shape(0.08, travel + 0.4, "Rail", -1))
-    platform = obj(name, [comp("RigidBody", bodyType="Kinematic"), box(w, 0.4, friction=0.9),
+    # A collider without a body: it follows its transform as the platform moves.
+    platform = obj(name, [box(w, 0.4, friction=0.9),
                           box_shape(w, 0.4, "Platform", 1),
                           comp("MovingFlatform", isHorizontal=horizontal, AreaDis=travel,
                                Speed=0.04 if horizontal else 0.03)], pos=at)
