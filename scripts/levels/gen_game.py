@@ -335,7 +335,10 @@ def decel_zone(g, path, k):
 
 def next_pad(g, path, k):
     s = g.s
-    at = to_local(s, g.near - 1.7, s["y"] - 1.3)
+    # Well below the stage before: the pop-in of this stage, when the fish
+    # rests at the far end of that one, sweeps the pad out from this stage's
+    # origin and must not pass through the fish.
+    at = to_local(s, g.near - 1.7, min(s["y"] - 1.3, g.prev["y"] - 1.8))
     lips = [obj(f"PadLip{j}", [box(0.2, 0.6), shape("Wall", 1)], pos=(x, 0.5))
             for j, x in enumerate((-1.1, 1.1))]
     return obj("NextPad", [box(2.4, 0.4), shape("Next", 1)], lips, pos=at, tag="NEXT")

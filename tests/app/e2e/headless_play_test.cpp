@@ -1,5 +1,6 @@
 // Long headless runs of the real executable: the autoplayer's regular route
-// over 3000 s of play, and its hell route to the hell ending.
+// over 1000 s of play (scripts/soak runs it for 3000 s), and its hell route
+// to the hell ending.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -30,12 +31,12 @@ int Lines(const std::string& progress, const std::string& part) {
   return n;
 }
 
-TEST(HeadlessPlay, ThreeThousandSecondsWithoutADeathRightAfterAClear) {
+TEST(HeadlessPlay, AThousandSecondsWithoutADeathRightAfterAClear) {
   fs::path dir = FreshRunDir("HeadlessSoak");
-  FishflingRun run = RunFishfling(dir, HeadlessArgs(dir, {"--seconds", "3000", "--mute"}));
+  FishflingRun run = RunFishfling(dir, HeadlessArgs(dir, {"--seconds", "1000", "--mute"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_GT(Lines(run.out, " cleared (try "), 300);
-  EXPECT_GE(Lines(run.out, "run restarted at stage 0"), 5);
+  EXPECT_GT(Lines(run.out, " cleared (try "), 100);
+  EXPECT_GE(Lines(run.out, "run restarted at stage 0"), 2);
   EXPECT_EQ(DeathsRightAfterAClear(run.out), "");
 }
 
