@@ -60,9 +60,12 @@ struct Shot {
   // along: from -0.5 (left end) to 0.5 (right end).
   Vec2 StagePoint(int index, float along = 0) const {
     GameObject& stage = *game.gm().StageList.at(static_cast<std::size_t>(index));
-    auto* box = stage.GetComponent<BoxCollider>();
+    // The platform's body below its thin landing top, where there is one.
+    GameObject* body = stage.Find("Body");
+    GameObject& part = body ? *body : stage;
+    auto* box = part.GetComponent<BoxCollider>();
     Vec3 local{box->offset.x + box->size.x * along, box->offset.y + box->size.y * 0.05f, 0};
-    return ToScreen(stage.transform().TransformPoint(local));
+    return ToScreen(part.transform().TransformPoint(local));
   }
 };
 
