@@ -60,8 +60,28 @@ bool EndingStarted(const GameManager& gm) {
          PlayerPrefs::GetInt("NOADS", 0) == 1;
 }
 
+// After a clear: the fish slides or rolls on and must come to rest on the
+// stage it has reached (alive, ready, out of every hazard's way) within this
+// much game time, and stay there for kStayAfterClear.
+constexpr double kSettleAfterClear = 8;
+constexpr double kStayAfterClear = 1.5;
+
+// Plays frames after a clear until the fish has stayed at rest for
+// kStayAfterClear (or kSettleAfterClear has passed): Cleared, or
+// DiedAfterClear when it died first.
+TrialOutcome AwaitRestAfterClear(Engine& engine, const GameManager& gm, int deaths) {
+  double restFor = 0;
+  for (double t = 0; t < kSettleAfterClear && restFor < kStayAfterClear; t += kFrame) {
+    engine.Frame(kFrame);
+    if (gm.DeathCount > deaths) return TrialOutcome::DiedAfterClear;
+    restFor = Settled(gm) ? restFor + kFrame : 0;
+  }
+  return TrialOutcome::Cleared;
+}
+
 // Plays frames after a fling until it is decided: the stage after `stage`
-// became current (or an ending began), a death, or a rest without a clear.
+// became current and the fish settled there (or an ending began), a death,
+// or a rest without a clear.
 TrialOutcome AwaitOutcome(Engine& engine, const GameManager& gm, int stage, double limit,
                           double& seconds) {
   const double start = Time::GameTime();
@@ -71,7 +91,8 @@ TrialOutcome AwaitOutcome(Engine& engine, const GameManager& gm, int stage, doub
     engine.Frame(kFrame);
     seconds = Time::GameTime() - start;
     if (gm.DeathCount > deaths) return TrialOutcome::Died;
-    if (gm.CurrentStage == stage + 1 || EndingStarted(gm)) return TrialOutcome::Cleared;
+    if (EndingStarted(gm)) return TrialOutcome::Cleared;
+    if (gm.CurrentStage == stage + 1) return AwaitRestAfterClear(engine, gm, deaths);
     restFor = Settled(gm) ? restFor + kFrame : 0;
     if (restFor > 0.5) return TrialOutcome::Missed;
   }
@@ -122,6 +143,7 @@ const char* TrialOutcomeName(TrialOutcome outcome) {
   constexpr auto kNames = MakeEnumNames<TrialOutcome>({
       {TrialOutcome::Cleared, "cleared"},
       {TrialOutcome::Died, "died"},
+      {TrialOutcome::DiedAfterClear, "died right after the clear"},
       {TrialOutcome::Missed, "missed"},
       {TrialOutcome::TimedOut, "timed out"},
       {TrialOutcome::NotPlayed, "not played"},

@@ -14,11 +14,13 @@
 #include "engine/core/math.h"
 
 enum class TrialOutcome {
-  Cleared,    ///< the next stage became current (the last stage: its ending began), no death
-  Died,       ///< the fish died first
-  Missed,     ///< the fish came to rest, ready, without a clear
-  TimedOut,   ///< nothing decided within the time limit
-  NotPlayed,  ///< the scene, the stage or the store was not usable (see error)
+  Cleared,         ///< the next stage became current (the last stage: its ending began) and
+                   ///< the fish settled there without a death
+  Died,            ///< the fish died first
+  DiedAfterClear,  ///< the next stage became current, then the fish died before it settled
+  Missed,          ///< the fish came to rest, ready, without a clear
+  TimedOut,        ///< nothing decided within the time limit
+  NotPlayed,       ///< the scene, the stage or the store was not usable (see error)
 };
 
 const char* TrialOutcomeName(TrialOutcome outcome);

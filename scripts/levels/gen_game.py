@@ -106,6 +106,20 @@ REGULAR_KIT = {
 HELL_KIT = {1: ["tongs"], 2: ["ring", "slow"], 3: ["platform_h", "decel"], 4: ["hook"],
             5: ["portal"], 6: ["hand", "tongs"], 7: ["hook"]}
 
+class Gap:
+    """The space between the stage the fish flies from and the stage s it flies to."""
+    def __init__(self, prev, s):
+        self.prev, self.s = prev, s
+        self.near = s["x"] - s["w"] / 2           # near edge of s
+        self.far = prev["x"] + prev["w"] / 2      # far edge of prev
+        self.mid = (self.near + self.far) / 2
+        self.width = self.near - self.far
+        self.low = min(prev["y"], s["y"])
+        self.high = max(prev["y"], s["y"])
+
+    def local(self, wx, wy):
+        return to_local(self.s, wx, wy)
+
 def regular_layout(n=32):
     out = [dict(x=0, y=0, w=7)]
     for i in range(1, n):
@@ -127,10 +141,25 @@ def regular_layout(n=32):
     mark_ledges(out)
     return out
 
+# Where a stage's far ledge lies, in world x, relative to its far edge, and
+# the radius of the bollard at its end.
+LEDGE_FROM, LEDGE_TO = -0.15, 1.35
+BOLLARD = 0.42
+# Radius of the bumper at a stage's near edge, and the width of the strip
+# behind it that is not yet the landing top.
+BUMPER = 0.3
+NEAR_STRIP = 1.2
+
 def mark_ledges(stages):
-    # Not where the next stage's pad lies under the far edge.
+    # Every stage but the last has a ledge below its far edge, unless the next
+    # stage's goal pad would lie under it, or the way on is a drop off the far
+    # edge into a low portal.
     for i, st in enumerate(stages[:-1]):
-        st["ledge"] = "nextpad" not in stages[i + 1]["kit"]
+        nxt = stages[i + 1]
+        g = Gap(st, nxt)
+        pad_left = g.near - 1.7 - 1.3
+        st["ledge"] = "portal" not in nxt["kit"] and (
+            "nextpad" not in nxt["kit"] or pad_left > g.far + LEDGE_TO + 0.3)
 
 def hell_layout(n=8):
     # Hell stage 0 lies below and left of regular stage 0: the hell entrance
@@ -206,20 +235,6 @@ def field_zone(name, pos, w, h, tag, material, comps=()):
                pos=pos, tag=tag)
 
 # ---- props and hazards, each placed in the gap before its stage ------------
-class Gap:
-    """The space between the stage the fish flies from and the stage s it flies to."""
-    def __init__(self, prev, s):
-        self.prev, self.s = prev, s
-        self.near = s["x"] - s["w"] / 2           # near edge of s
-        self.far = prev["x"] + prev["w"] / 2      # far edge of prev
-        self.mid = (self.near + self.far) / 2
-        self.width = self.near - self.far
-        self.low = min(prev["y"], s["y"])
-        self.high = max(prev["y"], s["y"])
-
-    def local(self, wx, wy):
-        return to_local(self.s, wx, wy)
-
 def hook(g, path, k):
     name = f"Hook{k}"
     at = g.local(g.mid, g.low + 0.4)
@@ -259,11 +274,13 @@ def hand(g, path, k):
 
 def tongs(g, path, k):
     name = f"Tongs{k}"
-    # Low by the far edge of the stage before, out of reach of a fish that
-    # bounces back off the stage it has just touched (stopped dead there, it
-    # would pass for a fish at rest on that stage).
-    at = g.local(g.far + 0.8, g.low - 0.5)
-    target = (round(g.mid, 3), round(g.low - 6, 3))
+    # Low in the gap, past the ledge of the stage before: a flat fling is
+    # stopped dead there and drops. A fish that touched the stage ahead and
+    # fell back cannot reach them (stopped, it would pass for a fish at rest
+    # there). Once they have caught something they rise out of play.
+    x = min(g.far + LEDGE_TO + 0.9, g.mid)
+    at = g.local(x, g.low - 0.5)
+    target = (round(x, 3), round(g.high + 12, 3))
     arms = [
         piece("ArmA", (0, 0), poly_shape([(0, -0.1), (0.12, -0.1), (0.55, 1.0), (0.4, 1.05)],
                                           "Steel", 4)),
@@ -328,9 +345,10 @@ def slow_zone(g, path, k):
     return field_zone(f"Slow{k}", g.local(g.mid, g.high + 3.2), w, 5.0, "SLOW", "SlowField")
 
 def decel_zone(g, path, k):
-    # High over the near edge: a steep lob that would come down short of or
-    # past the landing is slowed there and drops onto the platform's near end.
-    return field_zone(f"Decel{k}", g.local(g.near + 0.6, g.s["y"] + 6.0), 1.8, 4.0, None,
+    # High over the near end of the landing top: a steep lob that would come
+    # down short of or past the landing is slowed there and drops onto it.
+    return field_zone(f"Decel{k}", g.local(g.near + NEAR_STRIP + 0.6, g.s["y"] + 6.0), 1.8, 4.0,
+                      None,
                       "DecelField", [comp("Decel")])
 
 def next_pad(g, path, k):
@@ -385,16 +403,21 @@ def stage(prefix, parent_path, i, s, prev, nxt):
     rim = "HellWall" if hell else "Wall"
     # The checkpoint is by the far lip, where a landed fish comes to rest.
     cl = check_local(s)
-    # Only the top of the platform is the stage's own collider: a fish that
-    # hits its side touches the body below, which readies it without a
-    # landing check (a check started there would clear the stage while the
-    # fish falls back onto the stage it came from, which the clear hides).
+    # Only the top of the platform, from a strip behind its near edge to its
+    # far edge, is the stage's own collider: a fish that hits the side or
+    # only the near strip touches the body, which readies it without a
+    # landing check. (A check started there would complete while the fish
+    # falls back into the gap and rests on something there for a moment;
+    # the clear then moves the checkpoint on and the fish falls to its
+    # death.) The stage draws as one plank over all of them.
     children = [obj("CheckPoint", pos=cl),
-                obj("Body", [box(w, 0.45, friction=0.9), shape(surface)], pos=(0, -0.375))]
+                obj("Body", [box(w, 0.45, friction=0.9)], pos=(0, -0.375)),
+                obj("NearStrip", [box(NEAR_STRIP, 0.15, friction=0.9)],
+                    pos=(-w / 2 + NEAR_STRIP / 2, -0.075))]
     comps = [
         comp("StageManager", checkPointTransform=f"{path}/CheckPoint"),
-        box(w, 0.15, offset=vec(0, -0.075), friction=0.9),
-        shape(surface),
+        box(w - NEAR_STRIP, 0.15, offset=vec(NEAR_STRIP / 2, -0.075), friction=0.9),
+        box_shape(w, 0.6, surface, offset=(0, -0.3)),
     ]
     if nxt is not None:
         key = name
@@ -411,12 +434,23 @@ def stage(prefix, parent_path, i, s, prev, nxt):
         children.append(obj("Wall", [box(0.5, 3.0), shape(rim, 1)], pos=(-w / 2 + 0.25, 1.5)))
     # A low lip at the far edge keeps a sliding fish on the platform.
     children.append(obj("Lip", [box(0.3, 0.3), shape(rim, 1)], pos=(w / 2 - 0.15, 0.15)))
+    if not s.get("wall"):
+        # A round bumper at the near edge: a fish that lands short, with its
+        # tail over the gap, cannot slide back off, and one that comes in too
+        # low hits the bumper, not the landing top. Round, so that nothing
+        # comes to rest on it.
+        children.append(obj("NearBumper", [comp("CircleCollider", radius=BUMPER), shape(rim, 1)],
+                            pos=(-w / 2 + 0.1, 0.1)))
     if s.get("ledge"):
         # A ledge below the far edge catches a fish that slides or bounces
         # off the end while its landing is being checked.
+        # A round bollard at its end keeps the fish on it (round, so that
+        # nothing comes to rest on top of it).
         children.append(obj("Ledge", [box(1.5, 0.3), shape(surface)],
-                            [obj("LedgeLip", [box(0.2, 0.8), shape(rim, 1)], pos=(0.65, 0.55))],
-                            pos=(w / 2 + 0.6, -1.2)))
+                            [obj("LedgeBollard", [comp("CircleCollider", radius=BOLLARD),
+                                                  shape(rim, 1)],
+                                 pos=(0.75 - BOLLARD / 2, 0.15 + BOLLARD * 0.9))],
+                            pos=(w / 2 + (LEDGE_FROM + LEDGE_TO) / 2, -1.2)))
     if s.get("sign"):
         children.append(obj("Sign", [
             comp("CircleCollider", radius=0.9, isTrigger=True),
@@ -470,13 +504,16 @@ def particle(kind, duration, count, speed, color, gravity=0, size=0.2):
              color=color, gravity=gravity, size=size, seed=kind + 11)]}
 
 start = REGULAR[0]
+# The death lines reach far past both ends of their stages: a fish flung or
+# knocked out of the play area dies instead of falling for ever.
+DEATH_REACH = 400
 DEATH_X = round(REGULAR[-1]["x"] / 2, 1)
-DEATH_W = round(REGULAR[-1]["x"] + 100, 1)
+DEATH_W = round(REGULAR[-1]["x"] + 2 * DEATH_REACH, 1)
 # Close below the lowest stage (and below hell stage 0, which the hell
 # entrance drops the fish onto): a fish that falls off dies soon.
 DEATH_Y = round(min(min(r["y"] for r in REGULAR), HELL[0]["y"]) - 2.5, 1)
 HELL_DEATH_X = round((HELL[-1]["x"] + HELL[0]["x"]) / 2, 1)
-HELL_DEATH_W = round(HELL[-1]["x"] - HELL[0]["x"] + 80, 1)
+HELL_DEATH_W = round(HELL[-1]["x"] - HELL[0]["x"] + 2 * DEATH_REACH, 1)
 HELL_DEATH_Y = min(h["y"] for h in HELL) - 14
 fish_start = (start["x"] + start["w"] / 2 - 0.7, start["y"] + CHECK_UP)
 

@@ -14,15 +14,18 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include "app/autoplay/game_session.h"
 #include "app/autoplay/stage_trial.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "game/game_manager.h"
+#include "game/reference_fling.h"
 
 namespace {
 
@@ -149,6 +152,48 @@ TEST(LevelDesign, DISABLED_SearchReferenceFlings) {
     std::printf("\"%s\": [%.1f, %.1f],  // %d/%d trials, score %d of %d cells, %zu cleared\n",
                 target.name.c_str(), best->drag.x, best->drag.y, best->cleared, kTrialsPerCell,
                 bestScore, n, cleared.size());
+    std::fflush(stdout);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::optional<Vec2> ReferenceDragOf(const Target& target) {
+  Engine engine;
+  GameSession session;
+  std::string error;
+  if (!session.Load(GameSession::DefaultScenePath(), error)) return std::nullopt;
+  const GameManager& gm = *GameManager::inst;
+  GameObject* parent = target.hell ? gm.HellStageParents.Get() : gm.StageParents.Get();
+  const auto* fling = parent->Child(target.stage).GetComponent<ReferenceFling>();
+  if (!fling) return std::nullopt;
+  return fling->drag;
+}
+
+// Every stage's reference fling from every rest offset with several seeds:
+// prints the outcomes that are not clean clears (a tool, like the search).
+TEST(LevelDesign, DISABLED_ReferenceFlingsFromEveryRestPlace) {
+  Debug::SetStderr(false);
+  const auto scene = GameSession::DefaultScenePath();
+  for (const Target& target : TargetsToSearch()) {
+    if (target.entrance) continue;
+    const std::optional<Vec2> drag = ReferenceDragOf(target);
+    if (!drag) continue;
+    std::map<std::string, int> outcomes;
+    std::string bad;
+    for (std::uint32_t seed = 1; seed <= 6; ++seed)
+      for (float offset : kOffsets) {
+        StageTrial trial{target.stage, *drag, seed, 10, offset};
+        trial.hell = target.hell;
+        TrialOutcome o = RunStageTrial(trial, scene).outcome;
+        ++outcomes[TrialOutcomeName(o)];
+        if (o == TrialOutcome::DiedAfterClear) bad += fmt::format(" s{}o{}", seed, offset);
+      }
+    std::string line;
+    for (auto& [name, n] : outcomes) line += fmt::format(" {} {};", name, n);
+    std::printf("%s:%s%s\n", target.name.c_str(), line.c_str(), bad.c_str());
     std::fflush(stdout);
   }
 }
