@@ -33,6 +33,7 @@ class BillboardServiceThread : public ::testing::Test {
   static constexpr double kFrame = 0.05;
   void SetUp() override {
     Debug::SetStderr(false);
+    ServiceClock::Restart();  // each test's clock starts at 0, also when run in one process
     BillboardService::Configure(FixedProfile());
     engine = std::make_unique<Engine>();
     ServiceClock::AttachToEngine();
