@@ -102,6 +102,9 @@ bool ReadAcks(int fd, int count) {
 }  // namespace
 
 TEST(StoreKill, EveryKeyIsOldOrNewAfterKillsDuringWrites) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser build cannot start a child process to kill";
+#endif
   TempDir dir;
   const auto path = dir / "prefs.db";
   std::mt19937 random(20240501);
