@@ -22,7 +22,9 @@ void ResetSdkState() {
   AdsManager::_interstitial.reset();
   AdsManager::_rewarded.reset();
   AdsManager::_banner.reset();
+  if (AdsManager::_playOn) AdsManager::_playOn->Dispose();
   AdsManager::_playOn.reset();
+  if (AdsManager::_adverty) AdsManager::_adverty->Dispose();
   AdsManager::_adverty.reset();
   AdsManager::_isInitializeRequested = false;
   AdsManager::_activeAdTypes = static_cast<std::uint8_t>(AdType::All);
