@@ -171,10 +171,11 @@ TEST_F(SplashTest, AnInvalidTargetIndexIsReportedAndLoadsNothing) {
     ASSERT_TRUE(SceneManager::LoadScene(0));
     Run(kFrame);
     auto* bad = engine->Find("Splash")->GetComponent<AsyncSceneTransfer>();
-    // (The SDK's start-up banner may come first: this is the process's first scene.)
+    // (The SDK's start-up lines may come first, its banner and the HyBid fix:
+    // this is the process's first scene. They are ordinary lines.)
     std::vector<CaptureLogSink::Line> reports;
     for (const auto& line : log.Lines())
-      if (line.text.find('\n') == std::string::npos) reports.push_back(line);
+      if (line.severity != LogSeverity::Log) reports.push_back(line);
     ASSERT_EQ(reports.size(), 1u) << ::testing::PrintToString(log.Texts());
     EXPECT_EQ(reports[0].severity, LogSeverity::Exception);
     EXPECT_EQ(reports[0].text, "Invalid scene is selected!");
