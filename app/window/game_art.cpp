@@ -7,6 +7,7 @@
 
 #include "app/window/aim_painter.h"
 #include "app/window/fish_painter.h"
+#include "app/window/hazard_painter.h"
 #include "app/window/hud_painter.h"
 #include "app/window/prop_painter.h"
 #include "app/window/stage_palette.h"
@@ -20,10 +21,12 @@
 #include "engine/ui/ui_text.h"
 #include "game/fish_controller.h"
 #include "game/fish_text.h"
+#include "game/fishing.h"
 #include "game/game_manager.h"
 #include "game/player.h"
 #include "game/ring.h"
 #include "game/stage_manager.h"
+#include "game/tongs.h"
 
 namespace {
 
@@ -78,10 +81,13 @@ void GameArt::BeginFrame(SceneRenderer& r) {
   if (!sprites_) sprites_ = std::make_unique<SpriteCache>(r.renderer());
   sizesBefore_.swap(sizes_);
   sizes_.clear();
+  const double before = now_;
   now_ = Time::RealtimeSinceStartup();
+  frameSeconds_ = std::clamp(now_ - before, 0.0, 0.1);
   effects_.Update(now_);
   candiesBefore_.swap(candies_);
   candies_.clear();
+  drawnHazards_.clear();
   GameManager* gm = GameManager::inst.Get();
   if (!gm) {
     stages_.clear();
@@ -159,6 +165,40 @@ void GameArt::DrawSteady(SceneRenderer& r, const GameObject& object, std::uint64
   sprites_->Draw(r.canvas(), key, centre, w, h, [&](SdlCanvas& c) { paint(c, {0, 0}); });
 }
 
+bool GameArt::DrawHazard(SceneRenderer& r, const GameObject& part) {
+  const GameObject* parent = part.parent();
+  if (!parent) return false;
+  // A hook's parts hang from its moving line, whose parent holds the hook.
+  const GameObject* owner = parent->parent();
+  const Fishing* hook = owner ? owner->GetComponent<Fishing>() : nullptr;
+  if (hook && hook->parents.Get() != parent) hook = nullptr;
+  const Tongs* tongs = parent->GetComponent<Tongs>();
+  if (!hook && !tongs) return false;
+  // Every part of the hazard asks; the first one draws the whole.
+  const GameObject& frame = *parent;
+  if (!drawnHazards_.insert(&frame).second) return true;
+  const float ppu = r.view().PixelsPerUnit() * std::abs(frame.transform().lossyScale().x);
+  auto at = [&](Vec2 local) {
+    return r.DrawnScreenPoint(frame, frame.transform().TransformPoint({local.x, local.y, 0}));
+  };
+  if (hook) {
+    PaintFishingHook(r.canvas(), at, ppu, 40);
+    return true;
+  }
+  const SkinnedMesh* mesh = tongs->tongs.Get();
+  float target = mesh ? std::clamp(mesh->GetBlendShapeWeight(0) / 50, 0.0f, 1.0f) : 0;
+  // The tongs snap shut in the game; drawn, they close over a tenth of a second.
+  float& shown = tongsClosed_[&frame];
+  float step = static_cast<float>(frameSeconds_ / 0.1);
+  shown += std::clamp(target - shown, -step, step);
+  float near = 0;
+  if (fishSeenAt_ >= 0)
+    near =
+        std::clamp(1 - (frame.transform().position().xy() - fishWorld_).Length() / 4, 0.0f, 1.0f);
+  PaintTongs(r.canvas(), at, ppu, shown, near, static_cast<float>(now_));
+  return true;
+}
+
 float GameArt::Squash() const {
   double t = now_ - squashStart_;
   if (t < 0 || t >= kSquashSeconds) return 0;
@@ -187,6 +227,7 @@ bool GameArt::DrawShape(SceneRenderer& r, const ShapeRenderer& shape, const Scre
     return true;
   const StagePalette& pal = PaletteOf(obj);
   if (MaterialIs(shape, "PortalCore")) return true;  // part of its portal
+  if (DrawHazard(r, obj)) return true;
   if (shape.material && shape.material->name.rfind("Portal", 0) == 0) {
     for (const ScreenShape::Disc& d : o.discs)
       PaintPortal(canvas, d.centre, d.radius, shape.DrawColor(), t);
@@ -318,6 +359,7 @@ bool GameArt::DrawShape(SceneRenderer& r, const ShapeRenderer& shape, const Scre
 }
 
 bool GameArt::DrawSkin(SceneRenderer& r, const SkinnedMesh& mesh, const std::vector<Vec2>& bones) {
+  if (GameManager::inst && DrawHazard(r, mesh.gameObject())) return true;
   if (!GameManager::inst || !(mesh.mesh.empty() || mesh.mesh == "fish") || bones.empty())
     return false;
   FishPose pose;

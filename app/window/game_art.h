@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "app/window/feel_effects.h"
@@ -52,6 +53,9 @@ class GameArt : public WorldArt {
   const StagePalette& PaletteOf(const GameObject& object) const;
   void Observe(GameManager& gm, SceneRenderer& r);
   float Squash() const;
+  /// Draws the hook or the tongs that part belongs to (once a frame); false
+  /// when it is part of neither.
+  bool DrawHazard(SceneRenderer& r, const GameObject& part);
   /// Paints an axis-aligned picture of an object once and copies it while
   /// its size stays; a size that changes (a zoom, a pop-in) is painted directly.
   void DrawSteady(SceneRenderer& r, const GameObject& object, std::uint64_t key, Vec2 centre,
@@ -79,4 +83,7 @@ class GameArt : public WorldArt {
   };
   std::vector<Seen> candies_, candiesBefore_;
   std::vector<Vec2> aim_;
+  std::unordered_set<const GameObject*> drawnHazards_;
+  std::unordered_map<const GameObject*, float> tongsClosed_;
+  double frameSeconds_ = 0;
 };

@@ -247,15 +247,50 @@ Vec2 SignTextSize(FontCache& fonts, const std::string& text, float pixels) {
 void PaintNextPad(SdlCanvas& canvas, const ScreenBox& box, float time) {
   Color green = Hex(0x3FCF6A), dark = Hex(0x1E7A3C);
   float r = CornerRadius(box);
-  canvas.FillConvex(box.Rounded(r, 6 + 2 * std::sin(time * 3)), Color{0.5f, 1, 0.6f, 0.25f});
+  // A glowing pad: a halo that breathes, the pad, a lit strip on top.
+  canvas.FillConvex(box.Rounded(r, 7 + 3 * std::sin(time * 3)), Color{0.55f, 1, 0.65f, 0.3f});
   canvas.FillConvex(box.Rounded(r, kOutline), dark);
   FillRoundedShaded(canvas, box, r, Shade(green, 1.3f), green);
-  // Chevrons pointing along the pad.
-  float h = box.half.y * 0.6f, step = std::max(10.0f, box.half.y * 2);
-  for (float x = -box.half.x + step * 0.6f; x < box.half.x - step * 0.4f; x += step)
-    canvas.StrokePolyline(
-        {box.At(x - h * 0.5f, h), box.At(x + h * 0.5f, 0), box.At(x - h * 0.5f, -h)}, 2.5f,
-        Color{1, 1, 1, 0.9f});
+  canvas.FillConvex(
+      Band(box, -box.half.x + r, box.half.x - r, box.half.y * 0.2f, box.half.y - 1.5f),
+      Shade(green, 1.6f));
+  const float unit = std::max(15.0f, box.half.y * 2.4f);
+  // A goal flag on a pole at the far end, waving.
+  Vec2 foot = box.At(box.half.x - r - 2, box.half.y);
+  float pole = unit * 3.2f;
+  canvas.FillRect(foot + Vec2{-2.5f, 0}, foot + Vec2{2.5f, pole + 2}, dark);
+  canvas.FillRect(foot + Vec2{-1.2f, 0}, foot + Vec2{1.2f, pole}, Hex(0xF4F1EA));
+  canvas.FillCircle(foot + Vec2{0, pole + 2}, 3, Hex(0xFFD23F));
+  const int cols = 4, rows = 3;
+  const float cell = unit * 0.45f;
+  auto wave = [&](float x) { return std::sin(time * 5 - x * 0.35f) * cell * 0.25f; };
+  Vec2 flag = foot + Vec2{-1, pole - 1};
+  for (int i = 0; i < cols; ++i) {
+    float x0 = -cell * static_cast<float>(i), x1 = x0 - cell;
+    for (int j = 0; j < rows; ++j) {
+      float y0 = -cell * static_cast<float>(j), y1 = y0 - cell;
+      Color c = (i + j) % 2 == 0 ? Hex(0x26303A) : Hex(0xFFFFFF);
+      canvas.AppendConvex({flag + Vec2{x0, y0 + wave(x0)}, flag + Vec2{x1, y0 + wave(x1)},
+                           flag + Vec2{x1, y1 + wave(x1)}, flag + Vec2{x0, y1 + wave(x0)}},
+                          c);
+    }
+  }
+  canvas.Flush();
+  // An arrow over the pad's middle, bobbing down towards it.
+  float bob = std::abs(std::sin(time * 3.2f)) * unit * 0.5f;
+  Vec2 tip = box.At(0, box.half.y) + Vec2{0, unit * 0.9f + bob};
+  float aw = unit * 0.75f, ah = unit * 0.8f;
+  std::vector<Vec2> arrow{tip,
+                          tip + Vec2{aw, ah},
+                          tip + Vec2{aw * 0.4f, ah},
+                          tip + Vec2{aw * 0.4f, ah * 1.9f},
+                          tip + Vec2{-aw * 0.4f, ah * 1.9f},
+                          tip + Vec2{-aw * 0.4f, ah},
+                          tip + Vec2{-aw, ah}};
+  std::vector<Vec2> rim = arrow;
+  rim.push_back(arrow.front());
+  canvas.StrokePolyline(rim, 5, dark);
+  canvas.FillPolygon(arrow, Hex(0xFFFFFF));
 }
 
 void PaintBubble(SdlCanvas& canvas, const ScreenBox& box, Vec2 towards) {

@@ -7,9 +7,9 @@ namespace {
 
 const StagePalette kRegular[] = {
     {"kitchen",
-     // Indoors: a tiled wall, no clouds.
+     // Indoors: a tiled wall with a window, no clouds.
      {Hex(0xFFF4DA), Hex(0xFBE6B0), Hex(0xF3DDAE, 0.55f), SkyLayer::None, Hex(0xFFFFFF),
-      SkyLayer::None, Hex(0xFFFDF4, 0.4f)},
+      SkyLayer::None, Hex(0xFFFDF4, 0.4f), true},
      PlankKind::Wood,
      Hex(0xE2A86A),
      Hex(0xC98A4B),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render_sdl/sdl_canvas.h"
 #include "engine/render_sdl/sprite_cache.h"
@@ -9,6 +10,12 @@
 namespace {
 
 constexpr float kTau = 6.2831853f;
+
+constexpr Color Rgb(unsigned rgb) {
+  return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f,
+          static_cast<float>((rgb >> 8) & 0xff) / 255.0f, static_cast<float>(rgb & 0xff) / 255.0f,
+          1};
+}
 // Where the puffs sit, as fractions of the output (x, y up), and their sizes.
 constexpr struct {
   Vec2 at;
@@ -81,15 +88,21 @@ void DrawWaves(SdlCanvas& c, int w, int h, Color color) {
 }
 
 void DrawPuff(SdlCanvas& c, float unit, float w, Color white) {
-  Vec2 mid{w * 0.5f, unit * 0.95f};
+  Vec2 mid{w * 0.5f, unit * 1.08f};
   // Painted opaque, made see-through as a whole afterwards (overlaps would show).
   white.a = 1;
+  const Color under = Color::Lerp(white, Color{0.72f, 0.78f, 0.88f, 1}, 0.35f);
+  // Round lobes all around, the bottom ones over a soft shade a little lower.
+  constexpr struct {
+    float x, y, r;
+  } kBottom[] = {
+      {-1.25f, -0.5f, 0.42f}, {-0.45f, -0.55f, 0.5f}, {0.4f, -0.55f, 0.5f}, {1.2f, -0.48f, 0.44f}};
+  for (const auto& l : kBottom)
+    c.AppendCircle(mid + Vec2{l.x, l.y - 0.06f} * unit, l.r * unit, under);
   c.AppendCircle(mid, unit * 0.9f, white);
   c.AppendCircle(mid + Vec2{unit, -unit * 0.2f}, unit * 0.7f, white);
   c.AppendCircle(mid + Vec2{-unit, -unit * 0.3f}, unit * 0.6f, white);
-  c.AppendConvex({mid + Vec2{-unit * 1.5f, -unit * 0.9f}, mid + Vec2{unit * 1.6f, -unit * 0.9f},
-                  mid + Vec2{unit * 1.6f, -unit * 0.4f}, mid + Vec2{-unit * 1.5f, -unit * 0.4f}},
-                 white);
+  for (const auto& l : kBottom) c.AppendCircle(mid + Vec2{l.x, l.y} * unit, l.r * unit, white);
   c.Flush();
 }
 
@@ -101,6 +114,56 @@ void DrawTiles(SdlCanvas& c, int w, int h, Color color) {
                          {x + gap, y + gap}, {x + tile - gap, y + tile - gap}, tile * 0.08f, 2),
                      color);
   c.Flush();
+}
+
+void DrawWindow(SdlCanvas& c, int w, int h) {
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  const Vec2 min{fw * 0.56f, fh * 0.56f}, max{fw * 0.9f, fh * 0.78f};
+  const float bar = fw * 0.018f;
+  const Color frame = Rgb(0xE3C49C), frameShade = Rgb(0xCFAE84);
+  // The sill, the frame, and the view: sky, a far hill, a cloud.
+  c.FillRoundedRect(min + Vec2{-bar * 1.6f, -bar * 1.2f},
+                    Vec2{max.x + bar * 1.6f, min.y + bar * 0.4f}, bar * 0.5f, frameShade);
+  c.FillRoundedRect(min - Vec2{bar, bar}, max + Vec2{bar, bar}, bar, frame);
+  c.FillConvexShaded({min, {max.x, min.y}, max, {min.x, max.y}},
+                     {Rgb(0xE9F5FA), Rgb(0xE9F5FA), Rgb(0xB9DDF2), Rgb(0xB9DDF2)});
+  std::vector<Vec2> hill{{min.x, min.y}, {max.x, min.y}};
+  for (int i = 12; i >= 0; --i) {
+    float u = static_cast<float>(i) / 12;
+    hill.push_back({min.x + (max.x - min.x) * u,
+                    min.y + (max.y - min.y) * (0.22f + 0.1f * std::sin(u * 5.5f + 0.6f))});
+  }
+  c.FillPolygon(hill, Rgb(0xCBE5C6));
+  const Vec2 cloud{min.x + (max.x - min.x) * 0.32f, min.y + (max.y - min.y) * 0.7f};
+  const float puff = (max.y - min.y) * 0.09f;
+  for (Vec2 d : {Vec2{0, 0}, Vec2{1.1f, -0.3f}, Vec2{-1.1f, -0.35f}})
+    c.AppendCircle(cloud + d * puff, puff * (d.x == 0 ? 1.0f : 0.75f), Rgb(0xFFFFFF));
+  c.Flush();
+  // The cross of the panes.
+  const float midX = (min.x + max.x) * 0.5f, midY = (min.y + max.y) * 0.5f;
+  c.FillRect({midX - bar * 0.4f, min.y}, {midX + bar * 0.4f, max.y}, frame);
+  c.FillRect({min.x, midY - bar * 0.4f}, {max.x, midY + bar * 0.4f}, frame);
+  // Curtains gathered at both sides under a rod.
+  const Color curtain = Rgb(0xF2B9A4), fold = Rgb(0xE6A28C);
+  const float drop = (max.y - min.y) * 1.05f, cw = (max.x - min.x) * 0.2f;
+  for (float side : {-1.0f, 1.0f}) {
+    float outer = side < 0 ? min.x - bar * 1.5f : max.x + bar * 1.5f;
+    float inner = outer - side * cw;
+    float top = max.y + bar * 1.6f;
+    float waist = outer - side * cw * 0.45f;
+    c.FillConvex(
+        {{outer, top}, {inner, top}, {waist, top - drop * 0.55f}, {outer, top - drop * 0.6f}},
+        curtain);
+    c.FillConvex({{outer, top - drop * 0.6f},
+                  {waist, top - drop * 0.55f},
+                  {inner + side * cw * 0.1f, top - drop},
+                  {outer, top - drop}},
+                 curtain);
+    c.FillRect({std::min(outer, waist) + cw * 0.25f, top - drop},
+               {std::min(outer, waist) + cw * 0.25f + bar * 0.35f, top}, fold);
+  }
+  c.FillRoundedRect({min.x - bar * 2.5f, max.y + bar * 1.4f},
+                    {max.x + bar * 2.5f, max.y + bar * 2.2f}, bar * 0.4f, Rgb(0xC79A6A));
 }
 
 float Wrap(float v, float span) {
@@ -126,6 +189,7 @@ void SkyPainter::Rebuild(int width, int height, const SkyLook& look) {
   gradient_ = PaintToTexture(renderer_, width, height, [&](SdlCanvas& c) {
     c.FillGradient(look.top, look.bottom);
     if (look.tiles.a > 0) DrawTiles(c, width, height, look.tiles);
+    if (look.window) DrawWindow(c, width, height);
   });
   if (gradient_) SDL_SetTextureBlendMode(gradient_, SDL_BLENDMODE_NONE);
   const int farH = height * 3 / 10;

@@ -1,6 +1,6 @@
 #pragma once
 // The sky behind the world: a vertical gradient (with an optional wall of
-// tiles baked in) and two layers that drift slower than the stages, a far
+// tiles and a window baked in) and two layers that drift slower than the stages, a far
 // silhouette and nearer puffs. Each is drawn once into a texture for the
 // output's size and look and copied each frame, which keeps the software
 // renderer's per-pixel work to plain copies.
@@ -24,6 +24,8 @@ struct SkyLook {
   Color farColor{1, 1, 1, 1};
   SkyLayer near = SkyLayer::Clouds;
   Color nearColor{1, 1, 1, 1};
+  /// A window in the wall (with curtains and a view of the sky outside).
+  bool window = false;
   constexpr bool operator==(const SkyLook&) const = default;
 };
 
