@@ -43,10 +43,17 @@ void AddPart(const SynthPart& p, int rate, std::vector<float>& out) {
   const auto count = static_cast<std::size_t>(std::max(p.seconds, 0.0f) * rate);
   std::uint32_t noise = p.seed ? static_cast<std::uint32_t>(p.seed) : 1u;
   double phase = 0;
+  // The one-pole low-pass: each sample moves this share of the way to the wave.
+  const float smoothing =
+      p.lowPassHz > 0
+          ? 1.0f - static_cast<float>(std::exp(-kTwoPi * static_cast<double>(p.lowPassHz) / rate))
+          : 1.0f;
+  float filtered = 0;
   for (std::size_t i = 0; i < count && start + i < out.size(); ++i) {
     float t = static_cast<float>(i) / rate;
     float hz = p.startHz + (p.endHz - p.startHz) * (p.seconds > 0 ? t / p.seconds : 0);
-    out[start + i] += Shape(p.wave, phase, noise) * p.gain * Envelope(p, t);
+    filtered += smoothing * (Shape(p.wave, phase, noise) - filtered);
+    out[start + i] += filtered * p.gain * Envelope(p, t);
     phase += static_cast<double>(hz) / rate;
   }
 }
@@ -76,6 +83,7 @@ void SynthPart::Fields(FieldBinder& f) {
   f.Field("release", &SynthPart::release);
   f.Field("decay", &SynthPart::decay);
   f.Field("seed", &SynthPart::seed);
+  f.Field("lowPassHz", &SynthPart::lowPassHz);
 }
 
 void ClipRecipe::Fields(FieldBinder& f) {

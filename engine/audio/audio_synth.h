@@ -1,7 +1,8 @@
 #pragma once
 // Sound effects made in code, so that the game ships no audio files. A clip
 // is a sum of parts; each part is a waveform whose frequency glides from
-// startHz to endHz, shaped by an attack-decay-release envelope.
+// startHz to endHz (noise has none), optionally low-passed, shaped by an
+// attack-decay-release envelope.
 //
 //   auto jump = SynthesizeClip("jump", {{.wave = Wave::Sine, .startHz = 300,
 //                                        .endHz = 900, .seconds = 0.15f}});
@@ -36,6 +37,9 @@ struct SynthPart {
   float decay = 0;
   /// Seeds Noise, so the same part always gives the same samples.
   int seed = 1;
+  /// Above 0: the waveform through a one-pole low-pass at this frequency
+  /// (a splash or a whoosh from noise, a softer square); 0 leaves it bright.
+  float lowPassHz = 0;
 
   static void Fields(FieldBinder& f);
 };

@@ -47,6 +47,23 @@ TEST(AudioSynth, SweepRisesAndNoiseIsFixedBySeed) {
   EXPECT_NE(a->samples, c->samples);
 }
 
+TEST(AudioSynth, ALowPassSoftensNoiseAndLeavesALowToneAsItIs) {
+  SynthPart white{.wave = Wave::Noise, .seconds = 0.5f, .release = 0, .seed = 3};
+  SynthPart soft = white;
+  soft.lowPassHz = 400;
+  auto bright = SynthesizeClip("white", {white}, 22050);
+  auto dull = SynthesizeClip("soft", {soft}, 22050);
+  EXPECT_LT(ZeroCrossings(dull->samples, 0, 11000), ZeroCrossings(bright->samples, 0, 11000) / 2);
+
+  // A 100 Hz tone through a 4 kHz low-pass keeps its pitch and nearly all its level.
+  SynthPart tone{.startHz = 100, .endHz = 100, .seconds = 0.5f, .gain = 0.5f, .lowPassHz = 4000};
+  auto low = SynthesizeClip("low", {tone}, 22050);
+  EXPECT_NEAR(ZeroCrossings(low->samples, 0, 11025), 100, 2);
+  float peak = 0;
+  for (float v : low->samples) peak = std::max(peak, std::fabs(v));
+  EXPECT_GT(peak, 0.48f);
+}
+
 TEST(AudioSynth, PartsAreLaidOutByDelay) {
   auto clip = SynthesizeClip("two", {{.seconds = 0.1f}, {.seconds = 0.1f, .delay = 0.3f}}, 1000);
   EXPECT_NEAR(clip->length(), 0.4, 0.002);
