@@ -9,7 +9,7 @@
 namespace WebStorage {
 
 bool WriteBackSchedule::Due(std::uint64_t changes, double nowSeconds) {
-  if (changes == writtenChanges_ || nowSeconds - lastBegin_ < kMinIntervalSeconds) return false;
+  if (!HasUnwritten(changes) || nowSeconds - lastBegin_ < kMinIntervalSeconds) return false;
   Begin(changes, nowSeconds);
   return true;
 }
@@ -44,7 +44,9 @@ void StartWriteBack() {
 }  // namespace
 
 void SyncSoon() {
-  if (Schedule().Due(StoreChangeCount(), NowSeconds())) StartWriteBack();
+  // Reading the page's clock is a call into JavaScript too: only after a change.
+  const std::uint64_t changes = StoreChangeCount();
+  if (Schedule().HasUnwritten(changes) && Schedule().Due(changes, NowSeconds())) StartWriteBack();
 }
 
 void SyncNow() {

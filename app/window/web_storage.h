@@ -17,8 +17,11 @@ class WriteBackSchedule {
  public:
   static constexpr double kMinIntervalSeconds = 0.5;
 
+  /// True when a store changed since the last write-back began, given the
+  /// store change count (StoreChangeCount).
+  bool HasUnwritten(std::uint64_t changes) const { return changes != writtenChanges_; }
   /// True (and the write-back counted as begun) when one is due now, given
-  /// the store change count (StoreChangeCount) and a clock in seconds.
+  /// the store change count and a clock in seconds.
   bool Due(std::uint64_t changes, double nowSeconds);
   /// Counts a write-back begun now whatever is due (at a pause, at exit).
   void Begin(std::uint64_t changes, double nowSeconds);
