@@ -100,7 +100,7 @@ REGULAR_KIT = {
     8: ["hook"], 9: ["portal"], 10: ["nextpad", "ring"], 11: ["slow", "tongs"],
     13: ["hand"], 14: ["hook"], 15: ["platform_v"], 16: ["decel", "ring"], 17: ["nextpad"],
     18: ["tongs"], 19: ["portal"], 20: ["hook", "slow"], 21: ["platform_h"], 22: ["hand"],
-    23: ["ring", "tongs"], 24: ["portal"], 25: ["nextpad", "hook"], 26: ["slow", "tongs"],
+    23: ["ring", "tongs"], 24: ["portal"], 25: ["nextpad", "ring"], 26: ["slow", "tongs"],
     27: ["platform_v", "hand"], 28: ["hook"], 29: ["tongs", "hand"], 30: ["hook", "ring"],
 }
 HELL_KIT = {1: ["tongs"], 2: ["ring", "slow"], 3: ["platform_h", "decel"], 4: ["hook"],
@@ -145,20 +145,22 @@ def regular_layout(n=32):
 # the radius of the bollard at its end.
 LEDGE_FROM, LEDGE_TO = -0.15, 1.35
 BOLLARD = 0.42
+# Friction of the platforms: high, so that a landed fish soon stops sliding.
+TOP_FRICTION = 2.5
 # Radius of the bumper at a stage's near edge, and the width of the strip
 # behind it that is not yet the landing top.
 BUMPER = 0.3
 NEAR_STRIP = 1.2
 
-def mark_ledges(stages):
+def mark_ledges(stages, drop_to_portal=False):
     # Every stage but the last has a ledge below its far edge, unless the next
-    # stage's goal pad would lie under it, or the way on is a drop off the far
-    # edge into a low portal.
+    # stage's goal pad would lie under it, or (drop_to_portal) the way on is a
+    # short drop off the far edge into a low portal.
     for i, st in enumerate(stages[:-1]):
         nxt = stages[i + 1]
         g = Gap(st, nxt)
         pad_left = g.near - 1.7 - 1.3
-        st["ledge"] = "portal" not in nxt["kit"] and (
+        st["ledge"] = not (drop_to_portal and "portal" in nxt["kit"]) and (
             "nextpad" not in nxt["kit"] or pad_left > g.far + LEDGE_TO + 0.3)
 
 def hell_layout(n=8):
@@ -182,7 +184,7 @@ def hell_layout(n=8):
         st["hell"] = True
     out[0]["active"] = True
     out[-1]["hellend"] = True
-    mark_ledges(out)
+    mark_ledges(out, drop_to_portal=True)
     return out
 
 def guess_drag(dx, dy, angle_deg=58):
@@ -237,7 +239,10 @@ def field_zone(name, pos, w, h, tag, material, comps=()):
 # ---- props and hazards, each placed in the gap before its stage ------------
 def hook(g, path, k):
     name = f"Hook{k}"
-    at = g.local(g.mid, g.low + 0.4)
+    # Clear of the ledge of the stage before: a fish that rests there must be
+    # out of the hook's reach.
+    x = min(max(g.mid, g.far + (LEDGE_TO if g.prev.get("ledge") else 0) + 1.5), g.near - 1.0)
+    at = g.local(x, g.low + 0.4)
     line = obj("Line", children=[
         piece("String", (0, 15.3), box_shape(0.06, 30, "String", 3)),
         piece("Shank", (0.25, 0.55), poly_shape(
@@ -411,12 +416,12 @@ def stage(prefix, parent_path, i, s, prev, nxt):
     # the clear then moves the checkpoint on and the fish falls to its
     # death.) The stage draws as one plank over all of them.
     children = [obj("CheckPoint", pos=cl),
-                obj("Body", [box(w, 0.45, friction=0.9)], pos=(0, -0.375)),
-                obj("NearStrip", [box(NEAR_STRIP, 0.15, friction=0.9)],
+                obj("Body", [box(w, 0.45, friction=TOP_FRICTION)], pos=(0, -0.375)),
+                obj("NearStrip", [box(NEAR_STRIP, 0.15, friction=TOP_FRICTION)],
                     pos=(-w / 2 + NEAR_STRIP / 2, -0.075))]
     comps = [
         comp("StageManager", checkPointTransform=f"{path}/CheckPoint"),
-        box(w - NEAR_STRIP, 0.15, offset=vec(NEAR_STRIP / 2, -0.075), friction=0.9),
+        box(w - NEAR_STRIP, 0.15, offset=vec(NEAR_STRIP / 2, -0.075), friction=TOP_FRICTION),
         box_shape(w, 0.6, surface, offset=(0, -0.3)),
     ]
     if nxt is not None:
