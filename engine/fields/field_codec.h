@@ -17,6 +17,7 @@
 // none), and std::shared_ptr<T> for an asset type T (the asset's name in the
 // file's asset section for T, e.g. "materials").
 
+#include <cstddef>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -58,6 +60,28 @@ bool ReadEnum(const nlohmann::json& value, E& out,
       return true;
     }
     list += list.empty() ? name : std::string(", ") + name;
+  }
+  if (value.is_string()) {
+    error = "unknown value \"" + value.get<std::string>() + "\" (one of: " + list + ")";
+    return false;
+  }
+  return ExpectedError(error, "one of: " + list, value);
+}
+
+/// Reads a string naming one of the values of an enumeration's name table.
+template <class E, std::size_t N>
+bool ReadEnum(const nlohmann::json& value, E& out, const EnumNames<E, N>& names,
+              std::string& error) {
+  if (value.is_string()) {
+    if (auto parsed = names.Parse(value.get_ref<const std::string&>())) {
+      out = *parsed;
+      return true;
+    }
+  }
+  std::string list;
+  for (const auto& [e, name] : names.Entries()) {
+    if (!list.empty()) list += ", ";
+    list += name;
   }
   if (value.is_string()) {
     error = "unknown value \"" + value.get<std::string>() + "\" (one of: " + list + ")";

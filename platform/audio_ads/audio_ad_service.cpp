@@ -1,55 +1,36 @@
 #include "platform/audio_ads/audio_ad_service.h"
 
-#include <atomic>
-
 #include <fmt/format.h>
 
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "platform/audio_ads/audio_ad_dispatcher.h"
+#include "platform/services/process_singleton.h"
 #include "platform/services/random_draw.h"
 #include "platform/services/service_clock.h"
 
-namespace {
-
-std::mutex& CreationMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-// Never destroyed: the service thread may still run when the process ends.
-std::atomic<AudioAdService*>& Current() {
-  static std::atomic<AudioAdService*> current{nullptr};
-  return current;
-}
-
-}  // namespace
-
 AudioAdService& AudioAdService::Get() {
-  if (AudioAdService* s = Current().load(std::memory_order_acquire)) return *s;
-  std::lock_guard lock(CreationMutex());
-  if (!Current().load())
-    Current().store(new AudioAdService(AudioAdsProfile{}, ServiceThreadMode::Stepped));
-  return *Current().load();
+  return ProcessSingleton<AudioAdService>::Get(
+      [] { return new AudioAdService(AudioAdsProfile{}, ServiceThreadMode::Stepped); });
 }
 
 void AudioAdService::Configure(AudioAdsProfile profile, ServiceThreadMode mode) {
-  std::lock_guard creation(CreationMutex());
-  AudioAdService* s = Current().load();
-  if (!s) {
-    Current().store(new AudioAdService(std::move(profile), mode));
-    return;
-  }
-  // The old thread is joined outside the lock: its last task may need it.
+  ProcessSingleton<AudioAdService>::MakeOrChange(
+      [&] { return new AudioAdService(profile, mode); },
+      [&](AudioAdService& service) { service.Reconfigure(std::move(profile), mode); });
+}
+
+void AudioAdService::Reconfigure(AudioAdsProfile profile, ServiceThreadMode mode) {
   std::unique_ptr<ServiceThread> old;
   {
-    std::lock_guard lock(s->mutex_);
-    s->rng_.seed(profile.seed);
-    s->profile_ = std::move(profile);
-    s->ResetLocked();
-    old = std::move(s->thread_);
-    s->thread_ = std::make_unique<ServiceThread>("audioads", mode);
+    std::lock_guard lock(mutex_);
+    rng_.seed(profile.seed);
+    profile_ = std::move(profile);
+    ResetLocked();
+    old = std::move(thread_);
+    thread_ = std::make_unique<ServiceThread>("audioads", mode);
   }
+  old.reset();  // joined outside the lock: its last task may still need it
 }
 
 AudioAdService::AudioAdService(AudioAdsProfile profile, ServiceThreadMode mode)

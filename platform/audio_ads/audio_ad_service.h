@@ -132,6 +132,7 @@ class AudioAdService {
   using MainThreadTask = std::function<void(AudioAdDispatcher&)>;
 
   AudioAdService(AudioAdsProfile profile, ServiceThreadMode mode);
+  void Reconfigure(AudioAdsProfile profile, ServiceThreadMode mode);
   void FinishStartupLocked();
   void LoadLocked(int id, Unit& unit, double delay);
   void EndLocked(int id, Unit& unit);

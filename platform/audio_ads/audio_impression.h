@@ -2,12 +2,23 @@
 // What the audio-ad service reports for one impression.
 
 #include <string>
+#include <string_view>
+
+#include "engine/core/enum_names.h"
 
 /// The kinds of ad unit the service serves.
 enum class AudioAdUnitType { AudioLogoAd, AudioIconAd, RewardedAudioIconAd };
 
+inline constexpr auto kAudioAdUnitTypeNames = MakeEnumNames<AudioAdUnitType>({
+    {AudioAdUnitType::AudioLogoAd, "AudioLogoAd"},
+    {AudioAdUnitType::AudioIconAd, "AudioIconAd"},
+    {AudioAdUnitType::RewardedAudioIconAd, "RewardedAudioIconAd"},
+});
+
 /// The type's name as the service reports it ("AudioLogoAd", ...).
-const char* AudioAdUnitTypeName(AudioAdUnitType type);
+constexpr std::string_view AudioAdUnitTypeName(AudioAdUnitType type) {
+  return kAudioAdUnitTypeNames.Name(type, "AudioLogoAd");
+}
 
 struct AudioImpressionData {
   std::string placementId;

@@ -3,7 +3,9 @@
 // (with an offset and a size in pixels) or inside a UI rectangle of the scene.
 
 #include <optional>
+#include <string_view>
 
+#include "engine/core/enum_names.h"
 #include "engine/core/object.h"
 
 class Canvas;
@@ -22,8 +24,22 @@ enum class AudioLogoPosition {
   BottomRight = 8,
 };
 
-/// The position's name ("TopLeft" ... "BottomRight").
-const char* AudioLogoPositionName(AudioLogoPosition position);
+inline constexpr auto kAudioLogoPositionNames = MakeEnumNames<AudioLogoPosition>({
+    {AudioLogoPosition::TopLeft, "TopLeft"},
+    {AudioLogoPosition::TopCenter, "TopCenter"},
+    {AudioLogoPosition::TopRight, "TopRight"},
+    {AudioLogoPosition::CenterLeft, "CenterLeft"},
+    {AudioLogoPosition::Centered, "Centered"},
+    {AudioLogoPosition::CenterRight, "CenterRight"},
+    {AudioLogoPosition::BottomLeft, "BottomLeft"},
+    {AudioLogoPosition::BottomCenter, "BottomCenter"},
+    {AudioLogoPosition::BottomRight, "BottomRight"},
+});
+
+/// The position's name ("TopLeft" ... "BottomRight"; "?" for a number outside them).
+constexpr std::string_view AudioLogoPositionName(AudioLogoPosition position) {
+  return kAudioLogoPositionNames.Name(position, "?");
+}
 /// The position of a number 0 to 8; empty for any other number.
 std::optional<AudioLogoPosition> AudioLogoPositionFromNumber(int number);
 

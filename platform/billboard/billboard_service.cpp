@@ -1,7 +1,6 @@
 #include "platform/billboard/billboard_service.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -12,54 +11,38 @@
 #include "engine/render/screen.h"
 #include "platform/billboard/billboard_surface.h"
 #include "platform/billboard/billboard_system.h"
+#include "platform/services/process_singleton.h"
 #include "platform/services/random_draw.h"
 #include "platform/services/service_clock.h"
 
-namespace {
-
-std::mutex& CreationMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-// Never destroyed: the service thread may still run when the process ends.
-std::atomic<BillboardService*>& Current() {
-  static std::atomic<BillboardService*> current{nullptr};
-  return current;
-}
-
-}  // namespace
-
 BillboardService& BillboardService::Get() {
-  if (BillboardService* s = Current().load(std::memory_order_acquire)) return *s;
-  std::lock_guard lock(CreationMutex());
-  if (!Current().load())
-    Current().store(new BillboardService(BillboardProfile{}, ServiceThreadMode::Stepped));
-  return *Current().load();
+  return ProcessSingleton<BillboardService>::Get(
+      [] { return new BillboardService(BillboardProfile{}, ServiceThreadMode::Stepped); });
 }
 
 void BillboardService::Configure(BillboardProfile profile, ServiceThreadMode mode) {
-  std::lock_guard creation(CreationMutex());
-  BillboardService* s = Current().load();
-  if (!s) {
-    Current().store(new BillboardService(std::move(profile), mode));
-    return;
-  }
+  ProcessSingleton<BillboardService>::MakeOrChange(
+      [&] { return new BillboardService(profile, mode); },
+      [&](BillboardService& service) { service.Reconfigure(std::move(profile), mode); });
+}
+
+void BillboardService::Reconfigure(BillboardProfile profile, ServiceThreadMode mode) {
   std::unique_ptr<ServiceThread> old;
   {
-    std::lock_guard lock(s->mutex_);
-    s->rng_.seed(profile.seed);
-    s->profile_ = std::move(profile);
-    ++s->run_;
-    s->running_ = s->hasCampaigns_ = false;
-    s->starts_.clear();
-    s->impressions_.clear();
-    old = std::move(s->thread_);
-    s->thread_ = std::make_unique<ServiceThread>("billboard", mode);
+    std::lock_guard lock(mutex_);
+    rng_.seed(profile.seed);
+    profile_ = std::move(profile);
+    ++run_;
+    running_ = hasCampaigns_ = false;
+    starts_.clear();
+    impressions_.clear();
+    old = std::move(thread_);
+    thread_ = std::make_unique<ServiceThread>("billboard", mode);
   }
-  s->camera_.Reset();
-  s->surfaces_.clear();
-  s->nextOrdinal_ = 0;
+  old.reset();  // joined outside the lock: its last task may still need it
+  camera_.Reset();
+  surfaces_.clear();
+  nextOrdinal_ = 0;
 }
 
 BillboardService::BillboardService(BillboardProfile profile, ServiceThreadMode mode)

@@ -89,6 +89,7 @@ class BillboardService {
     bool counted = false;
   };
   BillboardService(BillboardProfile profile, ServiceThreadMode mode);
+  void Reconfigure(BillboardProfile profile, ServiceThreadMode mode);
   int CampaignFor(const Tracked& tracked, double now) const;
   double VisibleShare(const BillboardSurface& surface) const;
   void InstallSystem();

@@ -131,7 +131,7 @@ void PlayOn::OnAdImpression(const AudioImpressionData& impressionData) {
   data.currency = AD_CURRENCY;
   data.revenue = impressionData.revenue / 1000;
   data.adPlacementName = impressionData.placementId;
-  data.adType = AudioAdUnitTypeName(impressionData.adUnitType);
+  data.adType = std::string(AudioAdUnitTypeName(impressionData.adUnitType));
   AttributionSdk::AdRevenue(data);
 }
 

@@ -13,17 +13,7 @@ template <>
 struct FieldCodec<AudioLogoPosition> {
   static bool Read(const nlohmann::json& v, AudioLogoPosition& out, BindContext&,
                    std::string& error) {
-    return ReadEnum(v, out,
-                    {{"TopLeft", AudioLogoPosition::TopLeft},
-                     {"TopCenter", AudioLogoPosition::TopCenter},
-                     {"TopRight", AudioLogoPosition::TopRight},
-                     {"CenterLeft", AudioLogoPosition::CenterLeft},
-                     {"Centered", AudioLogoPosition::Centered},
-                     {"CenterRight", AudioLogoPosition::CenterRight},
-                     {"BottomLeft", AudioLogoPosition::BottomLeft},
-                     {"BottomCenter", AudioLogoPosition::BottomCenter},
-                     {"BottomRight", AudioLogoPosition::BottomRight}},
-                    error);
+    return ReadEnum(v, out, kAudioLogoPositionNames, error);
   }
 };
 
