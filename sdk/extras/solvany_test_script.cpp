@@ -218,7 +218,8 @@ void SolvanyTestScript::Ads_HideBN() {
 void SolvanyTestScript::Ads_SetPlayOnPos() {
   if (!_playonAdUnitAnchor) return;
   Canvas* canvas = _playonAdUnitAnchor->gameObject().GetComponentInParent<Canvas>();
-  (void)canvas;
+  AdsManager::LinkLogoToRect(AudioLogoPosition::Centered, _playonAdUnitAnchor,
+                             Handle<Canvas>(canvas));
 }
 void SolvanyTestScript::Ads_ShowPlayOn() {
   AdsManager::ShowPlayOn();

@@ -1,6 +1,9 @@
 #include "sdk/extras/solvany_test_script.h"
 
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "platform/audio_ads/audio_ad_service.h"
 #include "sdk/ads/ads_manager.h"
 #include "sdk/core/solvany_settings.h"
 #include "tests/sdk/ads/ads_fixture.h"
@@ -110,6 +113,27 @@ TEST_F(TestScriptTest, ARewardedAdIsCoveredByTheOverlayAndItsRewardIsLogged) {
   EXPECT_EQ(count("HIDE LOADING CANVAS"), 1);
   EXPECT_EQ(count("-- Your Reward --"), 1);
   EXPECT_EQ(count("REWARED IS READY"), 1);  // the reload after the close
+}
+
+TEST_F(TestScriptTest, SetPlayOnPosLinksTheLogoToTheAnchorCentredInItsCanvas) {
+  WriteSettings({{"AOS_PlayOnApiKey", "audio-key"},
+                 {"showPlayOnAfterInterstitial", false},
+                 {"adInitializationDelay", 0.1}});
+  GameObject& canvas = GameObject::Create("Canvas");
+  canvas.AddComponent<Canvas>();
+  GameObject& spot = GameObject::Create("PlayOnAnchor", &canvas);
+  script->_playonAdUnitAnchor = &spot.AddComponent<UIRect>();
+  script->Ads_SetPlayOnPos();  // no audio unit yet: nothing to link
+  AdsManager::Initialize(AdType{});
+  RunUntil(3);
+  script->Ads_SetPlayOnPos();
+  ASSERT_TRUE(AdsManager::ShowPlayOn());
+  auto playing = AudioAdService::Get().Playing();
+  ASSERT_TRUE(playing);
+  EXPECT_EQ(playing->logo.mode, AudioLogoPlacement::Mode::Rect);
+  EXPECT_EQ(playing->logo.position, AudioLogoPosition::Centered);
+  EXPECT_EQ(playing->logo.rect.Get(), script->_playonAdUnitAnchor.Get());
+  EXPECT_EQ(playing->logo.canvas.Get(), canvas.GetComponent<Canvas>());
 }
 
 }  // namespace
