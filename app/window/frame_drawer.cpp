@@ -3,9 +3,10 @@
 #include "app/window/sdk_ui_painters.h"
 #include "game/fish_controller.h"
 #include "game/game_manager.h"
+#include "platform/audio_ads/audio_ad_service.h"
 
 FrameDrawer::FrameDrawer(SDL_Renderer* renderer, MediationScreen* ads)
-    : ads_(ads), scene_(renderer) {
+    : ads_(ads), audioLogo_(&AudioAdService::Get()), scene_(renderer) {
   scene_.SetBodyView(&bodies_);
   AddSdkUiPainters(scene_);
   scene_.SetArt(&art_);
@@ -15,6 +16,7 @@ FrameDrawer::FrameDrawer(SDL_Renderer* renderer, MediationScreen* ads)
   };
   scene_.AddOverlay([this](SdlCanvas& canvas, FontCache& fonts) {
     if (!art_.EndingShown()) power_.Draw(canvas, fonts);
+    audioLogo_.Draw(canvas, fonts);
     ads_.Draw(canvas, fonts);
     review_.Draw(canvas, fonts);
   });

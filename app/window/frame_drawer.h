@@ -1,13 +1,14 @@
 #pragma once
 // Everything a frame of the game shows, for one SDL renderer: the scene in
 // the game's art (bodies between their physics steps), the HUD, the power
-// meter when shown, the ads on top and the review service's rating dialog
-// while it is open. The window and the screenshot writer each have one, so a
-// screenshot is drawn by the same code as the window. Main thread only.
+// meter when shown, the ads on top (the audio ad's logo among them) and the
+// review service's rating dialog while it is open. The window and the screenshot writer each have
+// one, so a screenshot is drawn by the same code as the window. Main thread only.
 
 #include <SDL.h>
 
 #include "app/window/ad_overlay.h"
+#include "app/window/audio_logo_overlay.h"
 #include "app/window/game_art.h"
 #include "app/window/physics_body_view.h"
 #include "app/window/power_controls.h"
@@ -40,6 +41,7 @@ class FrameDrawer {
  private:
   PhysicsBodyView bodies_;
   AdOverlay ads_;
+  AudioLogoOverlay audioLogo_;
   ReviewDialog review_;
   PowerControls power_;
   GameArt art_;

@@ -503,6 +503,14 @@ def cross_promotion_button():
                             comp("VideoPlayer", isLooping=True),
                             comp("CPButton")])
 
+def audio_logo_anchor():
+    """Where the audio ad's logo shows while its spot plays: the top left
+    corner below the stage counter, mirroring the cross-promotion button and
+    clear of the fish's path and of the banner's strip."""
+    return obj("PlayOnLogo", [comp("UIRect", anchorMin=[0, 1], anchorMax=[0, 1], pivot=[0, 1],
+                                   anchoredPosition=[16, -96], sizeDelta=[120, 120]),
+                              comp("PlayOnAnchor", _anchor="TopLeft")])
+
 def particle(kind, duration, count, speed, color, gravity=0, size=0.2):
     return {"name": f"Particle{kind}", "active": True, "components": [
         comp("ParticleEffect", kind=kind, duration=duration, count=count, speed=speed,
@@ -640,6 +648,7 @@ scene = {
                                comp("UIText", fontSize=48, color=[1, 1, 1, 0],
                                     alignment="MiddleCenter")], active=False),
             cross_promotion_button(),
+            audio_logo_anchor(),
         ]),
         obj("InputLine", [comp("LineRenderer", width=0.08, color=[1, 1, 1, 0.8], material="Line")],
             active=False),
