@@ -88,7 +88,10 @@ void BillboardService::Terminate() {
     running_ = hasCampaigns_ = false;
     ++run_;
   }
-  for (Tracked& t : surfaces_) t = Tracked{t.surface, t.ordinal};
+  for (Tracked& t : surfaces_) {
+    if (t.surface) t.surface->HidePicture();
+    t = Tracked{t.surface, t.ordinal};
+  }
   Debug::Log("billboard: terminated");
 }
 
@@ -166,6 +169,12 @@ double BillboardService::VisibleShare(const BillboardSurface& surface) const {
 
 void BillboardService::Measure(double realDelta) {
   std::erase_if(surfaces_, [](const Tracked& t) { return !t.surface; });
+  struct Repaint {
+    Handle<BillboardSurface> surface;
+    std::string campaign;
+    int index;
+  };
+  std::vector<Repaint> repaints;
   std::vector<BillboardImpression> counted;
   {
     std::lock_guard lock(mutex_);
@@ -177,6 +186,7 @@ void BillboardService::Measure(double realDelta) {
         t.campaign = campaign;
         t.viewed = 0;
         t.counted = false;
+        repaints.push_back({t.surface, profile_.campaigns[campaign], campaign});
       }
       t.visibleShare = VisibleShare(*t.surface);
       if (t.visibleShare + 1e-9 < profile_.minVisibleShare || t.counted) continue;
@@ -189,6 +199,9 @@ void BillboardService::Measure(double realDelta) {
       counted.push_back(std::move(impression));
     }
   }
+  // Painting makes scene objects: outside the lock, which the service thread takes.
+  for (const Repaint& r : repaints)
+    if (r.surface) r.surface->ShowPicture(r.campaign, r.index);
   for (const BillboardImpression& i : counted)
     Debug::Log(fmt::format("billboard: impression of \"{}\" on {}", i.campaign, i.surface));
 }

@@ -399,6 +399,29 @@ def kit_children(prev, s, path, prefix, i, hell):
         else: raise ValueError(item)
     return out
 
+# Regular stages with an ad billboard hanging under their platform.
+BILLBOARD_STAGES = (2, 7, 12, 17, 22, 27)
+
+def billboard(name, s):
+    """An ad board hung on two chains under the platform's near part: scenery
+    without a collider, clear of the far edge (its ledge, the next stage's
+    pad or low portal) and below anything a fling passes. The billboard-ad
+    service paints its picture onto the board's surface."""
+    w = s["w"]
+    bw = round(min(4.4, max(2.2, w - 2.0)), 2)
+    bh = round(bw * 0.55, 2)
+    x = round((0.3 - 1.6) / 2, 2)
+    top = -0.6 - 0.5
+    y = round(top - bh / 2, 2)
+    def chain(dx):
+        return obj(f"Chain{'L' if dx < 0 else 'R'}", [
+            comp("ShapeRenderer", shape="Box", size=[0.08, 0.6], material="BillboardChain",
+                 sortingLayerName="Background", sortingOrder=47)], pos=(dx, bh / 2 + 0.25))
+    frame = comp("ShapeRenderer", shape="Box", size=vec(bw + 0.24, bh + 0.24),
+                 material="BillboardFrame", sortingLayerName="Background", sortingOrder=48)
+    return obj(name, [frame, comp("BillboardSurface", size=vec(bw, bh))],
+               [chain(-bw / 2 + 0.3), chain(bw / 2 - 0.3)], pos=(x, y))
+
 def stage(prefix, parent_path, i, s, prev, nxt):
     name = f"{prefix}{i}"
     path = f"{parent_path}/{name}"
@@ -473,6 +496,8 @@ def stage(prefix, parent_path, i, s, prev, nxt):
             ], pos=(cl[0] + dx * f, 3.0 + dy * f + 2.5 * math.sin(math.pi * f)), tag="CANDY"))
     if prev is not None:
         children.extend(kit_children(prev, s, path, prefix, i, hell))
+    if i in BILLBOARD_STAGES and not hell:
+        children.append(billboard(f"{name}Billboard", s))
     if i == 0 and not hell:
         children.append(hell_entrance(s))
     if s.get("end"):
@@ -562,6 +587,8 @@ scene = {
         "SlowField": {"color": [0.35, 0.65, 1, 0.18]},
         "DecelField": {"color": [1, 0.75, 0.2, 0.18]},
         "HellGate": {"color": [0.9, 0.1, 0.05, 0.22]},
+        "BillboardFrame": {"color": "#8a8f98"},
+        "BillboardChain": {"color": "#5c6169"},
     },
     # Sound effects: swept tones with decaying envelopes, octave and fifth
     # harmonies, low-passed noise for air and water.

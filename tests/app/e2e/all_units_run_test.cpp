@@ -1,11 +1,13 @@
 // A headless run with every ad unit on (assets/settings/all_units.json): the
 // audio ad after interstitials, with its revenue in the attribution store,
-// the billboards, and the app's pause reaching the audio ad.
+// the billboards with their impressions, and the app's pause reaching the audio ad.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
+#include <string>
 
 #include "platform/attribution/attribution_store.h"
 #include "tests/app/e2e/fishfling_run.h"
@@ -37,6 +39,15 @@ TEST(AllUnitsRun, TheAudioAdAndTheBillboardsRunAndPay) {
   EXPECT_GE(CountLines(run.err, "audioads: playing the AudioLogoAd spot (6.0 s)"), 1);
   EXPECT_EQ(CountLines(run.err, "billboard: started"), 1);
   EXPECT_EQ(CountLines(run.err, "billboard: 4 campaigns ready"), 1);
+  // The boards under the stages' platforms come into view as the fish moves on.
+  std::istringstream lines(run.err);
+  int billboards = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("billboard: impression of \"", 0) != 0) continue;
+    ++billboards;
+    EXPECT_THAT(line, ::testing::MatchesRegex(".* on Stage[0-9]+Billboard"));
+  }
+  EXPECT_GE(billboards, 2);
 
   auto read = AttributionStore::ReadAll(DataDir(dir) / AttributionStore::FileName);
   ASSERT_TRUE(read.ok) << read.error;

@@ -10,6 +10,7 @@
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
+#include "engine/render/text_mesh.h"
 #include "platform/billboard/billboard_surface.h"
 #include "platform/services/service_clock.h"
 #include "testing/fixed_ad_profiles.h"
@@ -109,6 +110,30 @@ TEST_F(BillboardServiceThread, WithoutACameraOrAfterTerminateNothingCounts) {
   EXPECT_EQ(first.userData.consentString, "tcf");
   EXPECT_EQ(first.userData.gdprApplied, 1);
   EXPECT_EQ(first.userData.usPrivacy, "1YYN");
+}
+
+// The picture is a child of the surface, drawn with the scene: shown with
+// the campaign's name once the campaigns arrive, changed with the rotation,
+// hidden at Terminate.
+TEST_F(BillboardServiceThread, TheSurfaceShowsTheCampaignsPictureUntilTerminate) {
+  BillboardSurface& surface = Surface("Centre", {0, 0, 0});
+  auto label = [&]() -> std::string {
+    GameObject* picture = surface.gameObject().Find("AdPicture");
+    if (!picture || !picture->activeInHierarchy()) return "";
+    TextMesh* text = picture->Find("Label")->GetComponent<TextMesh>();
+    return text ? text->text : "?";
+  };
+  StartService();
+  Run(0.9);
+  EXPECT_EQ(label(), "");
+  Run(0.2);
+  EXPECT_EQ(label(), "Kelp Cola");
+  EXPECT_EQ(surface.picture(), "Kelp Cola");
+  Run(10.0);
+  EXPECT_EQ(label(), "Gull Air");
+  service.Terminate();
+  EXPECT_EQ(label(), "");
+  EXPECT_EQ(surface.picture(), "");
 }
 
 TEST_F(BillboardServiceThread, AnEmptyKeyBringsNoCampaigns) {
