@@ -6,6 +6,9 @@
 
 namespace {
 
+/// How many colliders ahead SyncColliders asks for memory.
+constexpr std::size_t kPrefetchAhead = 4;
+
 /// Where a collider's local (scaled) frame sits on its Box2D body.
 struct Placement {
   Vec2 position;
@@ -310,8 +313,16 @@ void PhysicsSimulation::SyncColliders() {
     }
     return memo.Leaf(t);
   };
-  for (ColliderSlot* sp : attachedColliders_) {
-    ColliderSlot& s = *sp;
+  const std::size_t count = attachedColliders_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    // Box2D's step has pushed the pieces out of the near caches: ask for the
+    // next ones' collider and transform while this one is checked.
+    if (i + kPrefetchAhead < count) {
+      const ColliderSlot& ahead = *attachedColliders_[i + kPrefetchAhead];
+      __builtin_prefetch(ahead.raw);
+      __builtin_prefetch(ahead.transform);
+    }
+    ColliderSlot& s = *attachedColliders_[i];
     const Collider& c = *s.raw;
     if (c.isTrigger != s.isTrigger && s.work == FixtureWork::None) s.work = FixtureWork::Rebuild;
     if (s.work != FixtureWork::None) {
