@@ -9,6 +9,8 @@ namespace {
 Engine* current = nullptr;
 // Time comparisons allow for the rounding of summed frame times.
 constexpr double kTimeEpsilon = 1e-7;
+// How far ahead a batch of due routines asks for their entries and frames.
+constexpr std::size_t kEntryAhead = 8, kFrameAhead = 4;
 
 struct FirstSceneHooks {
   std::vector<std::function<void()>> pending;
@@ -348,7 +350,7 @@ Engine::RoutineEntry& Engine::NewEntry() {
   return *entry;
 }
 
-inline void Engine::Resume(RoutineEntry& entry) {
+inline bool Engine::RunStep(RoutineEntry& entry) {
   entry.running = true;
   entry.handle.promise().wait = RoutineWait::None;
   entry.handle.resume();
@@ -357,13 +359,26 @@ inline void Engine::Resume(RoutineEntry& entry) {
     entry.handle.destroy();
     entry.handle = nullptr;
     routinesDirty_ = true;
-    return;
+    return false;
   }
+  return true;
+}
+
+inline void Engine::Resume(RoutineEntry& entry) {
+  if (!RunStep(entry)) return;
   // The common case first, without a call.
-  if (entry.handle.promise().wait == RoutineWait::Frame)
-    frameWaiters_.Add(&entry, entry.id);
+  const Routine::promise_type& p = entry.handle.promise();
+  if (p.wait == RoutineWait::Frame)
+    frameWaiters_.Add(&entry, entry.id, p.waitTick);
   else
     Enqueue(entry);
+}
+
+inline bool Engine::ResumeFromBatch(RoutineEntry& entry, RoutineWait again) {
+  if (!RunStep(entry)) return false;
+  if (entry.handle.promise().wait == again) return true;
+  Enqueue(entry);
+  return false;
 }
 
 void Engine::Enqueue(RoutineEntry& entry) {
@@ -372,10 +387,10 @@ void Engine::Enqueue(RoutineEntry& entry) {
   const WaitingRoutine waiting{&entry, entry.id};
   switch (p.wait) {
     case RoutineWait::Frame:
-      frameWaiters_.Add(&entry, entry.id);
+      frameWaiters_.Add(&entry, entry.id, p.waitTick);
       break;
     case RoutineWait::PhysicsStep:
-      stepWaiters_.Add(&entry, entry.id);
+      stepWaiters_.Add(&entry, entry.id, p.waitTick);
       break;
     case RoutineWait::GameTime:
       gameTimers_.push_back({p.until, waiting});
@@ -453,26 +468,53 @@ void Engine::ResumeRoutines(RoutineWait kind) {
   const bool physics = kind == RoutineWait::PhysicsStep;
   WaitingList& list = physics ? stepWaiters_ : frameWaiters_;
   const std::int64_t tick = physics ? time_.physicsStepCount : time_.frameCount;
+  // In start order, the waiters that began in an earlier tick come first
+  // and the batch needs no look at the ticks of the others.
+  const std::size_t waitingCount = list.items.size();
+  const std::size_t dueCount = list.WaitingSince(tick);
   dueBatch_.clear();
   dueBatch_.swap(list.items);
   bool sorted = list.sorted;
   list.sorted = true;
+  list.newestTick = -1;
+  list.newestFrom = 0;
   if (!physics) {
-    const std::size_t waitingCount = dueBatch_.size();
     TakeDueTimers(gameTimers_, time_.gameTime);
     TakeDueTimers(realTimers_, time_.realtime);
     sorted = sorted && dueBatch_.size() == waitingCount;
   }
   auto byStart = [](const WaitingRoutine& a, const WaitingRoutine& b) { return a.id < b.id; };
   if (!sorted) std::sort(dueBatch_.begin(), dueBatch_.end(), byStart);
-  // A resumed routine may stop others of the batch; those are skipped.
-  for (std::size_t i = 0; i < dueBatch_.size(); ++i) {
-    const WaitingRoutine& w = dueBatch_[i];
+  // A resumed routine may stop others of the batch; those are dropped. The
+  // ones that wait for the same again (and those that began waiting in this
+  // very frame or step) keep their place in the batch, which becomes the
+  // list again, in start order, ahead of whatever began waiting during the
+  // pass. Every one of them waits since this tick.
+  const RoutineWait again = physics ? RoutineWait::PhysicsStep : RoutineWait::Frame;
+  const std::size_t count = dueBatch_.size();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    // The entries and frames ahead are asked for while this one runs.
+    if (i + kEntryAhead < count) __builtin_prefetch(dueBatch_[i + kEntryAhead].entry);
+    if (i + kFrameAhead < count) {
+      const Routine::Handle ahead = dueBatch_[i + kFrameAhead].entry->handle;
+      if (ahead) __builtin_prefetch(ahead.address());
+    }
+    const WaitingRoutine w = dueBatch_[i];
     if (!w.Live() || w.entry->running) continue;
-    if (w.Tick() >= tick)
-      list.Add(w.entry, w.id);  // began waiting in this very frame or step
-    else
-      Resume(*w.entry);
+    const bool fresh = sorted ? i >= dueCount && i < waitingCount : w.Tick() >= tick;
+    if (fresh || ResumeFromBatch(*w.entry, again)) dueBatch_[kept++] = w;
+  }
+  dueBatch_.resize(kept);
+  const bool addedInOrder =
+      list.items.empty() || kept == 0 || dueBatch_.back().id < list.items.front().id;
+  list.sorted = list.sorted && addedInOrder;
+  dueBatch_.insert(dueBatch_.end(), list.items.begin(), list.items.end());
+  dueBatch_.swap(list.items);
+  dueBatch_.clear();
+  if (!list.items.empty()) {
+    list.newestTick = tick;
+    list.newestFrom = 0;
   }
 }
 

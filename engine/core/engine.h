@@ -136,13 +136,14 @@ class Engine {
   /// A started routine. Entries are kept in a pool and reused; waiting
   /// lists name an entry with its id, so a list item of an ended routine
   /// (even one whose entry was reused) is recognised and dropped.
-  struct RoutineEntry {
+  /// What a resume reads comes first; one cache line each.
+  struct alignas(64) RoutineEntry {
     RoutineId id = 0;
     Routine::Handle handle;
-    const Component* host = nullptr;
-    std::string name;
     bool running = false;
     bool stopped = false;
+    const Component* host = nullptr;
+    std::string name;
     bool done() const { return !handle; }
   };
   struct WaitingRoutine {
@@ -165,9 +166,22 @@ class Engine {
   struct WaitingList {
     std::vector<WaitingRoutine> items;
     bool sorted = true;
-    void Add(RoutineEntry* entry, RoutineId id) {
+    /// The frame or step in which the newest item began to wait, and the
+    /// first item of that tick: the ones before it waited since an earlier
+    /// tick (ticks only grow along the list).
+    std::int64_t newestTick = -1;
+    std::size_t newestFrom = 0;
+    [[gnu::always_inline]] void Add(RoutineEntry* entry, RoutineId id, std::int64_t tick) {
       sorted = sorted && (items.empty() || items.back().id < id);
+      if (tick != newestTick) {
+        newestTick = tick;
+        newestFrom = items.size();
+      }
       items.push_back({entry, id});
+    }
+    /// How many of the first items began to wait before tick.
+    std::size_t WaitingSince(std::int64_t tick) const {
+      return newestTick >= tick ? newestFrom : items.size();
     }
   };
   /// Appends the due routines of a timer heap to dueBatch_.
@@ -185,6 +199,11 @@ class Engine {
   void StartPhase();
   void ResumeRoutines(RoutineWait kind);
   void Resume(RoutineEntry& entry);
+  /// Resumes a routine of a due batch: true when it waits for `again` now
+  /// (the batch keeps it in place), else it is put where its wait says.
+  bool ResumeFromBatch(RoutineEntry& entry, RoutineWait again);
+  /// Runs the routine to its next suspension; false when it ended or was stopped.
+  bool RunStep(RoutineEntry& entry);
   void StopEntry(RoutineEntry& entry);
   void CompactRoutines();
   void DestroyPhase();

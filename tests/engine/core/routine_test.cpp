@@ -253,3 +253,54 @@ TEST(Routines, AStoppedWaitingRoutineIsNeverResumedAndItsSlotIsReused) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Resumes {
+  /// Resumes in the physics pass and in the frame pass (not first steps).
+  std::vector<int> stepPass, framePass;
+  Host* host = nullptr;
+  int nextId = 0;
+};
+
+// Waits for a frame, and every third time for a physics step instead; on its
+// third resume it starts another like itself.
+Routine Switching(Resumes& r, int id) {
+  for (int n = 0;; ++n) {
+    if (n > 0) (Engine::Get().time().inFixedStep ? r.stepPass : r.framePass).push_back(id);
+    if (n == 2 && r.nextId < 6) r.host->StartRoutine(Switching(r, r.nextId++));
+    if (n % 3 == 1)
+      co_await WaitPhysicsStep();
+    else
+      co_await NextFrame();
+  }
+}
+
+}  // namespace
+
+TEST(Routines, RoutinesStartedOrSwitchingWaitsDuringAPassResumeOncePerFrameInStartOrder) {
+  Fixture f;
+  f.engine.time().fixedDeltaTime = static_cast<float>(kFrame);
+  Resumes r;
+  r.host = &f.host;
+  r.nextId = 3;
+  for (int id = 0; id < 3; ++id) f.host.StartRoutine(Switching(r, id));
+  std::vector<int> seen(6, 0);
+  for (int frame = 0; frame < 20; ++frame) {
+    r.stepPass.clear();
+    r.framePass.clear();
+    f.engine.Frame(kFrame);
+    std::vector<int> all = r.stepPass;
+    all.insert(all.end(), r.framePass.begin(), r.framePass.end());
+    for (const std::vector<int>* pass : {&r.stepPass, &r.framePass})
+      EXPECT_TRUE(std::is_sorted(pass->begin(), pass->end())) << "frame " << frame;
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end())
+        << "a routine resumed twice in frame " << frame;
+    for (int id : all) ++seen[static_cast<std::size_t>(id)];
+  }
+  // One step a frame: a routine resumes once a frame, whatever it waits for,
+  // from the frame after its start on.
+  EXPECT_EQ(seen[0], 20);
+  for (int id = 3; id < 6; ++id) EXPECT_GE(seen[static_cast<std::size_t>(id)], 15) << id;
+}
