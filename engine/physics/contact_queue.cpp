@@ -52,11 +52,9 @@ void PhysicsSimulation::TriggerChange(int triggerId, int enteringId, int delta) 
   std::uint32_t enteringKey = entering.bodyId ? static_cast<std::uint32_t>(entering.bodyId) * 2
                                               : static_cast<std::uint32_t>(enteringId) * 2 + 1;
   std::uint64_t key = PairKey(enteringKey, static_cast<std::uint32_t>(triggerId));
-  int& count = triggerPairs_[key];
-  count += delta;
+  const int count = triggerPairs_.Add(key, delta);
   bool enter = delta > 0 && count == 1;
   bool exit = delta < 0 && count == 0;
-  if (count <= 0) triggerPairs_.erase(key);
   if (!enter && !exit) return;
   ContactEvent e;
   e.kind = enter ? ContactEventKind::TriggerEnter : ContactEventKind::TriggerExit;
@@ -67,10 +65,8 @@ void PhysicsSimulation::TriggerChange(int triggerId, int enteringId, int delta) 
 
 void PhysicsSimulation::CollisionChange(b2Contact* contact, int a, int b, int delta) {
   std::uint64_t key = a < b ? PairKey(a, b) : PairKey(b, a);
-  int& count = collisionPairs_[key];
-  count += delta;
+  const int count = collisionPairs_.Add(key, delta);
   bool enter = delta > 0 && count == 1;
-  if (count <= 0) collisionPairs_.erase(key);
   if (!enter) return;
   const ColliderSlot& sa = colliders_[a];
   const ColliderSlot& sb = colliders_[b];

@@ -10,13 +10,13 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/physics/body_pose.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/hinge_joint.h"
+#include "engine/physics/pair_counts.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/world_frame.h"
@@ -230,7 +230,7 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   bool bodyOrderDirty_ = false;
   std::vector<ContactEvent> queue_;
   /// Touching fixture pairs per (entering body or static collider, trigger collider).
-  std::unordered_map<std::uint64_t, int> triggerPairs_;
+  PairCounts triggerPairs_;
   /// Touching fixture pairs per pair of solid colliders.
-  std::unordered_map<std::uint64_t, int> collisionPairs_;
+  PairCounts collisionPairs_;
 };

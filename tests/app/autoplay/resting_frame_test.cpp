@@ -1,6 +1,7 @@
 // A headless run's frames while the fish rests and the autoplayer waits (an
 // interstitial is on screen), with the vendor services and the SDK running,
-// allocate nothing. Every allocation of the main thread counts: the malloc
+// allocate nothing; and nearly every frame of the fish's flights allocates
+// nothing either. Every allocation of the main thread counts: the malloc
 // family is replaced below, which catches operator new, SQLite and the C
 // library alike.
 
@@ -138,6 +139,47 @@ TEST_F(RestingFrame, AllocatesNothingWithTheServicesRunningAndTheAutoplayerWaiti
   EXPECT_EQ(allocations, 0) << "over " << kCountedFrames << " frames";
   EXPECT_TRUE(Waiting()) << "the fish and the ad stayed as they were";
   EXPECT_EQ(engine.FindSystem<Autoplayer>()->flings(), flings) << "the autoplayer waited";
+}
+
+bool Flying() {
+  GameManager* gm = GameManager::inst.Get();
+  return gm && gm->Fish && !FishStill(*gm->Fish) &&
+         !MediationService::Get().Screen().IsShowingFullscreenAd();
+}
+
+TEST_F(RestingFrame, NearlyEveryFlightFrameAllocatesNothing) {
+  if (!FISHFLING_COUNTS_MALLOC) GTEST_SKIP() << "the sanitizers own malloc";
+  Engine engine;
+  GameSession session;
+  std::string error;
+  ASSERT_TRUE(session.Load(GameSession::DefaultScenePath(), error)) << error;
+  engine.NotifySceneLoaded(*session.scene());
+  AutoplayOptions options;
+  options.print = [](std::string_view) {};
+  ASSERT_TRUE(InstallAutoplayer(options, error)) << error;
+  // Past the first stage's start, whose first frames build what stays.
+  engine.RunFor(10.0, kFrame);
+  // Frames in which the fish flies: their allocations come from what the
+  // flight sets off (a contact sound, a stage event), not from the frame.
+  int flightFrames = 0, allocatingFrames = 0;
+  std::int64_t flightAllocations = 0;
+  for (int i = 0; i < 60 * 120; ++i) {
+    const bool flying = Flying();
+    const std::int64_t before = allocations;
+    counting = flying;
+    engine.Frame(kFrame);
+    counting = false;
+    if (!flying) continue;
+    ++flightFrames;
+    flightAllocations += allocations - before;
+    if (allocations > before) ++allocatingFrames;
+  }
+  ASSERT_GE(flightFrames, 600) << "too little flight in 120 s of play";
+  // Nearly every: at most one in 25 (a contact that began or ended used to
+  // allocate, in one flight frame of 16).
+  EXPECT_LE(allocatingFrames * 25, flightFrames)
+      << allocatingFrames << " of " << flightFrames << " flight frames allocated ("
+      << flightAllocations << " allocations)";
 }
 
 }  // namespace
