@@ -15,18 +15,17 @@ void PaintAimDots(SdlCanvas& canvas, const std::vector<Vec2>& points, float scal
       float u = static_cast<float>(i - 1) / n;
       float r = (7.5f - 4.5f * u) * scale;
       float a = 1.0f - 0.6f * u;
+      // One by one: a translucent dot is a stamp copy, cheaper than its triangles.
       if (pass == 0)
-        canvas.AppendCircle(points[i], r + 2 * scale,
-                            Color{outline.r, outline.g, outline.b, a * 0.85f});
+        canvas.FillCircle(points[i], r + 2 * scale,
+                          Color{outline.r, outline.g, outline.b, a * 0.85f});
       else
-        canvas.AppendCircle(points[i], r, Color{1, 1, 1, a});
+        canvas.FillCircle(points[i], r, Color{1, 1, 1, a});
     }
-    canvas.Flush();
   }
 }
 
 void PaintTrace(SdlCanvas& canvas, const std::vector<Vec2>& points, float scale) {
   for (std::size_t i = 0; i < points.size(); ++i)
-    canvas.AppendCircle(points[i], 2.2f * scale, Color{1, 1, 1, 0.45f});
-  canvas.Flush();
+    canvas.FillCircle(points[i], 2.2f * scale, Color{1, 1, 1, 0.45f});
 }

@@ -171,21 +171,29 @@ SDL_Texture* FontCache::ExactCopy(const TextLine& line, int width, int height) {
   // Keyed by the line's texture: a copy is used only with its line, so the
   // two are freed in the same EndFrame and a freed texture's address never
   // finds a stale copy.
-  auto [it, fresh] = exact_.try_emplace({line.texture, width, height});
-  Entry& entry = it->second;
-  // Made on the second frame in a row: a size that changes every frame is
-  // only ever scaled.
-  bool steady = !fresh && entry.lastUsed == frame_ - 1;
-  if (!entry.line.texture && steady) {
+  // A line asked for at another size in the frame before is growing or
+  // shrinking (a pop-in): it is only ever scaled.
+  Asked& asked = asked_[line.texture];
+  const bool resized =
+      asked.frame >= frame_ - 1 && (asked.width != width || asked.height != height);
+  asked = {width, height, frame_};
+  if (resized) return nullptr;
+  Entry& entry = exact_[{line.texture, width, height}];
+  if (!entry.line.texture) {
     SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_TARGET, width, height);
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     if (copy && SDL_SetRenderTarget(renderer_, copy) == 0) {
+      // Scaled once, so smoothly: the glyphs keep their shapes at any size.
+      SDL_ScaleMode mode = SDL_ScaleModeNearest;
+      SDL_GetTextureScaleMode(line.texture, &mode);
+      SDL_SetTextureScaleMode(line.texture, SDL_ScaleModeLinear);
       SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_NONE);
       SDL_SetTextureColorMod(line.texture, 255, 255, 255);
       SDL_SetTextureAlphaMod(line.texture, 255);
       SDL_RenderCopy(renderer_, line.texture, nullptr, nullptr);
       SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(line.texture, mode);
       SDL_SetRenderTarget(renderer_, target);
       SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
       entry.line = line;
@@ -263,4 +271,5 @@ void FontCache::EndFrame() {
   ++frame_;
   DropUnused(lines_, frame_);
   DropUnused(exact_, frame_);
+  std::erase_if(asked_, [&](const auto& a) { return frame_ - a.second.frame > kKeepFrames; });
 }

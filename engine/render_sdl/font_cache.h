@@ -3,8 +3,8 @@
 // rendered once into a texture in its colours (plain, or with an outline
 // around the glyphs). Lines are rendered at the nearest size of a fixed
 // ladder and scaled to the exact size, so animated text (a bubble popping
-// in) does not open a font per frame; a line drawn at the same size frame
-// after frame gets a copy at that exact size, which the software renderer
+// in) does not open a font per frame; a line drawn at a steady size gets a
+// smoothly scaled copy at that exact size, which the software renderer
 // copies far faster than it scales. Belongs to one SDL renderer; main
 // thread only.
 
@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/math.h"
@@ -83,8 +84,9 @@ class FontCache {
   /// The line under key, rendered at the ladder size by render the first time.
   const TextLine& Cached(const Key& key, int size, int margin,
                          const std::function<SDL_Surface*(TTF_Font*)>& render);
-  /// The line's texture at exactly width x height, once it is asked for in
-  /// two frames running; null before (the caller scales the line).
+  /// The line's texture at exactly width x height, made at the first ask;
+  /// null while the line changes size from frame to frame (the caller then
+  /// scales the line).
   SDL_Texture* ExactCopy(const TextLine& line, int width, int height);
   /// Lays out the lines of text as DrawBlock says, each line from lineOf.
   void DrawLines(SdlCanvas& canvas, const std::string& text, Vec2 point, TextAnchor anchor,
@@ -102,6 +104,11 @@ class FontCache {
   std::map<std::pair<int, int>, TTF_Font*> outlineFonts_;
   std::map<Key, Entry> lines_;
   std::map<std::tuple<SDL_Texture*, int, int>, Entry> exact_;
+  struct Asked {
+    int width = 0, height = 0;
+    std::int64_t frame = -2;
+  };
+  std::unordered_map<SDL_Texture*, Asked> asked_;
   std::int64_t frame_ = 0;
   TextLine empty_;
 };

@@ -73,7 +73,7 @@ struct SceneRenderer::Adjust {
 };
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), fonts_(renderer), sky_(renderer) {}
+    : renderer_(renderer), fonts_(renderer), sky_(renderer), stamps_(renderer) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -161,7 +161,7 @@ WorldView SceneRenderer::ViewFor(int width, int height) {
 
 void SceneRenderer::Draw(int width, int height) {
   adjust_.clear();
-  canvas_ = std::make_unique<SdlCanvas>(renderer_, width, height);
+  canvas_ = std::make_unique<SdlCanvas>(renderer_, width, height, &stamps_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   view_ = ViewFor(width, height);
   if (art_) {

@@ -22,6 +22,7 @@
 #include "engine/render_sdl/font_cache.h"
 #include "engine/render_sdl/sdl_canvas.h"
 #include "engine/render_sdl/sky_painter.h"
+#include "engine/render_sdl/stamp_cache.h"
 #include "engine/render_sdl/world_art.h"
 #include "engine/render_sdl/world_view.h"
 #include "engine/ui/rect.h"
@@ -103,6 +104,7 @@ class SceneRenderer {
   SDL_Renderer* renderer_;
   FontCache fonts_;
   SkyPainter sky_;
+  StampCache stamps_;
   std::unique_ptr<SdlCanvas> canvas_;
   const BodyView* bodyView_ = nullptr;
   WorldArt* art_ = nullptr;

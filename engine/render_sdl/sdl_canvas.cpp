@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render_sdl/stamp_cache.h"
 #include "engine/render_sdl/triangulate.h"
 
 SDL_Color ToSdlColor(Color c) {
@@ -12,8 +13,8 @@ SDL_Color ToSdlColor(Color c) {
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer, int width, int height)
-    : renderer_(renderer), width_(width), height_(height) {}
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, int width, int height, StampCache* stamps)
+    : renderer_(renderer), width_(width), height_(height), stamps_(stamps) {}
 
 int SdlCanvas::CircleSegments(float radius) {
   return std::clamp(static_cast<int>(std::ceil(radius * 0.8f)), 8, 64);
@@ -120,7 +121,7 @@ void SdlCanvas::AddConvex(Batch& b, const std::vector<Vec2>& corners, const SDL_
 void SdlCanvas::FillConvex(const std::vector<Vec2>& corners, Color color) {
   if (corners.size() < 3 || color.a <= 0) return;
   SDL_Color c = ToSdlColor(color);
-  if (c.a < 255 && corners.size() > 4)
+  if (corners.size() > 4)
     AddConvexStrips(scratch_, corners, c);
   else
     AddConvex(scratch_, corners, &c, 1);
@@ -202,6 +203,16 @@ void SdlCanvas::FillPolygon(const std::vector<Vec2>& corners, Color color) {
 
 void SdlCanvas::FillCircle(Vec2 centre, float radius, Color color) {
   if (radius <= 0 || color.a <= 0) return;
+  // Small translucent discs (dots, sparks) copy faster than their triangles
+  // blend; larger ones blend faster as triangles than as a tinted copy.
+  if (stamps_ && color.a < 1 && radius <= 16) {
+    int side = 0;
+    if (SDL_Texture* stamp = stamps_->Disc(radius, side)) {
+      float half = static_cast<float>(side) * 0.5f;
+      Vec2 at{std::round(centre.x - half) + half, std::round(centre.y - half) + half};
+      return DrawTexture(stamp, at, {static_cast<float>(side), static_cast<float>(side)}, 0, color);
+    }
+  }
   AddCircle(scratch_, centre, radius, ToSdlColor(color));
   Draw(scratch_);
 }

@@ -12,8 +12,10 @@
 
 class SdlCanvas {
  public:
-  /// Draws on renderer, whose output is width x height pixels. Borrows it.
-  SdlCanvas(SDL_Renderer* renderer, int width, int height);
+  /// Draws on renderer, whose output is width x height pixels. Borrows it,
+  /// and stamps when given: small translucent discs are then copied from
+  /// its textures.
+  SdlCanvas(SDL_Renderer* renderer, int width, int height, class StampCache* stamps = nullptr);
 
   SDL_Renderer* renderer() const { return renderer_; }
   int width() const { return width_; }
@@ -66,14 +68,15 @@ class SdlCanvas {
   void AddCircle(Batch& b, Vec2 centre, float radius, SDL_Color c) const;
   void AddConvex(Batch& b, const std::vector<Vec2>& corners, const SDL_Color* colors,
                  std::size_t colorCount) const;
-  /// A translucent convex polygon as horizontal strips between its corners'
-  /// heights: each blended triangle costs its bounding box, and a fan's long
-  /// triangles each span most of the polygon.
+  /// A convex polygon as horizontal strips between its corners' heights:
+  /// the software renderer walks (and, blending, copies) each triangle's
+  /// bounding box, and a fan's long triangles each span most of the polygon.
   void AddConvexStrips(Batch& b, const std::vector<Vec2>& corners, SDL_Color c) const;
   void Draw(Batch& b);
 
   SDL_Renderer* renderer_;
   int width_, height_;
+  class StampCache* stamps_;
   Batch scratch_;  // one shape at a time
   Batch pending_;  // AppendCircle until Flush
 };
