@@ -10,8 +10,11 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render_sdl/offscreen_target.h"
+#include "engine/store/player_prefs.h"
 #include "game/fish_controller.h"
+#include "game/fishing.h"
 #include "game/player.h"
+#include "game/tongs.h"
 #include "tests/app/window/loaded_game.h"
 #include "tests/app/window/temp_folder.h"
 
@@ -165,6 +168,101 @@ TEST(GameScreenshot, TheEndingHidesTheHudAndDarkensEveryLayer) {
   for (float x = 100; x < 440; x += 2)
     for (float y = 400; y < 560; y += 2) text += Brightness(after.PixelAt({x, y})) > 0.97f;
   EXPECT_GT(text, 50) << "the ending's text";
+}
+
+// Steel: a light grey of little colour.
+bool IsSteel(Color c) {
+  float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+  return hi - lo < 0.14f && Brightness(c) > 0.45f && Brightness(c) < 0.97f;
+}
+
+bool IsRed(Color c) {
+  return c.r > 0.6f && c.g < 0.4f && c.b < 0.4f;
+}
+
+// The first regular stage with a child that has component T.
+template <class T>
+int StageWith() {
+  LoadedGame game;
+  GameObject& stages = *game.gm().StageParents;
+  for (int i = 0; i < stages.ChildCount(); ++i)
+    for (int k = 0; k < stages.Child(i).ChildCount(); ++k)
+      if (stages.Child(i).Child(k).GetComponent<T>()) return i;
+  return -1;
+}
+
+// The game at stage index with the fish put beside a hazard of its (the
+// camera follows the fish there); the hazard's object.
+template <class T>
+GameObject* ShowHazard(Shot& s) {
+  GameManager& gm = s.game.gm();
+  GameObject& stage = *gm.StageList.at(static_cast<std::size_t>(gm.CurrentStage));
+  for (int k = 0; k < stage.ChildCount(); ++k) {
+    GameObject& hazard = stage.Child(k);
+    if (!hazard.GetComponent<T>()) continue;
+    Vec3 beside = hazard.transform().position() + Vec3{3, 1.5f, 0};
+    gm.Fish->transform().SetPosition(beside);
+    for (int b = 0; b < 4; ++b) gm.Fish->Child(b).transform().SetPosition(beside);
+    s.game.engine.RunFor(0.3, 1.0 / 60);
+    return &hazard;
+  }
+  return nullptr;
+}
+
+class HazardShot : public ::testing::Test {
+ protected:
+  void TearDown() override { PlayerPrefs::DeleteAll(); }
+  static void StartAt(int stage) {
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("STAGE", stage);
+    PlayerPrefs::SetInt("CLEAR", 1);
+  }
+};
+
+TEST_F(HazardShot, TheHookHangsOnAReadableLineWithARedBait) {
+  const int stage = StageWith<Fishing>();
+  ASSERT_GE(stage, 0);
+  StartAt(stage);
+  Shot s(540, 960);
+  GameObject* hook = ShowHazard<Fishing>(s);
+  ASSERT_NE(hook, nullptr);
+  const OffscreenTarget& shot = s.Take();
+  const Transform& line = hook->GetComponent<Fishing>()->parents->transform();
+  auto at = [&](float x, float y) { return s.ToScreen(line.TransformPoint({x, y, 0})); };
+  // Drawn twice its parts' size: the shank below the eye, the bait in the bend.
+  EXPECT_TRUE(IsSteel(shot.PixelAt(at(0.5f, 0.6f)))) << Describe(shot.PixelAt(at(0.5f, 0.6f)));
+  EXPECT_TRUE(IsRed(shot.PixelAt(at(-0.2f, -0.24f)))) << Describe(shot.PixelAt(at(-0.2f, -0.24f)));
+  // The line above: light with a dark rim, a few pixels wide.
+  Vec2 on = at(0.5f, 5);
+  int light = 0, dark = 0;
+  for (float dx = -5; dx <= 5; dx += 1) {
+    float b = Brightness(shot.PixelAt(on + Vec2{dx, 0}));
+    light += b > 0.85f;
+    dark += b < 0.35f;
+  }
+  EXPECT_GE(light, 2);
+  EXPECT_GE(dark, 2);
+}
+
+TEST_F(HazardShot, TheTongsAreTwoSteelArmsOnACopperHinge) {
+  const int stage = StageWith<Tongs>();
+  ASSERT_GE(stage, 0);
+  StartAt(stage);
+  Shot s(540, 960);
+  GameObject* tongs = ShowHazard<Tongs>(s);
+  ASSERT_NE(tongs, nullptr);
+  const OffscreenTarget& shot = s.Take();
+  auto at = [&](float x, float y) {
+    return s.ToScreen(tongs->transform().TransformPoint({x, y, 0}));
+  };
+  // Open: each arm leans out from the hinge, with room between them.
+  for (float side : {-1.0f, 1.0f})
+    EXPECT_TRUE(IsSteel(shot.PixelAt(at(side * 0.28f, 0.52f))))
+        << side << ": " << Describe(shot.PixelAt(at(side * 0.28f, 0.52f)));
+  EXPECT_FALSE(IsSteel(shot.PixelAt(at(0, 0.9f)))) << Describe(shot.PixelAt(at(0, 0.9f)));
+  Color hinge = shot.PixelAt(at(0, -0.1f));
+  EXPECT_TRUE(hinge.r > 0.6f && hinge.g > 0.3f && hinge.g < 0.65f && hinge.b < 0.4f)
+      << Describe(hinge);
 }
 
 }  // namespace
