@@ -131,6 +131,10 @@ bool Autoplayer::NextDrag(Vec2& drag) {
   GameObject* stage = gm.CurrentStageObject();
   const ReferenceFling* fling = stage ? stage->GetComponent<ReferenceFling>() : nullptr;
   if (!fling) return false;
+  if (std::optional<Vec2> up = LedgeEscape(gm)) {
+    drag = *up;
+    return true;
+  }
   drag = AimFromFish(gm, fling->drag);
   return true;
 }

@@ -55,3 +55,31 @@ Vec2 AimFromFish(const GameManager& gm, Vec2 reference) {
   aim.gravity = Physics::Gravity();
   return AimedDrag(aim);
 }
+
+std::optional<Vec2> DragThrough(Vec3 start, Vec3 target, float angleDegrees, float power,
+                                Vec3 gravity) {
+  const float c = std::cos(angleDegrees * kDegToRad), s = std::sin(angleDegrees * kDegToRad);
+  const float dx = target.x - start.x, dy = target.y - start.y, g = gravity.y;
+  if (g >= 0 || power <= 0 || std::fabs(c) < 1e-3f || dx * c <= 0) return std::nullopt;
+  // x = c v t, y = s v t + g t^2 / 2 through (dx, dy).
+  const float below = dy - dx * s / c;
+  if (below >= 0) return std::nullopt;
+  const float speed = std::sqrt(g * dx * dx / (2 * c * c * below));
+  if (speed > power * 5) return std::nullopt;
+  // The fish flies opposite to the finger.
+  const float pixels = speed / (power * 0.02f);
+  return Vec2{-c * pixels, -s * pixels};
+}
+
+std::optional<Vec2> LedgeEscape(const GameManager& gm) {
+  if (!gm.Fish || !gm.fishController) return std::nullopt;
+  const Vec3 at = gm.Fish->transform().position();
+  const Vec3 rest{gm.currentCheckPoint.x, gm.currentCheckPoint.y - kRestDrop, 0};
+  // The ledge lies from about half a unit to two units past the checkpoint,
+  // 1.2 below the landing top.
+  const bool onLedge = at.y < rest.y - kLedgeDepth + 0.4f && at.y > rest.y - kLedgeDepth - 0.6f &&
+                       at.x > rest.x + 0.3f && at.x < rest.x + 2.6f;
+  if (!onLedge) return std::nullopt;
+  return DragThrough(at, rest - Vec3{0.3f, 0, 0}, kLedgeEscapeAngle, gm.fishController->jumpPower,
+                     Physics::Gravity());
+}

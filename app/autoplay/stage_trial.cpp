@@ -255,6 +255,11 @@ RouteResult RunHellRoute(std::uint32_t seed, const std::filesystem::path& scene)
       result.error = fmt::format("hell stage {} has no reference fling", stage);
       return result;
     }
+    if (std::optional<Vec2> up = LedgeEscape(gm)) {
+      // Off the ledge and back onto the stage first, as a player would.
+      Fling(engine, gm, *up);
+      Settle(engine, gm, 6);
+    }
     Fling(engine, gm, AimFromFish(gm, fling->drag));
     double seconds = 0;
     result.outcome = AwaitOutcome(engine, gm, stage, 10, seconds);

@@ -142,9 +142,9 @@ def regular_layout(n=32):
     return out
 
 # Where a stage's far ledge lies, in world x, relative to its far edge, and
-# the radius of the bollard at its end.
+# how high the post at its end reaches above the landing top.
 LEDGE_FROM, LEDGE_TO = -0.15, 1.35
-BOLLARD = 0.42
+LEDGE_POST = 0.3
 # Friction of the platforms: high, so that a landed fish soon stops sliding.
 TOP_FRICTION = 2.5
 # Radius of the bumper at a stage's near edge, and the width of the strip
@@ -318,8 +318,12 @@ def portal_pair(g, path, k, colour):
     s = g.s
     a_name, b_name = f"PortalA{k}", f"PortalB{k}"
     a_at = g.local(g.mid, g.low - 3.2)
-    b_at = to_local(s, s["x"] - s["w"] / 2 + 0.9, s["y"] + 4.8)
-    out_at = (round(b_at[0] + 1.9, 3), b_at[1])
+    # B stands over the landing top proper (past the near strip), so that a
+    # fish that arrives there falling drops onto the top and not back into
+    # the gap and its portal A; B's own way out is further on.
+    near = s["x"] - s["w"] / 2
+    b_at = to_local(s, near + min(NEAR_STRIP + 1.0, s["w"] / 2), s["y"] + 4.8)
+    out_at = (round(min(b_at[0] + 1.9, s["w"] / 2 - 0.8), 3), b_at[1])
     def portal(name, at, target, partner):
         return obj(name, [comp("CircleCollider", radius=0.8, isTrigger=True),
                           circle_shape(0.8, colour, 2),
@@ -472,12 +476,13 @@ def stage(prefix, parent_path, i, s, prev, nxt):
     if s.get("ledge"):
         # A ledge below the far edge catches a fish that slides or bounces
         # off the end while its landing is being checked.
-        # A round bollard at its end keeps the fish on it (round, so that
-        # nothing comes to rest on top of it).
+        # A post at its end, as high as the far lip, keeps the fish on it:
+        # nothing slides or flops out over it (a fish gets off the ledge by a
+        # steep fling back up onto the platform).
+        post = 1.2 + LEDGE_POST
         children.append(obj("Ledge", [box(1.5, 0.3), shape(surface)],
-                            [obj("LedgeBollard", [comp("CircleCollider", radius=BOLLARD),
-                                                  shape(rim, 1)],
-                                 pos=(0.75 - BOLLARD / 2, 0.15 + BOLLARD * 0.9))],
+                            [obj("LedgePost", [box(0.2, post), shape(rim, 1)],
+                                 pos=(0.65, post / 2))],
                             pos=(w / 2 + (LEDGE_FROM + LEDGE_TO) / 2, -1.2)))
     if s.get("sign"):
         children.append(obj("Sign", [

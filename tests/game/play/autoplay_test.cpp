@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,78 @@ TEST(FlingAim, FromAnotherStartTheArcStillLandsWhereTheReferenceDoes) {
     EXPECT_NEAR(std::atan2(drag.y, drag.x), std::atan2(-160.0f, -120.0f), 1e-4);
     EXPECT_NEAR(land(start, drag), target, 1e-3) << start.x;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The arc of a drag (the launch it gives) at horizontal position x.
+float ArcHeightAt(Vec3 from, Vec2 drag, float power, float x) {
+  const float len = drag.Length();
+  const float speed = FishController::ForceFor(len, power);
+  const float vx = -drag.x / len * speed, vy = -drag.y / len * speed;
+  const float t = (x - from.x) / vx;
+  return from.y + vy * t - 9.81f * 0.5f * t * t;
+}
+
+// The steep fling back from a ledge: up and back, through the target; none
+// where the direction cannot reach it or the speed cap is too low.
+TEST(FlingAim, ADragThroughATargetAtAGivenAngle) {
+  const Vec3 g{0, -9.81f, 0};
+  const Vec3 from{2, -1, 0}, target{0.5f, 0.2f, 0};
+  std::optional<Vec2> drag = DragThrough(from, target, 100, 3.5f, g);
+  ASSERT_TRUE(drag);
+  EXPECT_NEAR(std::atan2(-drag->y, -drag->x) * kRadToDeg, 100, 1e-3);
+  EXPECT_NEAR(ArcHeightAt(from, *drag, 3.5f, target.x), target.y, 1e-3);
+  EXPECT_GT(drag->Length(), 100);  // long enough to use the fish's readiness up
+  struct Case {
+    const char* what;
+    Vec3 to;
+    float angle, power;
+  };
+  for (const Case& c : {Case{"aimed away from the target", target, 80, 3.5f},
+                        Case{"a target above the line of the launch", Vec3{1.8f, 3, 0}, 100, 3.5f},
+                        Case{"beyond the speed cap", Vec3{-30, -1, 0}, 100, 3.5f},
+                        Case{"no power", target, 100, 0}}) {
+    EXPECT_FALSE(DragThrough(from, c.to, c.angle, c.power, g)) << c.what;
+  }
+}
+
+// A fish that came to rest on the ledge below its stage's far edge is flung
+// back up onto the stage (the ledge's post stands in the way onwards), and
+// from there on to the next stage.
+TEST(Autoplay, AFishOnTheLedgeBelowItsStageGetsBackOnTheStage) {
+  Debug::SetStderr(false);
+  PlayerPrefs::DeleteAll();
+  PlayerPrefs::SetInt("STAGE", 2);
+  PlayerPrefs::SetInt("CLEAR", 1);
+  Engine engine;
+  std::vector<std::string> lines;
+  AutoplayOptions options;
+  options.print = [&lines](std::string_view line) { lines.emplace_back(line); };
+  options.untilStage = 3;
+  std::string error;
+  ASSERT_TRUE(InstallAutoplayer(options, error)) << error;
+  GameSession session;
+  ASSERT_TRUE(session.Load(GameSession::DefaultScenePath(), error)) << error;
+  GameManager& gm = *GameManager::inst;
+  for (int i = 0; i < 60 * 3 && gm.IsLoading(); ++i) engine.Frame(kFrame);
+  GameObject* ledge = gm.CurrentStageObject()->Find("Ledge");
+  ASSERT_NE(ledge, nullptr);
+  gm.Fish->transform().SetPosition(ledge->transform().position() + Vec3{-0.2f, 0.4f, 0});
+  for (int i = 0; i < 60 && !LedgeEscape(gm); ++i) engine.Frame(kFrame);
+  ASSERT_TRUE(LedgeEscape(gm)) << "the fish does not rest on the ledge";
+  bool backOnStage = false;
+  for (int i = 0; i < 60 * 30 && !AutoplayFinished(); ++i) {
+    engine.Frame(kFrame);
+    const Vec3 at = gm.Fish->transform().position();
+    if (gm.CurrentStage == 2 && at.y > gm.currentCheckPoint.y - kRestDrop - 0.2f)
+      backOnStage = true;
+  }
+  EXPECT_TRUE(backOnStage);
+  EXPECT_TRUE(AutoplayFinished()) << "still at stage " << gm.CurrentStage;
+  EXPECT_EQ(gm.DeathCount, 0);
 }
 
 }  // namespace
