@@ -277,9 +277,12 @@ bool GameArt::DrawShape(SceneRenderer& r, const ShapeRenderer& shape, const Scre
     PaintSignText(canvas, r.fonts(), at, text, pixels);
     return true;
   }
+  const bool edge = MaterialIs(shape, "Wall") || MaterialIs(shape, "Object") ||
+                    MaterialIs(shape, "HellWall") || MaterialIs(shape, "HellObject");
   if (o.polygons.size() != 1 || o.polygons[0].size() != 4) {
+    // Round bumpers and bollards are of the stage's walls and lips.
     for (const ScreenShape::Disc& d : o.discs)
-      PaintOutlinedDisc(canvas, d.centre, d.radius, shape.DrawColor());
+      PaintOutlinedDisc(canvas, d.centre, d.radius, edge ? pal.edge : shape.DrawColor());
     for (const auto& p : o.polygons) PaintOutlinedPolygon(canvas, p, shape.DrawColor());
     return true;
   }
@@ -349,8 +352,7 @@ bool GameArt::DrawShape(SceneRenderer& r, const ShapeRenderer& shape, const Scre
         });
     return true;
   }
-  if (MaterialIs(shape, "Wall") || MaterialIs(shape, "Object") || MaterialIs(shape, "HellWall") ||
-      MaterialIs(shape, "HellObject")) {
+  if (edge) {
     PaintEdge(canvas, box, pal);
     return true;
   }
