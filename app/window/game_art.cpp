@@ -112,6 +112,7 @@ void GameArt::Observe(GameManager& gm, SceneRenderer& r) {
   }
   if (gm.CurrentStage > lastStage_ && gm.isHell == lastHell_ && fish) {
     effects_.Shake(now_);
+    ++clears_;
     effects_.Burst(fish->transform().position().xy() + Vec2{0, 0.5f}, now_);
   }
   if (gm.DeathCount > lastDeaths_ && fishSeenAt_ >= 0) effects_.Splash(fishWorld_, lastHell_, now_);
@@ -127,8 +128,10 @@ void GameArt::Observe(GameManager& gm, SceneRenderer& r) {
     double dt = now_ - fishSeenAt_;
     if (fishSeenAt_ >= 0 && dt > 1e-6 && dt < 0.2) {
       Vec2 v = (at - fishWorld_) * static_cast<float>(1 / dt);
-      if (fishVelocity_.y < -kLandingSpeed && std::abs(v.y) < kLandingSpeed * 0.3f)
+      if (fishVelocity_.y < -kLandingSpeed && std::abs(v.y) < kLandingSpeed * 0.3f) {
         squashStart_ = now_;
+        ++landings_;
+      }
       fishVelocity_ = v;
     }
     fishWorld_ = at;

@@ -41,6 +41,9 @@ class GameArt : public WorldArt {
   bool EndingShown() const { return endingDim_ > 0; }
   /// The first launch's hint is on screen.
   bool HintShown() const { return hintShown_; }
+  /// Clears and landings from a fall seen so far (each one shakes or squashes).
+  int clearCount() const { return clears_; }
+  int landingCount() const { return landings_; }
   const FeelEffects& effects() const { return effects_; }
 
  private:
@@ -86,4 +89,5 @@ class GameArt : public WorldArt {
   std::unordered_set<const GameObject*> drawnHazards_;
   std::unordered_map<const GameObject*, float> tongsClosed_;
   double frameSeconds_ = 0;
+  int clears_ = 0, landings_ = 0;
 };

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/window/debug_window.h"
+#include "app/window/feel_sounds.h"
 #include "app/window/frame_drawer.h"
 #include "app/window/letterbox.h"
 #include "app/window/screenshot_writer.h"
@@ -110,6 +111,7 @@ class WindowLoop {
   DebugWindow debug_;
   ScreenshotWriter shots_;
   SdlAudioOutput audio_;
+  FeelSounds feel_;
   Letterbox box_;
   float pixelsPerPoint_ = 1;  // renderer pixels per window coordinate
   bool running_ = true;
@@ -264,6 +266,7 @@ void WindowLoop::DrawFrame(double frameSeconds) {
   SDL_Rect viewport{box_.x, box_.y, box_.width, box_.height};
   SDL_RenderSetViewport(r, &viewport);
   drawer_.Draw(box_.width, box_.height);
+  feel_.Follow(drawer_.art());
   if (paused_) {
     SdlCanvas canvas(r, box_.width, box_.height);
     canvas.FillRect({0, 0}, {static_cast<float>(box_.width), static_cast<float>(box_.height)},
