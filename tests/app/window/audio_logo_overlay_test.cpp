@@ -51,6 +51,7 @@ class AudioLogoOverlayThread : public ::testing::Test {
  protected:
   void SetUp() override {
     Debug::SetStderr(false);
+    ServiceClock::Restart();  // at the engine's start, also after other tests of this program
     AudioAdsProfile profile;
     profile.initDelaySeconds = 1.0;
     profile.loadLatencyMin = profile.loadLatencyMax = 1.0;

@@ -1,8 +1,11 @@
 #include "sdk/extras/solvany_test_script.h"
 
+#include <filesystem>
+
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "platform/android/android_device.h"
 #include "platform/audio_ads/audio_ad_service.h"
 #include "sdk/ads/ads_manager.h"
 #include "sdk/core/solvany_settings.h"
@@ -119,6 +122,9 @@ TEST_F(TestScriptTest, SetPlayOnPosLinksTheLogoToTheAnchorCentredInItsCanvas) {
   WriteSettings({{"AOS_PlayOnApiKey", "audio-key"},
                  {"showPlayOnAfterInterstitial", false},
                  {"adInitializationDelay", 0.1}});
+  // The shipped phone: the audio ad reads the consent state through its activity.
+  AndroidDevice::Current().LoadFile(std::filesystem::path(FISHFLING_ASSET_DIR) / "devices" /
+                                    "default.json");
   GameObject& canvas = GameObject::Create("Canvas");
   canvas.AddComponent<Canvas>();
   GameObject& spot = GameObject::Create("PlayOnAnchor", &canvas);
