@@ -134,3 +134,30 @@ TEST(ClearShare, CountsTheClearsOfTheDragGridAroundTheReference) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clear counts for a trial only once the fish has settled on the stage it
+// reached: a fish caught by a hook's bait as it lands (the catch holds it
+// still on the landing top, so the clear completes) dies after the clear.
+TEST(StageTrial, AClearFollowedByADeathBeforeTheFishSettlesIsNotAClear) {
+  Debug::SetStderr(false);
+  nlohmann::json scene = Scene();
+  const Fling first = StageFlings().front();
+  nlohmann::json bait = {
+      {"name", "Bait"},
+      {"tag", "FISHING"},
+      {"transform", {{"position", {0.5, 0.68}}}},
+      {"components",
+       {{{"type", "CircleCollider"}, {"fields", {{"radius", 2.5}, {"isTrigger", true}}}}}}};
+  Root(scene, "Stages")["children"][first.stage + 1]["children"].push_back(bait);
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / "fishfling-trial-bait-scene.json";
+  std::ofstream(file) << scene.dump();
+  TrialResult r = RunStageTrial(StageTrial{first.stage, first.drag, 1, 10}, file);
+  std::filesystem::remove(file);
+  EXPECT_EQ(r.outcome, TrialOutcome::DiedAfterClear)
+      << TrialOutcomeName(r.outcome) << " " << r.error;
+}
+
+}  // namespace
