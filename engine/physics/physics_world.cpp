@@ -17,11 +17,11 @@ void PhysicsWorld::FixedStep(float dt) {
 
 void PhysicsWorld::OnComponentDestroyed(Component& component) {
   // Called for every destroyed component, awoken or not.
-  if (auto* rb = dynamic_cast<RigidBody*>(&component))
+  if (auto* rb = ComponentAs<RigidBody>(&component))
     simulation_->RemoveBody(*rb);
-  else if (auto* c = dynamic_cast<Collider*>(&component))
+  else if (auto* c = ComponentAs<Collider>(&component))
     simulation_->RemoveCollider(*c);
-  else if (auto* j = dynamic_cast<HingeJoint*>(&component))
+  else if (auto* j = ComponentAs<HingeJoint>(&component))
     simulation_->DestroyJoint(*j);
 }
 
