@@ -40,7 +40,7 @@ const Color kPalettes[][2] = {
 
 // The label's font size, and a bold glyph's width as a share of the line height.
 constexpr int kLabelPoints = 40;
-constexpr float kGlyphWidth = 0.45f;
+constexpr float kGlyphWidth = 0.55f;
 
 ShapeRenderer& Board(GameObject& parent, const char* name, Vec2 size, int order) {
   GameObject& object = GameObject::Create(name);
