@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(FISHFLING_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 #include <string>
@@ -136,7 +136,7 @@ int RunInWindow(const AppOptions& options) {
   hooks.press = [](Vec2 at) { PointerFeed::Press(at); };
   hooks.move = [](Vec2 at) { PointerFeed::Move(at); };
   hooks.release = [](Vec2 at) { PointerFeed::Release(at); };
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(FISHFLING_ADDRESS_SANITIZER)
   // Sanitizer builds: the display drivers SDL loads keep allocations past
   // their unloading; what the window allocates is left out of the leak check
   // (headless runs and the tests still check everything of ours).

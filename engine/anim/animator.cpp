@@ -28,8 +28,10 @@ class ValueContext : public BindContext {
 };
 
 Component* FindComponent(GameObject& object, const ComponentRegistry::Entry& entry) {
-  for (auto& c : object.Components())
-    if (c->IsAlive() && std::type_index(typeid(*c)) == entry.type) return c.get();
+  for (auto& c : object.Components()) {
+    const Component& component = *c;
+    if (component.IsAlive() && std::type_index(typeid(component)) == entry.type) return c.get();
+  }
   return nullptr;
 }
 

@@ -24,7 +24,7 @@
 #include "platform/mediation/mediation_service.h"
 #include "sdk/bootstrap/solvany.h"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(FISHFLING_ADDRESS_SANITIZER) || defined(FISHFLING_THREAD_SANITIZER)
 #define FISHFLING_COUNTS_MALLOC 0
 #else
 #define FISHFLING_COUNTS_MALLOC 1

@@ -15,7 +15,7 @@
 #include "tests/app/window/temp_folder.h"
 #include "tests/app/window/xvfb_display.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(FISHFLING_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -27,11 +27,11 @@ namespace {
 // and keeps it for the process; the window's own run is checked as usual
 // (its start and stop of video are counted and leave the test's in place).
 void StartVideoWithoutSystemLeakReports() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(FISHFLING_ADDRESS_SANITIZER)
   __lsan_disable();
 #endif
   SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(FISHFLING_ADDRESS_SANITIZER)
   __lsan_enable();
 #endif
 }
@@ -122,7 +122,7 @@ class WindowUnderXvfb : public ::testing::Test {
   // the connection unloads the system libraries, whose kept allocations then
   // read as leaks (ctest runs each test in a process of its own there).
   void TearDown() override {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(FISHFLING_ADDRESS_SANITIZER)
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 #endif
   }
@@ -264,8 +264,10 @@ TEST_F(WindowUnderXvfb, AClickInsideTheDebugWindowStaysThereAndTheNextDragReache
 }
 
 TEST_F(WindowUnderXvfb, EscapeAndControlQEndTheRun) {
-  for (auto [key, modifiers] : {std::pair<SDL_Keycode, Uint16>{SDLK_ESCAPE, 0},
-                                std::pair<SDL_Keycode, Uint16>{SDLK_q, KMOD_LCTRL}}) {
+  for (auto keyPress : {std::pair<SDL_Keycode, Uint16>{SDLK_ESCAPE, 0},
+                        std::pair<SDL_Keycode, Uint16>{SDLK_q, KMOD_LCTRL}}) {
+    const SDL_Keycode key = keyPress.first;
+    const Uint16 modifiers = keyPress.second;
     Engine engine;
     RenderTestScene scene(engine);
     std::int64_t loops = 0;

@@ -45,7 +45,9 @@ class Recorder {
         {this, [this](const std::string& id, const MediationReward&, const MediationAdInfo&) {
            Add("RV.reward:" + id);
          }});
-    removers_.push_back([this, &r] { r.OnAdReceivedRewardEvent.Remove({this, nullptr}); });
+    removers_.push_back([this] {
+      MediationService::RewardedCallbacks.OnAdReceivedRewardEvent.Remove({this, nullptr});
+    });
     Ad(b.OnAdLoadedEvent, "BN.loaded");
     Failed(b.OnAdLoadFailedEvent, "BN.loadFailed");
     Ad(b.OnAdRevenuePaidEvent, "BN.revenue");
