@@ -423,8 +423,13 @@ def billboard(name, s):
                  sortingLayerName="Background", sortingOrder=47)], pos=(dx, bh / 2 + 0.25))
     frame = comp("ShapeRenderer", shape="Box", size=vec(bw + 0.24, bh + 0.24),
                  material="BillboardFrame", sortingLayerName="Background", sortingOrder=48)
+    # Until the service paints a picture over it (or with no ad service at
+    # all) the board shows a blank poster, not a hole.
+    blank = obj("BlankPoster", [
+        comp("ShapeRenderer", shape="Box", size=vec(bw, bh), material="BillboardBlank",
+             sortingLayerName="Background", sortingOrder=49)])
     return obj(name, [frame, comp("BillboardSurface", size=vec(bw, bh))],
-               [chain(-bw / 2 + 0.3), chain(bw / 2 - 0.3)], pos=(x, y))
+               [blank, chain(-bw / 2 + 0.3), chain(bw / 2 - 0.3)], pos=(x, y))
 
 def stage(prefix, parent_path, i, s, prev, nxt):
     name = f"{prefix}{i}"
@@ -592,7 +597,8 @@ scene = {
         "SlowField": {"color": [0.35, 0.65, 1, 0.18]},
         "DecelField": {"color": [1, 0.75, 0.2, 0.18]},
         "HellGate": {"color": [0.9, 0.1, 0.05, 0.22]},
-        "BillboardFrame": {"color": "#8a8f98"},
+        "BillboardFrame": {"color": "#7a5436"},
+        "BillboardBlank": {"color": "#f3e7cc"},
         "BillboardChain": {"color": "#5c6169"},
     },
     # Sound effects: swept tones with decaying envelopes, octave and fifth
