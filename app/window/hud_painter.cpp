@@ -118,13 +118,15 @@ void PaintEndingPanel(SdlCanvas& canvas, FontCache& fonts, const std::string& te
   Vec2 half = size * 0.5f + Vec2{34 * s, 30 * s};
   half.x = std::max(half.x, canvas.width() * 0.36f);
   float a = std::clamp(alpha, 0.0f, 1.0f);
+  // The panel is solid long before its text has faded in, so that nothing of
+  // the scene shows through the letters while they fade.
+  float panel = std::min(1.0f, a * 3);
   canvas.FillRoundedRect(mid - half + Vec2{0, -6 * s}, mid + half + Vec2{0, -6 * s}, 22 * s,
-                         Color{0, 0, 0, 0.25f * a});
+                         Color{0, 0, 0, 0.25f * panel});
   canvas.FillRoundedRect(mid - half - Vec2{3, 3}, mid + half + Vec2{3, 3}, 24 * s,
-                         Color{1, 0.82f, 0.6f, 0.9f * a});
-  canvas.FillRoundedRectGradient(mid - half, mid + half, 22 * s,
-                                 Color{0.2f, 0.17f, 0.3f, 0.95f * a},
-                                 Color{0.12f, 0.1f, 0.2f, 0.95f * a});
+                         Color{1, 0.82f, 0.6f, 0.9f * panel});
+  canvas.FillRoundedRectGradient(mid - half, mid + half, 22 * s, Color{0.2f, 0.17f, 0.3f, panel},
+                                 Color{0.12f, 0.1f, 0.2f, panel});
   fonts.DrawOutlined(canvas, text, mid, TextAnchor::MiddleCenter, px, Color{1, 1, 1, a},
                      Color{kInk.r, kInk.g, kInk.b, a}, 2.5f * s, 1.15f);
 }
