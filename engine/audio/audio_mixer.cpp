@@ -33,11 +33,14 @@ void AudioMixer::Detach(AudioSource& source) {
 }
 
 void AudioMixer::Play(AudioSource& source) {
+  // A clip made on first use is synthesised here, on the caller's thread, rather
+  // than in the audio callback; without a device only its length is needed.
+  if (source.clip && deviceOutput()) source.clip->samples();
   std::lock_guard lock(mutex_);
   AudioSource::Voice& v = source.voice_;
   v.clip = source.clip;
   v.position = 0;
-  v.playing = v.clip && !v.clip->samples.empty() && v.clip->sampleRate > 0;
+  v.playing = v.clip && v.clip->sampleCount() > 0 && v.clip->sampleRate > 0;
   SyncLocked(source);
 }
 
@@ -81,7 +84,7 @@ void AudioMixer::AdvanceLocked(double seconds) {
   for (AudioSource* s : sources_) {
     AudioSource::Voice& v = s->voice_;
     if (!v.playing || v.pitch <= 0) continue;
-    const double length = static_cast<double>(v.clip->samples.size());
+    const double length = static_cast<double>(v.clip->sampleCount());
     v.position += seconds * v.clip->sampleRate * v.pitch;
     if (v.position < length) continue;
     if (v.loop) {
@@ -98,7 +101,7 @@ namespace {
 // Adds one voice to out; returns false when the clip has ended.
 bool MixVoice(const AudioClip& clip, double& position, double step, float volume, bool loop,
               float* out, int frames) {
-  const std::vector<float>& s = clip.samples;
+  const std::vector<float>& s = clip.samples();
   const std::size_t n = s.size();
   for (int i = 0; i < frames; ++i) {
     if (position >= static_cast<double>(n)) {

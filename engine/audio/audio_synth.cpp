@@ -58,18 +58,35 @@ void AddPart(const SynthPart& p, int rate, std::vector<float>& out) {
   }
 }
 
+std::size_t SampleCount(const std::vector<SynthPart>& parts, int sampleRate) {
+  float end = 0;
+  for (const SynthPart& p : parts)
+    end = std::max(end, std::max(p.delay, 0.0f) + std::max(p.seconds, 0.0f));
+  return static_cast<std::size_t>(end * sampleRate) + 1;
+}
+
+std::vector<float> Synthesize(const std::vector<SynthPart>& parts, int sampleRate) {
+  std::vector<float> samples(SampleCount(parts, sampleRate), 0.0f);
+  for (const SynthPart& p : parts) AddPart(p, sampleRate, samples);
+  for (float& s : samples) s = std::clamp(s, -1.0f, 1.0f);
+  return samples;
+}
+
 }  // namespace
 
 std::shared_ptr<AudioClip> SynthesizeClip(std::string name, const std::vector<SynthPart>& parts,
                                           int sampleRate) {
   sampleRate = std::max(sampleRate, 1);
-  float end = 0;
-  for (const SynthPart& p : parts)
-    end = std::max(end, std::max(p.delay, 0.0f) + std::max(p.seconds, 0.0f));
-  std::vector<float> samples(static_cast<std::size_t>(end * sampleRate) + 1, 0.0f);
-  for (const SynthPart& p : parts) AddPart(p, sampleRate, samples);
-  for (float& s : samples) s = std::clamp(s, -1.0f, 1.0f);
-  return std::make_shared<AudioClip>(std::move(name), std::move(samples), sampleRate);
+  return std::make_shared<AudioClip>(std::move(name), Synthesize(parts, sampleRate), sampleRate);
+}
+
+std::shared_ptr<AudioClip> SynthesizeClipOnFirstUse(std::string name, std::vector<SynthPart> parts,
+                                                    int sampleRate) {
+  sampleRate = std::max(sampleRate, 1);
+  const std::size_t count = SampleCount(parts, sampleRate);
+  return std::make_shared<AudioClip>(
+      std::move(name), sampleRate, count,
+      [parts = std::move(parts), sampleRate] { return Synthesize(parts, sampleRate); });
 }
 
 void SynthPart::Fields(FieldBinder& f) {

@@ -56,3 +56,6 @@ struct ClipRecipe {
 /// The clip of the parts mixed together (clamped to -1..1), as long as the last part lasts.
 std::shared_ptr<AudioClip> SynthesizeClip(std::string name, const std::vector<SynthPart>& parts,
                                           int sampleRate = 22050);
+/// The same clip, its samples synthesised when they are first read (its length known at once).
+std::shared_ptr<AudioClip> SynthesizeClipOnFirstUse(std::string name, std::vector<SynthPart> parts,
+                                                    int sampleRate = 22050);

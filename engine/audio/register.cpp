@@ -17,6 +17,6 @@ void RegisterAudioComponents(ComponentRegistry& r) {
           error = "sampleRate: " + std::to_string(recipe->sampleRate) + " outside 1000..192000";
           return nullptr;
         }
-        return SynthesizeClip(name, recipe->parts, recipe->sampleRate);
+        return SynthesizeClipOnFirstUse(name, std::move(recipe->parts), recipe->sampleRate);
       });
 }

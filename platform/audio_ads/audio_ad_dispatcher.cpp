@@ -32,10 +32,11 @@ void AudioAdDispatcher::PauseSpot() {
 void AudioAdDispatcher::ResumeSpot() {
   if (pausedAt_ < 0 || !spot_) return;
   // The source plays clips from their start: the rest is a clip of its own.
-  auto rest = std::make_shared<AudioClip>(*spot_);
-  const auto skip = static_cast<std::size_t>(pausedAt_ * spot_->sampleRate);
-  rest->samples.erase(rest->samples.begin(),
-                      rest->samples.begin() + std::min(skip, rest->samples.size()));
+  const std::vector<float>& all = spot_->samples();
+  const auto skip = std::min(static_cast<std::size_t>(pausedAt_ * spot_->sampleRate), all.size());
+  auto rest = std::make_shared<AudioClip>(
+      spot_->name, std::vector<float>(all.begin() + static_cast<std::ptrdiff_t>(skip), all.end()),
+      spot_->sampleRate);
   pausedAt_ = -1;
   source_->clip = rest;
   source_->Play();
