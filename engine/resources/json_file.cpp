@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/log/escaped_text.h"
+#include "engine/resources/quick_json_reader.h"
 
 namespace JsonFile {
 
@@ -59,6 +60,7 @@ std::optional<nlohmann::json> Parse(std::string_view text, std::string& error) {
     error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
     return std::nullopt;
   }
+  if (auto quick = QuickJsonRead(text)) return quick;
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {

@@ -1,0 +1,16 @@
+#pragma once
+// A fast reader for the common shape of well-formed JSON: ASCII text with the
+// short escapes and numbers that fit their types. It builds the same value as
+// nlohmann::json::parse, several times faster (that parser's lexer keeps each
+// token's text and position for its error messages). On anything else
+// (errors, \u escapes, bytes above 0x7f, numbers out of range) it gives up, so
+// that the full parser reads the text and words any error. Recursive: the
+// caller bounds the nesting first.
+
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+/// The value of text, or nullopt when the quick reader gives the text up.
+std::optional<nlohmann::json> QuickJsonRead(std::string_view text);
