@@ -56,11 +56,12 @@ std::optional<nlohmann::json> Parse(std::string_view text, std::string& error) {
     error = "larger than " + SizeLimitText(kMaxBytes);
     return std::nullopt;
   }
+  // Plain JSON within the nesting limit: the quick reader's value is the full parser's.
+  if (auto quick = QuickJsonRead(text, kMaxDepth)) return quick;
   if (NestingDepth(text) > kMaxDepth) {
     error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
     return std::nullopt;
   }
-  if (auto quick = QuickJsonRead(text)) return quick;
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {

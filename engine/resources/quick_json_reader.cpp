@@ -9,8 +9,8 @@ namespace {
 
 class QuickJsonReader {
  public:
-  explicit QuickJsonReader(std::string_view text)
-      : at_(text.data()), end_(text.data() + text.size()) {}
+  QuickJsonReader(std::string_view text, int maxDepth)
+      : at_(text.data()), end_(text.data() + text.size()), depthLeft_(maxDepth) {}
 
   bool ReadDocument(nlohmann::json& out) {
     SkipSpace();
@@ -41,9 +41,9 @@ class QuickJsonReader {
     if (at_ == end_) return false;
     switch (*at_) {
       case '{':
-        return ReadObject(out);
+        return Nested(&QuickJsonReader::ReadObject, out);
       case '[':
-        return ReadArray(out);
+        return Nested(&QuickJsonReader::ReadArray, out);
       case '"': {
         std::string s;
         if (!ReadString(s)) return false;
@@ -62,6 +62,14 @@ class QuickJsonReader {
       default:
         return ReadNumber(out);
     }
+  }
+
+  bool Nested(bool (QuickJsonReader::*read)(nlohmann::json&), nlohmann::json& out) {
+    if (depthLeft_ == 0) return false;
+    --depthLeft_;
+    const bool ok = (this->*read)(out);
+    ++depthLeft_;
+    return ok;
   }
 
   bool ReadObject(nlohmann::json& out) {
@@ -199,12 +207,13 @@ class QuickJsonReader {
 
   const char* at_;
   const char* end_;
+  int depthLeft_;
 };
 
 }  // namespace
 
-std::optional<nlohmann::json> QuickJsonRead(std::string_view text) {
+std::optional<nlohmann::json> QuickJsonRead(std::string_view text, int maxDepth) {
   nlohmann::json value;
-  if (!QuickJsonReader(text).ReadDocument(value)) return std::nullopt;
+  if (!QuickJsonReader(text, maxDepth).ReadDocument(value)) return std::nullopt;
   return value;
 }

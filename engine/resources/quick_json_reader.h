@@ -4,8 +4,8 @@
 // nlohmann::json::parse, several times faster (that parser's lexer keeps each
 // token's text and position for its error messages). On anything else
 // (errors, \u escapes, bytes above 0x7f, numbers out of range) it gives up, so
-// that the full parser reads the text and words any error. Recursive: the
-// caller bounds the nesting first.
+// that the full parser reads the text and words any error. It also gives up
+// on containers nested deeper than maxDepth, which bounds its recursion.
 
 #include <optional>
 #include <string_view>
@@ -13,4 +13,4 @@
 #include <nlohmann/json.hpp>
 
 /// The value of text, or nullopt when the quick reader gives the text up.
-std::optional<nlohmann::json> QuickJsonRead(std::string_view text);
+std::optional<nlohmann::json> QuickJsonRead(std::string_view text, int maxDepth);

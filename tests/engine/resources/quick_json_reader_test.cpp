@@ -56,7 +56,7 @@ TEST(QuickJsonReader, ReadsWhatTheFullParserReadsWithTheSameKinds) {
   };
   for (const char* text : texts) {
     SCOPED_TRACE(text);
-    std::optional<nlohmann::json> quick = QuickJsonRead(text);
+    std::optional<nlohmann::json> quick = QuickJsonRead(text, 8);
     ASSERT_TRUE(quick.has_value());
     EXPECT_TRUE(SameValue(*quick, nlohmann::json::parse(text))) << quick->dump();
   }
@@ -90,8 +90,16 @@ TEST(QuickJsonReader, LeavesErrorsAndRareFormsToTheFullParser) {
   };
   for (const char* text : texts) {
     SCOPED_TRACE(text);
-    EXPECT_FALSE(QuickJsonRead(text).has_value());
+    EXPECT_FALSE(QuickJsonRead(text, 8).has_value());
   }
+}
+
+TEST(QuickJsonReader, GivesUpOnNestingDeeperThanItsLimit) {
+  EXPECT_TRUE(QuickJsonRead("[[[1]]]", 3).has_value());
+  EXPECT_TRUE(QuickJsonRead(R"({"a": {"b": [{}]}})", 4).has_value());
+  EXPECT_FALSE(QuickJsonRead("[[[1]]]", 2).has_value());
+  EXPECT_FALSE(QuickJsonRead(R"({"a": {"b": [{}]}})", 3).has_value());
+  EXPECT_FALSE(QuickJsonRead(std::string(100000, '['), 64).has_value());
 }
 
 }  // namespace
