@@ -188,7 +188,9 @@ bool InstallAutoplayer(const AutoplayOptions& options, std::string& error) {
   AutoplayOptions effective = options;
   const std::filesystem::path scene =
       options.scenePath.empty() ? GameSession::DefaultScenePath() : options.scenePath;
-  RunOrigin here{options.seed, SceneDigest(scene), StoredProgress()};
+  // Only a recording carries the scene's digest (hashing the scene file is not free).
+  const bool recorded = !options.replayPath.empty() || !options.recordPath.empty();
+  RunOrigin here{options.seed, recorded ? SceneDigest(scene) : std::string(), StoredProgress()};
   if (!options.replayPath.empty()) {
     std::optional<Recording> recording = Recording::Load(options.replayPath, error);
     if (!recording || !CheckReplayOrigin(*recording, options.replayPath, here, error)) return false;
