@@ -18,6 +18,7 @@ struct Entry {
   StoreTask* task;
   Clock::time_point due;
   Clock::duration pause;  // before the next retry, when this one fails
+  bool write = false;     // holds writes already acknowledged to their callers
 };
 
 class ThreadWorker {
@@ -37,10 +38,55 @@ class ThreadWorker {
     wake_.notify_all();
   }
 
+  void ScheduleWrites(StoreTask* task) {
+    {
+      std::lock_guard lock(mutex_);
+      auto found = Find(task);
+      if (found == entries_.end()) {
+        entries_.push_back({task, Clock::now(), kFirstPause, true});
+      } else {
+        found->due = std::min(found->due, Clock::now());
+        found->write = true;
+      }
+    }
+    wake_.notify_all();
+  }
+
   void Cancel(StoreTask* task) {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [&] { return running_ != task; });
+    idle_.wait(lock, [&] { return running_ != task && !Borrowed(task); });
     if (auto found = Find(task); found != entries_.end()) entries_.erase(found);
+  }
+
+  void RunWritesHere() {
+    std::vector<Entry> writes;
+    {
+      std::unique_lock lock(mutex_);
+      // A write the worker commits right now is in the file once it is done.
+      idle_.wait(lock, [&] { return !runningWrite_; });
+      for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->write) {
+          writes.push_back(*it);
+          borrowed_.push_back(it->task);
+          it = entries_.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    }
+    for (const Entry& entry : writes) {
+      const bool finished = entry.task->RunOnWorker();
+      std::lock_guard lock(mutex_);
+      borrowed_.erase(std::find(borrowed_.begin(), borrowed_.end(), entry.task));
+      if (!finished && Find(entry.task) == entries_.end()) {
+        entries_.push_back({entry.task, Clock::now() + entry.pause,
+                            std::min(entry.pause * 2, Clock::duration(kLongestPause))});
+      }
+    }
+    if (!writes.empty()) {
+      wake_.notify_all();
+      idle_.notify_all();
+    }
   }
 
   void WaitIdle() {
@@ -58,6 +104,10 @@ class ThreadWorker {
   }
 
  private:
+  bool Borrowed(StoreTask* task) const {
+    return std::find(borrowed_.begin(), borrowed_.end(), task) != borrowed_.end();
+  }
+
   std::vector<Entry>::iterator Find(StoreTask* task) {
     return std::find_if(entries_.begin(), entries_.end(),
                         [&](const Entry& entry) { return entry.task == task; });
@@ -93,10 +143,12 @@ class ThreadWorker {
       Entry entry = *due;
       entries_.erase(due);
       running_ = entry.task;
+      runningWrite_ = entry.write;
       lock.unlock();
       const bool finished = entry.task->RunOnWorker();
       lock.lock();
       running_ = nullptr;
+      runningWrite_ = false;
       if (!finished && Find(entry.task) == entries_.end()) {
         entries_.push_back({entry.task, Clock::now() + entry.pause,
                             std::min(entry.pause * 2, Clock::duration(kLongestPause))});
@@ -109,6 +161,8 @@ class ThreadWorker {
   std::condition_variable wake_, idle_;
   std::vector<Entry> entries_;
   StoreTask* running_ = nullptr;
+  bool runningWrite_ = false;         // running_ holds acknowledged writes
+  std::vector<StoreTask*> borrowed_;  // run by RunWritesHere on another thread
   std::uint64_t requested_ = 0, served_ = 0;
   std::thread thread_;
 };
@@ -126,7 +180,9 @@ class InlineWorker {
     pending_.push_back(task);
     RunPending();
   }
+  void ScheduleWrites(StoreTask* task) { Schedule(task); }
   void Cancel(StoreTask* task) { Forget(task); }
+  void RunWritesHere() {}  // nothing waits: Schedule ran them
   void WaitIdle() { RunPending(); }
 
  private:
@@ -158,8 +214,16 @@ void Schedule(StoreTask* task) {
   TheWorker().Schedule(task);
 }
 
+void ScheduleWrites(StoreTask* task) {
+  TheWorker().ScheduleWrites(task);
+}
+
 void Cancel(StoreTask* task) {
   TheWorker().Cancel(task);
+}
+
+void RunWritesHere() {
+  TheWorker().RunWritesHere();
 }
 
 void WaitIdle() {

@@ -7,7 +7,7 @@
 // worker; a task that cannot finish now (its store is still locked) is run
 // again after a pause that grows from 50 ms to 1 s.
 //
-// Threads: Schedule, Cancel and WaitIdle may be called from any thread except
+// Threads: every function may be called from any thread except
 // from a task. A task's owner cancels it before it is destroyed.
 
 /// Work that a store hands to the worker.
@@ -23,6 +23,16 @@ namespace StoreWorker {
 /// Runs task on the worker as soon as possible (once, however often it is
 /// scheduled before it runs). A task waiting for a retry runs at once.
 void Schedule(StoreTask* task);
+/// Schedule for a task holding writes that their callers were told are made
+/// (a service thread's, see QueueStoreWritesOnThisThread): RunWritesHere
+/// commits them before a later write of another thread.
+void ScheduleWrites(StoreTask* task);
+/// Runs the tasks given to ScheduleWrites that the worker has not run yet on
+/// the calling thread, and waits for one the worker runs now. A write made
+/// after this call lands in the files after every write acknowledged before
+/// it, so a kill never keeps a later write and loses an earlier one. Call it
+/// holding no store's lock.
+void RunWritesHere();
 /// Forgets task; waits while it runs. After this the worker never calls it.
 void Cancel(StoreTask* task);
 /// Runs every scheduled task now, those waiting for a retry too, and returns

@@ -10,7 +10,9 @@
 // Add returns, unless writes are already waiting for a retry: then it waits
 // behind them. A write made on a thread that queues its writes (a service
 // thread that the main thread steps, see QueueStoreWritesOnThisThread) is
-// committed by the worker, so no caller waits on it.
+// committed by the worker, so no caller waits on it, or by the next write of
+// an ordinary thread, which commits it first: a kill never keeps a write and
+// loses one acknowledged before it.
 //
 // Threads: any thread. The store's mutex, given to the queue, guards the
 // store's connection and the queue; the owner holds it while it reads the
@@ -85,9 +87,16 @@ class StoreWriteQueue : public StoreTask {
   /// when it was refused for good (with a log line); true when it is in the
   /// file or kept.
   bool Add(Write write) {
+    const bool queued = StoreWritesQueuedOnThisThread();
+    // What a service thread saved before this write goes into the files first.
+    if (!queued) StoreWorker::RunWritesHere();
     std::lock_guard lock(mutex_);
     pending_.push_back(std::move(write));
-    if (StoreWritesQueuedOnThisThread() || status_.Blocked()) {
+    if (queued && !status_.Blocked()) {
+      StoreWorker::ScheduleWrites(this);
+      return true;
+    }
+    if (queued || status_.Blocked()) {
       StoreWorker::Schedule(this);
       return true;
     }

@@ -1,9 +1,14 @@
 // Writes to one store from threads that commit their own writes and from
 // threads whose writes go through the store worker, while the worker also
-// checkpoints: every write lands, each thread's in its order.
+// checkpoints: every write lands, each thread's in its order. And across
+// stores: a write the worker has not reached yet is in its file before a
+// later write of the main thread is.
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,4 +51,68 @@ TEST(StoreWriteQueueThreads, DirectAndQueuedWritersAllLandInTheirOrder) {
               std::string(2000, static_cast<char>('a' + kWrites % 26)));
   }
   EXPECT_TRUE(log.Lines().empty()) << log.Texts()[0];
+}
+
+namespace {
+
+/// Keeps the store worker busy until Release, so that nothing queued behind
+/// it runs on the worker meanwhile.
+class BusyWorker : public StoreTask {
+ public:
+  BusyWorker() {
+    StoreWorker::Schedule(this);
+    started_.get_future().wait();
+  }
+  ~BusyWorker() override {
+    Release();
+    StoreWorker::Cancel(this);
+  }
+  void Release() {
+    if (!released_) release_.set_value();
+    released_ = true;
+  }
+  bool RunOnWorker() override {
+    started_.set_value();
+    releaseFuture_.wait();
+    return true;
+  }
+
+ private:
+  std::promise<void> started_, release_;
+  std::shared_future<void> releaseFuture_ = release_.get_future().share();
+  bool released_ = false;
+};
+
+/// The value of key in the store file at path, read by a connection of its own.
+std::int64_t ValueInFile(const std::filesystem::path& path, const char* key) {
+  sqlite3* db = nullptr;
+  std::int64_t value = -1;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?", -1, &statement, nullptr);
+    sqlite3_bind_text(statement, 1, key, -1, SQLITE_STATIC);
+    if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+}  // namespace
+
+TEST(StoreWriteQueueThreads, AQueuedWriteIsInItsFileBeforeALaterMainThreadWrite) {
+  TempDir dir;
+  PersistentStore events(dir / "events.db");
+  PersistentStore progress(dir / "progress.db");
+  BusyWorker busy;
+  std::thread service([&] {
+    QueueStoreWritesOnThisThread();
+    events.SetInt("event", 1);
+  });
+  service.join();
+  progress.SetInt("progress", 1);
+  // A kill now must not find the progress without the event made before it.
+  EXPECT_EQ(ValueInFile(dir / "progress.db", "progress"), 1);
+  EXPECT_EQ(ValueInFile(dir / "events.db", "event"), 1);
+  busy.Release();
 }
