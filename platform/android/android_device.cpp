@@ -49,6 +49,10 @@ void AndroidDevice::Use(DeviceProfile profile) {
   staticValues_.clear();
 }
 
+void AndroidDevice::Reset() {
+  Use(DefaultProfile());
+}
+
 void AndroidDevice::LoadFile(const std::filesystem::path& file) {
   Use(DeviceProfile::Load(file));
 }

@@ -62,6 +62,9 @@ class AndroidDevice {
 
   /// Puts a profile in use (the shared preferences start from it).
   void Use(DeviceProfile profile);
+  /// Puts the phone back as a new process finds it: the default profile in
+  /// use, and no calls, references or static values. Defined classes stay.
+  void Reset();
   /// Reads a profile file and puts it in use. Throws DeviceProfileError.
   void LoadFile(const std::filesystem::path& file);
   DeviceProfile Profile() const;

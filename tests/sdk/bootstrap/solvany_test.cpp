@@ -56,7 +56,6 @@ class SolvanyBootstrap : public ::testing::Test {
     setenv("SOLVANY_MAX_KEY", kMaxKey, 1);
     setenv("SOLVANY_SINGULAR_API_KEY", kApiKey, 1);
     setenv("SOLVANY_SINGULAR_SECRET_KEY", kSecret, 1);
-    AndroidDevice::Current().Use(ShippedDevice("default.json"));
     MediationProfile mediation;
     mediation.initDelaySeconds = 1.0;
     MediationService::Configure(mediation, ServiceThreadMode::Stepped);
