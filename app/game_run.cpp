@@ -21,6 +21,7 @@
 #include "app/window/window_front_end.h"
 #include "engine/core/engine.h"
 #include "engine/resources/build_settings.h"
+#include "engine/resources/json_prefetch.h"
 #include "engine/resources/scene_manager.h"
 #include "game/fish_controller.h"
 #include "game/game_manager.h"
@@ -175,6 +176,9 @@ int RunGame(const AppOptions& given) {
     options.headless = true;
     options.autoplay = true;
   }
+
+  // The game scene is read and parsed while the services start and the splash loads.
+  JsonPrefetch::Start(GameSession::DefaultScenePath());
 
   std::string error;
   // A replay that would not start where it was recorded is refused before

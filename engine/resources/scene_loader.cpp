@@ -2,6 +2,7 @@
 
 #include "engine/log/escaped_text.h"
 #include "engine/resources/json_file.h"
+#include "engine/resources/json_prefetch.h"
 #include "engine/resources/object_builder.h"
 
 namespace {
@@ -56,7 +57,7 @@ std::optional<BuiltScene> BuildChecked(const std::string& text, const std::strin
                                        int buildIndex, const ComponentRegistry& registry,
                                        std::string& error,
                                        const std::function<void(float)>& progress) {
-  std::optional<nlohmann::json> parsed = JsonFile::Parse(text, error);
+  std::optional<nlohmann::json> parsed = JsonPrefetch::Parse(text, error);
   if (!parsed) {
     error = file + ": " + error;
     return std::nullopt;
