@@ -3,7 +3,8 @@
 // is wanted (the game scene while the services start), so that its load does
 // not wait for the parse. The value is handed over when the text asked for is
 // byte for byte the one read ahead (parsing is a function of the text alone);
-// any other text is parsed at once, as JsonFile::Parse does. Any thread.
+// any other text is parsed at once, as JsonFile::Parse does. Parse may be
+// called from any thread; Start from one thread at a time.
 
 #include <filesystem>
 #include <optional>
