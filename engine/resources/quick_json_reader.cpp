@@ -3,9 +3,16 @@
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace {
+
+#if defined(__cpp_lib_to_chars)
+constexpr bool kFromCharsReadsFractions = true;
+#else
+constexpr bool kFromCharsReadsFractions = false;
+#endif
 
 class QuickJsonReader {
  public:
@@ -196,13 +203,19 @@ class QuickJsonReader {
 
   // Out-of-range numbers are left to the full parser (it turns big integers
   // into doubles and refuses overflowing doubles).
+  // A standard library whose from_chars reads integers only (the browser
+  // build's) leaves every fraction to the full parser too.
   template <typename T>
   bool Convert(const char* start, nlohmann::json& out) {
-    T value{};
-    const auto [ptr, ec] = std::from_chars(start, at_, value);
-    if (ec != std::errc() || ptr != at_) return false;
-    out = value;
-    return true;
+    if constexpr (std::is_floating_point_v<T> && !kFromCharsReadsFractions) {
+      return false;
+    } else {
+      T value{};
+      const auto [ptr, ec] = std::from_chars(start, at_, value);
+      if (ec != std::errc() || ptr != at_) return false;
+      out = value;
+      return true;
+    }
   }
 
   const char* at_;
