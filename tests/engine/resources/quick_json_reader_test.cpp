@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -57,6 +58,9 @@ TEST(QuickJsonReader, ReadsWhatTheFullParserReadsWithTheSameKinds) {
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     std::optional<nlohmann::json> quick = QuickJsonRead(text, 8);
+#if !defined(__cpp_lib_to_chars)
+    if (!quick) continue;  // a library without from_chars for fractions gives those up
+#endif
     ASSERT_TRUE(quick.has_value());
     EXPECT_TRUE(SameValue(*quick, nlohmann::json::parse(text))) << quick->dump();
   }
