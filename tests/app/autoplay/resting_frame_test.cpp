@@ -106,6 +106,15 @@ class RestingFrame : public ::testing::Test {
     StopHeadlessServices();
     std::filesystem::remove_all(data_);
   }
+  // The game scene in engine, played by a quiet autoplayer.
+  static void StartAutoplayedGame(Engine& engine, GameSession& session) {
+    std::string error;
+    ASSERT_TRUE(session.Load(GameSession::DefaultScenePath(), error)) << error;
+    engine.NotifySceneLoaded(*session.scene());
+    AutoplayOptions options;
+    options.print = [](std::string_view) {};
+    ASSERT_TRUE(InstallAutoplayer(options, error)) << error;
+  }
   const std::filesystem::path data_ =
       std::filesystem::temp_directory_path() / ("fishfling-resting-" + std::to_string(::getpid()));
 };
@@ -120,12 +129,7 @@ TEST_F(RestingFrame, AllocatesNothingWithTheServicesRunningAndTheAutoplayerWaiti
   if (!FISHFLING_COUNTS_MALLOC) GTEST_SKIP() << "the sanitizers own malloc";
   Engine engine;
   GameSession session;
-  std::string error;
-  ASSERT_TRUE(session.Load(GameSession::DefaultScenePath(), error)) << error;
-  engine.NotifySceneLoaded(*session.scene());
-  AutoplayOptions options;
-  options.print = [](std::string_view) {};
-  ASSERT_TRUE(InstallAutoplayer(options, error)) << error;
+  ASSERT_NO_FATAL_FAILURE(StartAutoplayedGame(engine, session));
   // Play until a stage clear brings an interstitial, then let the next stage
   // finish popping in.
   for (int i = 0; i < 60 * 300 && !Waiting(); ++i) engine.Frame(kFrame);
@@ -151,12 +155,7 @@ TEST_F(RestingFrame, NearlyEveryFlightFrameAllocatesNothing) {
   if (!FISHFLING_COUNTS_MALLOC) GTEST_SKIP() << "the sanitizers own malloc";
   Engine engine;
   GameSession session;
-  std::string error;
-  ASSERT_TRUE(session.Load(GameSession::DefaultScenePath(), error)) << error;
-  engine.NotifySceneLoaded(*session.scene());
-  AutoplayOptions options;
-  options.print = [](std::string_view) {};
-  ASSERT_TRUE(InstallAutoplayer(options, error)) << error;
+  ASSERT_NO_FATAL_FAILURE(StartAutoplayedGame(engine, session));
   // Past the first stage's start, whose first frames build what stays.
   engine.RunFor(10.0, kFrame);
   // Frames in which the fish flies: their allocations come from what the
