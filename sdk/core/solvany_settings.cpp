@@ -1,7 +1,5 @@
 #include "sdk/core/solvany_settings.h"
 
-#include <fstream>
-
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -10,7 +8,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/log/escaped_text.h"
 #include "engine/log/log.h"
+#include "engine/resources/json_file.h"
 #include "sdk/core/resource_assets.h"
 #include "sdk/core/solvany_logger.h"
 
@@ -27,23 +27,44 @@ constexpr const char* kTypeName = "SolvanySettings";
 // when the lookup reports its failure.
 thread_local bool lookingUp = false;
 
+// "[json.exception.type_error.302] type must be ..." without the tag.
+std::string FieldError(const nlohmann::json::exception& e) {
+  std::string what = e.what();
+  std::size_t close = what.find("] ");
+  return EscapedText(close == std::string::npos ? what : what.substr(close + 2));
+}
+
+// A field of the wrong type is reported with its name.
+template <class T>
+T FieldValue(const nlohmann::json& value, const char* name) {
+  try {
+    return value.get<T>();
+  } catch (const nlohmann::json::type_error& e) {
+    throw nlohmann::json::other_error::create(501, fmt::format("\"{}\": {}", name, FieldError(e)),
+                                              &value);
+  }
+}
+
 template <class T>
 void Read(const nlohmann::json& data, const char* name, T& field) {
-  if (auto it = data.find(name); it != data.end()) it->get_to(field);
+  if (auto it = data.find(name); it != data.end()) field = FieldValue<T>(*it, name);
 }
 
 template <class T>
 void Read(const nlohmann::json& data, const char* name, std::atomic<T>& field) {
-  if (auto it = data.find(name); it != data.end()) field.store(it->get<T>());
+  if (auto it = data.find(name); it != data.end()) field.store(FieldValue<T>(*it, name));
 }
 
 LogLevel ReadLogLevel(const nlohmann::json& value) {
   if (value.is_string()) {
     if (auto level = ParseLogLevel(value.get<std::string>())) return *level;
     throw nlohmann::json::other_error::create(
-        501, fmt::format("logLevel \"{}\" is not a log level", value.get<std::string>()), &value);
+        501,
+        fmt::format("logLevel \"{}\" is not a log level",
+                    EscapedText(value.get<std::string>(), 40)),
+        &value);
   }
-  int number = value.get<int>();
+  int number = FieldValue<int>(value, "logLevel");
   if (number < 0 || number > static_cast<int>(LogLevel::Debug)) {
     throw nlohmann::json::other_error::create(
         501, fmt::format("logLevel {} is not a log level", number), &value);
@@ -128,20 +149,27 @@ void SolvanySettings::FromJson(const nlohmann::json& data, SolvanySettings& sett
 }
 
 bool SolvanySettings::UseFile(const std::filesystem::path& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path.string() + ": cannot be read";
+  const std::string name = "SDK settings " + EscapedText(path.string());
+  std::string why;
+  std::optional<nlohmann::json> data = JsonFile::Read(path, why);
+  if (!data) {
+    error = name + ": " + why;
+    return false;
+  }
+  if (!data->is_object()) {
+    error = name + ": must be a JSON object";
+    return false;
+  }
+  auto type = data->find("type");
+  if (type != data->end() && *type != kTypeName) {
+    error = name + ": \"type\" is not \"" + kTypeName + "\"";
     return false;
   }
   auto settings = std::make_unique<SolvanySettings>();
   try {
-    nlohmann::json data = nlohmann::json::parse(in);
-    if (!data.is_object()) throw nlohmann::json::type_error::create(302, "not an object", &data);
-    if (data.value("type", std::string(kTypeName)) != kTypeName)
-      throw nlohmann::json::other_error::create(501, "\"type\" is not SolvanySettings", &data);
-    FromJson(data, *settings);
+    FromJson(*data, *settings);
   } catch (const nlohmann::json::exception& e) {
-    error = path.string() + ": " + e.what();
+    error = name + ": " + FieldError(e);
     return false;
   }
   // The replaced instance may still be read by a vendor thread: kept.

@@ -75,7 +75,8 @@ TEST(AllUnitsRun, ASettingsFileThatDoesNotReadEndsTheRunNamingIt) {
   FishflingRun run =
       RunFishfling(dir, HeadlessArgs(dir, {"--seconds", "1", "--sdk-settings", bad.string()}));
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_THAT(run.err, HasSubstr("fishfling: " + bad.string() + ": "));
+  EXPECT_THAT(run.err, HasSubstr("fishfling: SDK settings " + bad.string() +
+                                 ": \"playOnInterstitialCount\": type must be number"));
 }
 
 }  // namespace

@@ -113,3 +113,45 @@ TEST_F(SolvanySettingsTest, ABrokenAssetIsReadAndReportedOnceWhileItStaysAsItIs)
   resources.WriteSettings("SolvanySettings/SolvanySettings.json");  // mended
   EXPECT_NE(SolvanySettings::Instance(), nullptr);
 }
+
+TEST_F(SolvanySettingsTest, ASettingsFileReplacesTheAsset) {
+  resources.WriteSettings("SolvanySettings/SolvanySettings.json", "\"gameId\": \"asset\"");
+  resources.WriteSettings("Given.json", "\"gameId\": \"given\"");
+  std::string error;
+  ASSERT_TRUE(SolvanySettings::UseFile(resources.root() / "Given.json", error)) << error;
+  EXPECT_EQ(SolvanySettings::Instance()->gameId, "given");
+}
+
+// A file named on the command line that cannot serve as settings is refused
+// with one readable line naming it, and the settings in use stay as they were.
+TEST_F(SolvanySettingsTest, ABadSettingsFileIsRefusedWithAReadableReason) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", "not valid JSON: parse error at line 1, column 1"},
+      {"binary", std::string("\x95\x01\xff", 3), "not valid JSON: parse error at line 1, column 1"},
+      {"too deep", std::string(100, '[') + std::string(100, ']'), "nested deeper than 64 levels"},
+      {"too large", std::string(17 << 20, ' ') + "{}", "larger than 16 MiB"},
+      {"an array", "[1]", "must be a JSON object"},
+      {"another type", R"({"type": "CrossPromotionList"})", "\"type\" is not \"SolvanySettings\""},
+      {"a field of the wrong type", R"({"isTestMode": "yes"})",
+       "\"isTestMode\": type must be boolean, but is string"},
+      {"a nested field of the wrong type", R"({"adSettings": {"interstitialInterval": []}})",
+       "\"interstitialInterval\": type must be number, but is array"},
+  };
+  resources.WriteSettings("SolvanySettings/SolvanySettings.json", "\"gameId\": \"asset\"");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resources.Write("Bad.json", c.text);
+    std::string error;
+    EXPECT_FALSE(SolvanySettings::UseFile(resources.root() / "Bad.json", error));
+    const std::string file = (resources.root() / "Bad.json").string();
+    EXPECT_EQ(error.rfind("SDK settings " + file + ": ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(error.find('\xff'), std::string::npos) << "bytes of the file are escaped";
+    EXPECT_EQ(SolvanySettings::Instance()->gameId, "asset");
+  }
+}
