@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 
 #include <fmt/format.h>
 
@@ -51,6 +50,23 @@ std::function<std::string(const std::string&)> WholeNumberCheck(const char* what
                          Quoted(value));
     return "";
   };
+}
+
+// "regular" or "hell" (any case) to the route's number, which the option reads.
+CLI::Validator RouteTransform() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        std::string name = value;
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name == "regular")
+          value = std::to_string(static_cast<int>(AutoplayRoute::Regular));
+        else if (name == "hell")
+          value = std::to_string(static_cast<int>(AutoplayRoute::Hell));
+        else
+          return "expects regular or hell, got " + Quoted(value);
+        return "";
+      },
+      "regular|hell");
 }
 
 std::string NotEmpty(const std::string& value) {
@@ -130,15 +146,12 @@ ParsedOptions ParseOptions(int argc, char** argv) {
       ->check(CLI::ExistingFile);
   app.add_option("--route", o.route,
                  "the autoplayer's way: regular, or hell (in through the hell entrance first)")
-      ->transform(CLI::CheckedTransformer(
-          std::map<std::string, AutoplayRoute>{{"regular", AutoplayRoute::Regular},
-                                               {"hell", AutoplayRoute::Hell}},
-          CLI::ignore_case));
+      ->transform(RouteTransform());
   app.add_option("--pause-at", o.pauseAt,
                  "headless: the app goes to the background at second S (as on focus loss)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(SecondsCheck(false));
   app.add_option("--pause-seconds", o.pauseSeconds, "how long the --pause-at pause lasts")
-      ->check(CLI::PositiveNumber);
+      ->check(SecondsCheck(true));
 
   CLI::App* report =
       app.add_subcommand("report", "summarise what was sent to analytics and attribution");
@@ -162,7 +175,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
                       "headless: press the buttons of these handlers, one a second "
                       "(\"Ads_InitializeAdsManager,Ads_ShowRV,...\")");
   sdkTest->add_option("--press-after", o.pressAfter, "seconds of play before the first press")
-      ->check(CLI::NonNegativeNumber);
+      ->check(SecondsCheck(false));
 
   try {
     app.parse(argc, argv);

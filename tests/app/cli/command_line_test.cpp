@@ -48,13 +48,17 @@ TEST_P(BadCommandLine, EndsWithOneLineAndExitCode2) {
   EXPECT_NE(run.output.find(GetParam().mentions), std::string::npos) << run.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLine,
-                         testing::Values(BadFlagCase{"--no-such-flag", "--no-such-flag"},
-                                         BadFlagCase{"--seconds abc", "--seconds"},
-                                         BadFlagCase{"--log-level loud", "loud"},
-                                         BadFlagCase{"--device /no/such/file.json",
-                                                     "/no/such/file.json"},
-                                         BadFlagCase{"--seconds -1", "--seconds"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCommandLine,
+    testing::Values(BadFlagCase{"--no-such-flag", "--no-such-flag"},
+                    BadFlagCase{"--seconds abc", "--seconds"},
+                    BadFlagCase{"--log-level loud", "loud"},
+                    BadFlagCase{"--device /no/such/file.json", "/no/such/file.json"},
+                    BadFlagCase{"--seconds -1", "--seconds"},
+                    BadFlagCase{"--route up", "--route: expects regular or hell, got 'up'"},
+                    BadFlagCase{"--pause-at -1", "0 or more, got '-1'"},
+                    BadFlagCase{"--pause-seconds 0", "more than 0, got '0'"},
+                    BadFlagCase{"sdk-test --press-after -1", "0 or more, got '-1'"}));
 
 TEST(CommandLine, HelpListsTheFlagsAndExits0) {
   ProcessResult run = Exec("--help");
