@@ -45,6 +45,15 @@ T FieldValue(const nlohmann::json& value, const char* name) {
   }
 }
 
+// A section (adSettings, playOnPosition, ...) that is not an object is
+// refused, not read as if it were empty.
+const nlohmann::json& Section(const nlohmann::json& value, const char* name) {
+  if (!value.is_object())
+    throw nlohmann::json::other_error::create(
+        501, fmt::format("\"{}\": must be an object, but is {}", name, value.type_name()), &value);
+  return value;
+}
+
 template <class T>
 void Read(const nlohmann::json& data, const char* name, T& field) {
   if (auto it = data.find(name); it != data.end()) field = FieldValue<T>(*it, name);
@@ -77,6 +86,7 @@ void ReadPlayOnPosition(const nlohmann::json& data, PlayOnPosition& p) {
   Read(data, "playOnLogoAnchor", p.playOnLogoAnchor);
   Read(data, "playOnLogoSize", p.playOnLogoSize);
   if (auto it = data.find("playOnLogoOffset"); it != data.end()) {
+    Section(*it, "playOnLogoOffset");
     Read(*it, "x", p.playOnLogoOffset.x);
     Read(*it, "y", p.playOnLogoOffset.y);
   }
@@ -118,7 +128,7 @@ void ReadAdSettings(const nlohmann::json& data, AdSettings& a) {
   Read(data, "showPlayOnAfterInterstitial", a.showPlayOnAfterInterstitial);
   Read(data, "playOnInterstitialCount", a.playOnInterstitialCount);
   if (auto it = data.find("playOnPosition"); it != data.end())
-    ReadPlayOnPosition(*it, a.playOnPosition);
+    ReadPlayOnPosition(Section(*it, "playOnPosition"), a.playOnPosition);
   Read(data, "initializeAdvertyAtStartup", a.initializeAdvertyAtStartup);
 }
 
@@ -145,7 +155,8 @@ void SolvanySettings::FromJson(const nlohmann::json& data, SolvanySettings& sett
   if (auto it = data.find("logLevel"); it != data.end()) settings.logLevel = ReadLogLevel(*it);
   Read(data, "isTestMode", settings.isTestMode);
   Read(data, "gameId", settings.gameId);
-  if (auto it = data.find("adSettings"); it != data.end()) ReadAdSettings(*it, settings.adSettings);
+  if (auto it = data.find("adSettings"); it != data.end())
+    ReadAdSettings(Section(*it, "adSettings"), settings.adSettings);
 }
 
 bool SolvanySettings::UseFile(const std::filesystem::path& path, std::string& error) {

@@ -139,6 +139,8 @@ TEST_F(SolvanySettingsTest, ABadSettingsFileIsRefusedWithAReadableReason) {
       {"another type", R"({"type": "CrossPromotionList"})", "\"type\" is not \"SolvanySettings\""},
       {"a field of the wrong type", R"({"isTestMode": "yes"})",
        "\"isTestMode\": type must be boolean, but is string"},
+      {"a section that is not an object", R"({"adSettings": [1, 2]})",
+       "\"adSettings\": must be an object, but is array"},
       {"a nested field of the wrong type", R"({"adSettings": {"interstitialInterval": []}})",
        "\"interstitialInterval\": type must be number, but is array"},
   };
