@@ -73,6 +73,10 @@ std::string NotEmpty(const std::string& value) {
   return value.empty() ? "expects a directory, got an empty value" : "";
 }
 
+std::string FileNameGiven(const std::string& value) {
+  return value.empty() ? "expects a file name, got an empty value" : "";
+}
+
 std::string NotAFlag(const std::string& value) {
   return !value.empty() && value.front() == '-'
              ? "expects a file name, got the flag " + Quoted(value)
@@ -139,7 +143,8 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   app.add_flag("--headless", o.headless, "no window: the autoplayer plays on a fixed clock");
   app.add_flag("--autoplay", o.autoplay, "the autoplayer plays (default when headless)");
   app.add_flag("--mute", o.mute, "no sound");
-  app.add_option("--record", o.recordFile, "record the pointer input of this run to FILE");
+  app.add_option("--record", o.recordFile, "record the pointer input of this run to FILE")
+      ->check(FileNameGiven);
   app.add_option("--replay", o.replayFile,
                  "replay a recorded run (with the recording's seed, on the progress it started "
                  "from)")

@@ -71,6 +71,25 @@ bool MakeDataDir(const std::string& dir, std::string& error) {
   return true;
 }
 
+// The screenshot folder is made (or found) before the run, so that a path
+// that cannot hold screenshots ends the run at once rather than failing at
+// every shot.
+bool MakeScreenshotDir(const std::string& dir, std::string& error) {
+  if (dir.empty()) return true;
+  std::error_code ec;
+  if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) {
+    error = "--screenshot-dir: " + EscapedText(dir) + " is not a directory";
+    return false;
+  }
+  fs::create_directories(dir, ec);
+  if (ec || access(dir.c_str(), W_OK) != 0) {
+    error = "--screenshot-dir: cannot write into " + EscapedText(dir) +
+            (ec ? ": " + ec.message() : std::string());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string DefaultVendorFile() {
@@ -86,6 +105,7 @@ bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string&
     return false;
   }
   if (!MakeDataDir(options.dataDir, error)) return false;
+  if (!MakeScreenshotDir(options.screenshotDir, error)) return false;
   if (access(options.dataDir.c_str(), W_OK) != 0) {
     std::fprintf(stderr,
                  "fishfling: the data directory %s is read-only: this run's progress is not "

@@ -53,7 +53,7 @@ bool Printable(const std::string& line) {
 struct BadInput {
   const char* name;
   std::vector<std::string> args;
-  const char* mentions;       ///< a part of the one line
+  std::string mentions;       ///< a part of the one line
   bool withProgress = false;  ///< run on a data directory that holds progress
 };
 
@@ -174,6 +174,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "another version"},
         BadInput{"ReplayWithSeed", {"--replay", "@recording", "--seed", "3"}, "--seed"},
         BadInput{"ReplayOnOtherProgress", {"--replay", "@recording"}, "starts from progress", true},
+        BadInput{"ScreenshotDirIsAFile",
+                 {"--screenshot-dir", Asset("keys.example.json")},
+                 "--screenshot-dir: " + Asset("keys.example.json") + " is not a directory"},
+        BadInput{"RecordToNoFile", {"--record", ""}, "--record: expects a file name"},
+        BadInput{"SdkSettingsWithAnArraySection",
+                 {"--sdk-settings", Corpus("settings_asset/ad_settings_array.json")},
+                 "\"adSettings\": must be an object"},
+        BadInput{"SdkSettingsNested100000Deep",
+                 {"--sdk-settings", Corpus("vendor_profile/nested_100000_deep.json")},
+                 "SDK settings"},
         BadInput{"ReportPngIsAFlag", {"report", "--png", "--data-dir", "x"}, "--png"}));
 
 TEST(ReplayRun, ACrlfRecordingReplaysToTheSameClear) {
