@@ -1,14 +1,24 @@
 #include "engine/resources/async_operation.h"
 
+#include "engine/resources/json_prefetch.h"
+
 AsyncOperation::~AsyncOperation() {
-  if (worker_.joinable()) worker_.join();
+  if (!worker_.joinable()) return;
+  Abandon();
+  worker_.join();
 }
 
-void AsyncOperation::Start(
-    std::function<std::optional<BuiltScene>(const std::function<void(float)>& progress)> build) {
+void AsyncOperation::Abandon() {
+  if (!worker_.joinable() || IsBuilt()) return;
+  stop_ = true;
+  // The build may be waiting for the scene's text to be parsed ahead.
+  JsonPrefetch::WakeWaiters();
+}
+
+void AsyncOperation::Start(Build build) {
   auto work = [this, build = std::move(build)] {
     // Building fills 0 to 0.9; the rest is activation.
-    std::optional<BuiltScene> built = build([this](float f) { progress_ = 0.9f * f; });
+    std::optional<BuiltScene> built = build([this](float f) { progress_ = 0.9f * f; }, stop_);
     std::lock_guard lock(mutex_);
     result_ = std::move(built);
     built_ = true;

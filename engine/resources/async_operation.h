@@ -2,7 +2,9 @@
 // An asynchronous scene load. The scene file is read and built into a
 // detached scene on a loading thread; the built scene is held until
 // allowSceneActivation is true and then attached on the main thread at the end
-// of a frame (SceneLoadSystem). progress, isDone and allowSceneActivation are
+// of a frame (SceneLoadSystem). An operation dropped before its scene is
+// built (the engine ends during a load) stops the build rather than waiting
+// for a scene nobody will see. progress, isDone and allowSceneActivation are
 // for the main thread; WaitUntilBuilt may be called from any thread.
 
 #include <atomic>
@@ -47,8 +49,12 @@ class AsyncOperation {
 
  private:
   friend class SceneLoadSystem;
-  void Start(
-      std::function<std::optional<BuiltScene>(const std::function<void(float)>& progress)> build);
+  /// Builds on the loading thread; the build gives up once stop is set.
+  using Build = std::function<std::optional<BuiltScene>(const std::function<void(float)>& progress,
+                                                        const std::atomic<bool>& stop)>;
+  void Start(Build build);
+  /// Stops a build still running: its scene will not be wanted.
+  void Abandon();
   /// Takes the built scene (main thread, once built); none when refused.
   std::optional<BuiltScene> TakeBuilt();
   void Finish(Scene* scene, bool failed);
@@ -59,6 +65,7 @@ class AsyncOperation {
   std::optional<BuiltScene> result_;  // guarded by mutex_
   std::atomic<float> progress_{0};
   std::thread worker_;
+  std::atomic<bool> stop_{false};
   bool done_ = false;
   bool failed_ = false;
   Scene* scene_ = nullptr;

@@ -51,13 +51,18 @@ std::string SizeLimitText(std::size_t maxBytes) {
 
 }  // namespace
 
-std::optional<nlohmann::json> Parse(std::string_view text, std::string& error) {
+std::optional<nlohmann::json> Parse(std::string_view text, std::string& error,
+                                    const std::atomic<bool>* stop) {
   if (text.size() > kMaxBytes) {
     error = "larger than " + SizeLimitText(kMaxBytes);
     return std::nullopt;
   }
   // Plain JSON within the nesting limit: the quick reader's value is the full parser's.
-  if (auto quick = QuickJsonRead(text, kMaxDepth)) return quick;
+  if (auto quick = QuickJsonRead(text, kMaxDepth, stop)) return quick;
+  if (stop && stop->load()) {
+    error = "stopped";
+    return std::nullopt;
+  }
   if (NestingDepth(text) > kMaxDepth) {
     error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
     return std::nullopt;

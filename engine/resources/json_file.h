@@ -6,6 +6,7 @@
 // say what is wrong without the file name (callers put it in front) and
 // escape any bytes they quote. Any thread.
 
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -22,8 +23,11 @@ inline constexpr std::size_t kMaxBytes = std::size_t{16} << 20;
 inline constexpr int kMaxDepth = 64;
 
 /// The value of text; nullopt with error ("not valid JSON: ...", "nested
-/// deeper than 64 levels", "larger than 16 MiB") when it is not one.
-std::optional<nlohmann::json> Parse(std::string_view text, std::string& error);
+/// deeper than 64 levels", "larger than 16 MiB") when it is not one. Once
+/// stop is set the parse gives up (nullopt, error "stopped"), for a reader
+/// whose value is no longer wanted.
+std::optional<nlohmann::json> Parse(std::string_view text, std::string& error,
+                                    const std::atomic<bool>* stop = nullptr);
 
 /// The whole file as text; nullopt with error ("cannot be read", "not a
 /// file", "larger than 16 MiB") when it cannot be had.

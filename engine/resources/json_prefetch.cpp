@@ -27,15 +27,22 @@ class Prefetcher {
 #endif
   }
 
-  std::optional<nlohmann::json> Take(std::string_view text) {
+  std::optional<nlohmann::json> Take(std::string_view text, const std::atomic<bool>* stop) {
+    auto stopped = [stop] { return stop && stop->load(); };
     std::unique_lock lock(mutex_);
     // The text is known soon after the start; the value only when it is parsed.
-    changed_.wait(lock, [&] { return state_ != State::Reading; });
-    if (state_ == State::Idle || text != text_) return std::nullopt;
-    changed_.wait(lock, [&] { return state_ == State::Parsed; });
+    changed_.wait(lock, [&] { return state_ != State::Reading || stopped(); });
+    if (stopped() || state_ == State::Idle || text != text_) return std::nullopt;
+    changed_.wait(lock, [&] { return state_ == State::Parsed || stopped(); });
+    if (stopped()) return std::nullopt;
     std::optional<nlohmann::json> value = std::move(value_);
     Reset();
     return value;
+  }
+
+  void WakeWaiters() {
+    std::lock_guard lock(mutex_);
+    changed_.notify_all();
   }
 
  private:
@@ -56,16 +63,18 @@ class Prefetcher {
       changed_.notify_all();
     }
     // text_ is only written while Reading, so the parse reads it unlocked.
-    std::optional<nlohmann::json> value = JsonFile::Parse(text_, error);
+    std::optional<nlohmann::json> value = JsonFile::Parse(text_, error, &stop_);
     std::lock_guard lock(mutex_);
     value_ = std::move(value);
     state_ = State::Parsed;
     changed_.notify_all();
   }
 
-  // Waits for the worker, then forgets its text and value.
+  // Stops the worker's parse and waits for it, then forgets its text and value.
   void Drop() {
+    stop_ = true;
     if (worker_.joinable()) worker_.join();
+    stop_ = false;
     std::lock_guard lock(mutex_);
     Reset();
   }
@@ -83,6 +92,7 @@ class Prefetcher {
   std::string text_;
   std::optional<nlohmann::json> value_;
   std::thread worker_;
+  std::atomic<bool> stop_{false};
 };
 
 Prefetcher& Current() {
@@ -96,9 +106,14 @@ void Start(const std::filesystem::path& file) {
   Current().Start(file);
 }
 
-std::optional<nlohmann::json> Parse(std::string_view text, std::string& error) {
-  if (std::optional<nlohmann::json> value = Current().Take(text)) return value;
-  return JsonFile::Parse(text, error);
+std::optional<nlohmann::json> Parse(std::string_view text, std::string& error,
+                                    const std::atomic<bool>* stop) {
+  if (std::optional<nlohmann::json> value = Current().Take(text, stop)) return value;
+  return JsonFile::Parse(text, error, stop);
+}
+
+void WakeWaiters() {
+  Current().WakeWaiters();
 }
 
 }  // namespace JsonPrefetch

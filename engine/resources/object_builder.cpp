@@ -88,6 +88,10 @@ GameObject* ObjectBuilder::Create(const nlohmann::json& desc, Scene* scene, Game
 GameObject* ObjectBuilder::CreateObject(const nlohmann::json& desc, Scene* scene,
                                         GameObject* parent, const std::string& where, bool isRoot,
                                         bool holdInactive, std::string_view defaultName) {
+  if (stop_ && stop_->load(std::memory_order_relaxed)) {
+    Fail(where, "stopped");
+    return nullptr;
+  }
   if (!desc.is_object()) {
     Fail(where, "expected an object, got " + JsonKind(desc));
     return nullptr;

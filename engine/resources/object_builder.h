@@ -12,6 +12,7 @@
 //                                 "fields": { "mass": 2 } } ],
 //               "children": [ ...objects ] }
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,8 @@ class ObjectBuilder : public ResourceBindContext {
   /// Absolute paths resolve among this scene's roots (while it is built);
   /// without one, among the engine's attached scenes.
   void SetPathScene(const Scene* scene) { pathScene_ = scene; }
+  /// Once stop is set, Create gives up at the next object (error "stopped").
+  void SetStop(const std::atomic<bool>* stop) { stop_ = stop; }
 
   /// Pass one: creates the tree described by desc under parent, or as a root of scene
   /// when parent is null. where names it in messages ("Stages/Stage0",
@@ -75,6 +78,7 @@ class ObjectBuilder : public ResourceBindContext {
 
   std::shared_ptr<SceneAssets> assets_;
   const Scene* pathScene_ = nullptr;
+  const std::atomic<bool>* stop_ = nullptr;
   GameObject* templateRoot_ = nullptr;
   std::vector<Pending> pending_;
   bool rootActive_ = true;

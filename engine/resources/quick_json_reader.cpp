@@ -16,8 +16,8 @@ constexpr bool kFromCharsReadsFractions = false;
 
 class QuickJsonReader {
  public:
-  QuickJsonReader(std::string_view text, int maxDepth)
-      : at_(text.data()), end_(text.data() + text.size()), depthLeft_(maxDepth) {}
+  QuickJsonReader(std::string_view text, int maxDepth, const std::atomic<bool>* stop)
+      : at_(text.data()), end_(text.data() + text.size()), depthLeft_(maxDepth), stop_(stop) {}
 
   bool ReadDocument(nlohmann::json& out) {
     SkipSpace();
@@ -30,6 +30,8 @@ class QuickJsonReader {
   void SkipSpace() {
     while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
   }
+
+  bool Stopped() const { return stop_ && stop_->load(std::memory_order_relaxed); }
 
   bool Take(char c) {
     if (at_ == end_ || *at_ != c) return false;
@@ -86,6 +88,7 @@ class QuickJsonReader {
     SkipSpace();
     if (Take('}')) return true;
     for (;;) {
+      if (Stopped()) return false;
       SkipSpace();
       std::string key;
       if (at_ == end_ || *at_ != '"' || !ReadString(key)) return false;
@@ -109,6 +112,7 @@ class QuickJsonReader {
     SkipSpace();
     if (Take(']')) return true;
     for (;;) {
+      if (Stopped()) return false;
       SkipSpace();
       if (!ReadValue(items.emplace_back())) return false;
       SkipSpace();
@@ -221,12 +225,14 @@ class QuickJsonReader {
   const char* at_;
   const char* end_;
   int depthLeft_;
+  const std::atomic<bool>* stop_;
 };
 
 }  // namespace
 
-std::optional<nlohmann::json> QuickJsonRead(std::string_view text, int maxDepth) {
+std::optional<nlohmann::json> QuickJsonRead(std::string_view text, int maxDepth,
+                                            const std::atomic<bool>* stop) {
   nlohmann::json value;
-  if (!QuickJsonReader(text, maxDepth).ReadDocument(value)) return std::nullopt;
+  if (!QuickJsonReader(text, maxDepth, stop).ReadDocument(value)) return std::nullopt;
   return value;
 }

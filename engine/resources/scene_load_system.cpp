@@ -7,7 +7,10 @@
 SceneLoadSystem::SceneLoadSystem() = default;
 
 SceneLoadSystem::~SceneLoadSystem() {
-  // Loading threads touch no engine state, but must end before their operations.
+  // Loading threads touch no engine state, but must end before their
+  // operations; scenes nobody will attach are not built to the end.
+  for (Queued& q : queue_)
+    if (q.op) q.op->Abandon();
   for (Queued& q : queue_)
     if (q.op) q.op->WaitUntilBuilt();
 }
@@ -28,9 +31,8 @@ void SceneLoadSystem::Activate(BuiltScene built, LoadSceneMode mode) {
   queue_.push_back({nullptr, std::move(built), mode});
 }
 
-std::shared_ptr<AsyncOperation> SceneLoadSystem::StartAsync(
-    std::function<std::optional<BuiltScene>(const std::function<void(float)>& progress)> build,
-    LoadSceneMode mode) {
+std::shared_ptr<AsyncOperation> SceneLoadSystem::StartAsync(AsyncOperation::Build build,
+                                                            LoadSceneMode mode) {
   auto op = std::make_shared<AsyncOperation>();
   op->Start(std::move(build));
   queue_.push_back({op, std::nullopt, mode});

@@ -28,9 +28,7 @@ class SceneLoadSystem : public EngineSystem {
   /// this frame. Single unloads every scene except DontDestroyOnLoad's first.
   void Activate(BuiltScene built, LoadSceneMode mode);
   /// Starts building on a loading thread; attached at a frame's end once allowed.
-  std::shared_ptr<AsyncOperation> StartAsync(
-      std::function<std::optional<BuiltScene>(const std::function<void(float)>& progress)> build,
-      LoadSceneMode mode);
+  std::shared_ptr<AsyncOperation> StartAsync(AsyncOperation::Build build, LoadSceneMode mode);
 
   /// An operation for a load that could not start: already done and failed.
   std::shared_ptr<AsyncOperation> Refused();

@@ -56,8 +56,9 @@ bool CheckTemplates(const std::shared_ptr<SceneAssets>& assets, const Scene& sce
 std::optional<BuiltScene> BuildChecked(const std::string& text, const std::string& file,
                                        int buildIndex, const ComponentRegistry& registry,
                                        std::string& error,
-                                       const std::function<void(float)>& progress) {
-  std::optional<nlohmann::json> parsed = JsonPrefetch::Parse(text, error);
+                                       const std::function<void(float)>& progress,
+                                       const std::atomic<bool>* stop) {
+  std::optional<nlohmann::json> parsed = JsonPrefetch::Parse(text, error, stop);
   if (!parsed) {
     error = file + ": " + error;
     return std::nullopt;
@@ -74,6 +75,7 @@ std::optional<BuiltScene> BuildChecked(const std::string& text, const std::strin
 
   ObjectBuilder builder(assets);
   builder.SetPathScene(scene.get());
+  builder.SetStop(stop);
   static const nlohmann::json kNone = nlohmann::json::array();
   auto objects = assets->document().find("objects");
   const nlohmann::json& roots = objects == assets->document().end() ? kNone : *objects;
@@ -98,20 +100,23 @@ namespace SceneLoader {
 
 std::optional<BuiltScene> Build(const std::filesystem::path& file, int buildIndex,
                                 const ComponentRegistry& registry, std::string& error,
-                                const std::function<void(float)>& progress) {
+                                const std::function<void(float)>& progress,
+                                const std::atomic<bool>* stop) {
   std::optional<std::string> text = JsonFile::ReadText(file, error);
   if (!text) {
     error = EscapedText(file.string()) + ": " + error;
     return std::nullopt;
   }
-  return BuildFromText(*text, file.string(), buildIndex, registry, error, progress);
+  return BuildFromText(*text, file.string(), buildIndex, registry, error, progress, stop);
 }
 
 std::optional<BuiltScene> BuildFromText(const std::string& text, const std::string& file,
                                         int buildIndex, const ComponentRegistry& registry,
                                         std::string& error,
-                                        const std::function<void(float)>& progress) {
-  std::optional<BuiltScene> built = BuildChecked(text, file, buildIndex, registry, error, progress);
+                                        const std::function<void(float)>& progress,
+                                        const std::atomic<bool>* stop) {
+  std::optional<BuiltScene> built =
+      BuildChecked(text, file, buildIndex, registry, error, progress, stop);
   // Names and keys of the file are quoted in messages: one printable line.
   if (!built) error = EscapedText(error, 2000);
   return built;

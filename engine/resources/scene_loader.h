@@ -17,6 +17,7 @@
 // object paths from a root ("Stages/Stage0/Goal"), in templates also "./..."
 // from the template's root (engine/resources/template.h).
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -38,12 +39,16 @@ namespace SceneLoader {
 /// Reads, checks and builds a scene file into a detached scene named after
 /// the file. Without a result, error holds "<file>: <object path>: <what>".
 /// progress, when given, is told fractions from 0 to 1 as roots are built.
+/// Once stop is set the build gives up (no result, error ending "stopped"):
+/// a load whose scene is no longer wanted ends soon.
 std::optional<BuiltScene> Build(const std::filesystem::path& file, int buildIndex,
                                 const ComponentRegistry& registry, std::string& error,
-                                const std::function<void(float)>& progress = {});
+                                const std::function<void(float)>& progress = {},
+                                const std::atomic<bool>* stop = nullptr);
 /// The same from text already read; file only names it in messages.
 std::optional<BuiltScene> BuildFromText(const std::string& text, const std::string& file,
                                         int buildIndex, const ComponentRegistry& registry,
                                         std::string& error,
-                                        const std::function<void(float)>& progress = {});
+                                        const std::function<void(float)>& progress = {},
+                                        const std::atomic<bool>* stop = nullptr);
 }  // namespace SceneLoader

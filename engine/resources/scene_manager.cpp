@@ -51,10 +51,12 @@ std::shared_ptr<AsyncOperation> StartAsync(std::filesystem::path file, int build
   Engine::NotifySceneLoading();
   const ComponentRegistry* registry = RegistryRef();
   return System().StartAsync(
-      [file = std::move(file), buildIndex, registry](const std::function<void(float)>& progress) {
+      [file = std::move(file), buildIndex, registry](const std::function<void(float)>& progress,
+                                                     const std::atomic<bool>& stop) {
         std::string error;
-        auto built = SceneLoader::Build(file, buildIndex, *registry, error, progress);
-        if (!built) Debug::LogError("resources: " + error);
+        auto built = SceneLoader::Build(file, buildIndex, *registry, error, progress, &stop);
+        // A load given up because its scene is no longer wanted is no error.
+        if (!built && !stop) Debug::LogError("resources: " + error);
         return built;
       },
       mode);

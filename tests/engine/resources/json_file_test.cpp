@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -52,6 +53,13 @@ TEST(JsonFile, ReadsFilesButNotFoldersOrMissingOnes) {
   EXPECT_EQ(error, "not a file");
   EXPECT_FALSE(JsonFile::ReadText(dir / "small.json", error, 4));
   EXPECT_EQ(error, "larger than 4 bytes");
+}
+
+TEST(JsonFile, AStoppedParseGivesUpRatherThanFallingBackToTheFullParser) {
+  const std::atomic<bool> stop{true};
+  std::string error;
+  EXPECT_FALSE(JsonFile::Parse(R"({"a": [1, 2]})", error, &stop).has_value());
+  EXPECT_EQ(error, "stopped");
 }
 
 }  // namespace

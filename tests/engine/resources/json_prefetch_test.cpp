@@ -47,4 +47,16 @@ TEST(JsonPrefetch, AMissingOrBrokenFileLeavesTheParseToTheCaller) {
   EXPECT_NE(error.find("not valid JSON"), std::string::npos) << error;
 }
 
+TEST(JsonPrefetch, ACallerWhoseStopIsSetGetsNoValueAndLeavesThePrefetchForOthers) {
+  TempDir dir;
+  JsonPrefetch::Start(dir.Write("scene.json", kScene));
+  const std::atomic<bool> stop{true};
+  std::string error;
+  EXPECT_FALSE(JsonPrefetch::Parse(kScene, error, &stop).has_value());
+  EXPECT_EQ(error, "stopped");
+  std::optional<nlohmann::json> value = JsonPrefetch::Parse(kScene, error);
+  ASSERT_TRUE(value.has_value()) << error;
+  EXPECT_EQ(*value, nlohmann::json::parse(kScene));
+}
+
 }  // namespace

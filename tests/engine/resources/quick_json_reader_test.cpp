@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -104,6 +105,14 @@ TEST(QuickJsonReader, GivesUpOnNestingDeeperThanItsLimit) {
   EXPECT_FALSE(QuickJsonRead("[[[1]]]", 2).has_value());
   EXPECT_FALSE(QuickJsonRead(R"({"a": {"b": [{}]}})", 3).has_value());
   EXPECT_FALSE(QuickJsonRead(std::string(100000, '['), 64).has_value());
+}
+
+TEST(QuickJsonReader, GivesUpOnceStopIsSet) {
+  std::atomic<bool> stop{false};
+  EXPECT_TRUE(QuickJsonRead(R"({"a": [1, 2, {"b": 3}]})", 8, &stop).has_value());
+  stop = true;
+  EXPECT_FALSE(QuickJsonRead(R"({"a": [1, 2, {"b": 3}]})", 8, &stop).has_value());
+  EXPECT_FALSE(QuickJsonRead("[1, 2]", 8, &stop).has_value());
 }
 
 }  // namespace

@@ -255,4 +255,17 @@ TEST_F(SceneLoaderTest, BuildTouchesNoEngine) {
   EXPECT_EQ(engine.Find("Root"), nullptr);
 }
 
+TEST_F(SceneLoaderTest, ABuildGivesUpAtTheNextObjectOnceStopIsSet) {
+  std::atomic<bool> stop{false};
+  std::string error;
+  // Stopped once the first root is built: the second is not.
+  auto built = SceneLoader::BuildFromText(
+      R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]},
+                      {"name": "B", "components": [{"type": "Probe"}]}]})",
+      "mem.json", 0, registry, error, [&](float) { stop = true; }, &stop);
+  EXPECT_FALSE(built.has_value());
+  EXPECT_EQ(error, "mem.json: B: stopped");
+  EXPECT_EQ(Probe::alive, 0);
+}
+
 }  // namespace

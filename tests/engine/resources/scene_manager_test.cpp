@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "engine/log/log.h"
 #include "engine/resources/build_settings.h"
 #include "tests/engine/resources/test_components.h"
@@ -153,6 +156,27 @@ TEST_F(SceneLoadThreads, RefusedAsyncLoadFailsWithOneError) {
 TEST_F(SceneLoadThreads, EngineEndsWhileALoadIsBuilding) {
   auto op = SceneManager::LoadSceneAsync("b");
   // Destroying the engine waits for the loading thread; the scene is dropped.
+}
+
+// A build that only ends when it is told to stop: the engine going away must
+// tell it, or its end waits for ever.
+TEST(SceneLoadStopThreads, TheEngineEndingStopsABuildInsteadOfWaitingForIt) {
+  std::atomic<bool> stopSeen{false};
+  std::shared_ptr<AsyncOperation> kept;
+  {
+    Engine engine;
+    kept = engine.GetSystem<SceneLoadSystem>().StartAsync(
+        [&](const std::function<void(float)>&,
+            const std::atomic<bool>& stop) -> std::optional<BuiltScene> {
+          while (!stop) std::this_thread::yield();
+          stopSeen = true;
+          return std::nullopt;
+        },
+        LoadSceneMode::Single);
+    EXPECT_FALSE(kept->IsBuilt());
+    kept.reset();
+  }
+  EXPECT_TRUE(stopSeen);
 }
 
 }  // namespace
