@@ -15,9 +15,14 @@ FrameDrawer::FrameDrawer(SDL_Renderer* renderer, MediationScreen* ads)
     return gm && gm->fishController ? gm->fishController->jumpPower : 0.0f;
   };
   scene_.AddOverlay([this](SdlCanvas& canvas, FontCache& fonts) {
-    if (!art_.EndingShown()) power_.Draw(canvas, fonts);
+    if (PowerInPlay()) power_.Draw(canvas, fonts);
     audioLogo_.Draw(canvas, fonts);
     ads_.Draw(canvas, fonts);
     review_.Draw(canvas, fonts);
   });
+}
+
+bool FrameDrawer::PowerInPlay() const {
+  GameManager* gm = GameManager::inst.Get();
+  return gm && gm->fishController && !art_.EndingShown();
 }

@@ -35,10 +35,14 @@ class FrameDrawer {
   /// screen point of a width x height frame: true when one of them took it.
   bool HandlePress(Vec2 screen, int width, int height) const {
     return review_.HandlePress(screen, width, height) || ads_.HandlePress(screen, width, height) ||
-           (!art_.EndingShown() && power_.HandlePress(screen, width, height));
+           (PowerInPlay() && power_.HandlePress(screen, width, height));
   }
 
  private:
+  /// The power meter belongs to the game's play: not on the splash or any
+  /// other scene without the game, nor during an ending.
+  bool PowerInPlay() const;
+
   PhysicsBodyView bodies_;
   AdOverlay ads_;
   AudioLogoOverlay audioLogo_;

@@ -5,6 +5,7 @@
 #include "app/window/screenshot_writer.h"
 #include "engine/render_sdl/offscreen_target.h"
 #include "testing/render_test_scene.h"
+#include "tests/app/window/loaded_game.h"
 #include "tests/app/window/temp_folder.h"
 
 namespace {
@@ -43,21 +44,30 @@ TEST(PowerControls, PressesOnTheButtonsRunTheirActionsAndNothingElse) {
   EXPECT_LT(minus.max.y, kH * 0.2f) << "at the bottom, out of the play area";
 }
 
-TEST(PowerControls, AreDrawnInScreenshotsWhenShown) {
+// Inside the meter's rounded left end, off its label: the pill's white there.
+bool PillDrawn(ScreenshotWriter& shots) {
+  Rect meter = PowerControls::Meter(kW, kH);
+  Vec2 corner = meter.min + Vec2{meter.size().x * 0.08f, meter.size().y * 0.5f};
+  EXPECT_FALSE(shots.WriteNow().empty());
+  Color c = shots.target().PixelAt(corner);
+  return c.r > 0.9f && c.g > 0.9f && c.b > 0.85f;
+}
+
+TEST(PowerControls, AreDrawnInScreenshotsWhenShownWhileTheGameIsInPlay) {
   TempFolder dir;
+  {
+    LoadedGame game;
+    ScreenshotWriter shots(dir.path, 0);
+    EXPECT_FALSE(PillDrawn(shots)) << "hidden";
+    shots.ShowPowerControls(true);
+    EXPECT_TRUE(PillDrawn(shots)) << "shown in the game";
+  }
+  // A scene without the game (as the publisher's splash): no meter to show.
   Engine engine;
   RenderTestScene scene(engine);
   ScreenshotWriter shots(dir.path, 0);
-  Rect meter = PowerControls::Meter(kW, kH);
-  // Inside the meter's rounded left end, off its label.
-  Vec2 corner = meter.min + Vec2{meter.size().x * 0.08f, meter.size().y * 0.5f};
-  ASSERT_FALSE(shots.WriteNow().empty());
-  EXPECT_LT(shots.target().PixelAt(corner).r, 0.9f) << "sky while hidden";
   shots.ShowPowerControls(true);
-  ASSERT_FALSE(shots.WriteNow().empty());
-  Color pill = shots.target().PixelAt(corner);
-  EXPECT_GT(pill.r, 0.9f) << "the meter's white pill";
-  EXPECT_GT(pill.g, 0.9f) << "the meter's white pill";
+  EXPECT_FALSE(PillDrawn(shots)) << "shown, on a scene without the game";
 }
 
 }  // namespace
