@@ -18,6 +18,7 @@
 #include "engine/render/skinned_mesh.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render_sdl/scene_renderer.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "game/fish_controller.h"
 #include "game/fish_text.h"
@@ -27,6 +28,7 @@
 #include "game/ring.h"
 #include "game/stage_manager.h"
 #include "game/tongs.h"
+#include "sdk/extras/cp_button.h"
 
 namespace {
 
@@ -453,7 +455,10 @@ void GameArt::AfterUI(SceneRenderer& r) {
         std::min(1.0f, static_cast<float>(kHellEndingSeconds - (hellEndingUntil_ - now_)) * 2);
     PaintEndingPanel(canvas, r.fonts(), "You escaped\nthe furnace!\n\nNo more ads", a);
   }
-  if (EndingShown()) return;
+  if (EndingShown()) {
+    DimCrossPromotion(canvas, *gm);
+    return;
+  }
   HudCounts counts;
   counts.stage = gm->CurrentStage + 1;
   counts.jumps = gm->JumpCount;
@@ -464,4 +469,22 @@ void GameArt::AfterUI(SceneRenderer& r) {
     PaintFlingHint(canvas, r.fonts(),
                    r.DrawnScreenPoint(*gm->Fish, gm->Fish->transform().position()),
                    static_cast<float>(now_ - hintStart_));
+}
+
+// The cross-promotion button sits on the game's canvas, drawn after the
+// ending has dimmed the world: it is dimmed as much here, so that the ending
+// darkens everything but its own panel.
+void GameArt::DimCrossPromotion(SdlCanvas& canvas, const GameManager& gm) const {
+  const GameObject* canvasObject = gm.EndingText ? gm.EndingText->gameObject().parent() : nullptr;
+  if (!canvasObject) return;
+  for (int i = 0; i < canvasObject->ChildCount(); ++i) {
+    const GameObject& child = canvasObject->Child(i);
+    if (!child.activeInHierarchy() || !child.GetComponent<Brindlo::CPButton>()) continue;
+    auto* rect = child.GetComponent<UIRect>();
+    if (!rect) continue;
+    Rect r = rect->ScreenRect();
+    float corner = std::min(r.size().x, r.size().y) * 0.12f;
+    // With its shadow, 4 px below.
+    canvas.FillRoundedRect(r.min + Vec2{0, -4}, r.max, corner, Color{0, 0, 0, endingDim_});
+  }
 }

@@ -18,6 +18,7 @@
 
 class GameManager;
 class GameObject;
+class SdlCanvas;
 struct StagePalette;
 
 class GameArt : public WorldArt {
@@ -55,6 +56,7 @@ class GameArt : public WorldArt {
   const StageInfo* StageOf(const GameObject& object) const;
   const StagePalette& PaletteOf(const GameObject& object) const;
   void Observe(GameManager& gm, SceneRenderer& r);
+  void DimCrossPromotion(SdlCanvas& canvas, const GameManager& gm) const;
   float Squash() const;
   /// Draws the hook or the tongs that part belongs to (once a frame); false
   /// when it is part of neither.

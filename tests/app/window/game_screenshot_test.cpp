@@ -15,6 +15,7 @@
 #include "game/fishing.h"
 #include "game/player.h"
 #include "game/tongs.h"
+#include "sdk/extras/cp_button.h"
 #include "tests/app/window/loaded_game.h"
 #include "tests/app/window/temp_folder.h"
 
@@ -139,14 +140,30 @@ TEST_P(GameScreenshotAt, ShowsTheFishPlatformsCandyAimAndHud) {
 INSTANTIATE_TEST_SUITE_P(TwoSizes, GameScreenshotAt,
                          ::testing::Values(std::pair{540, 960}, std::pair{360, 640}));
 
+// The mean brightness of a square of 2 * half px about centre.
+float MeanBrightness(const OffscreenTarget& shot, Vec2 centre, float half) {
+  float sum = 0;
+  int n = 0;
+  for (float x = centre.x - half; x <= centre.x + half; x += 2)
+    for (float y = centre.y - half; y <= centre.y + half; y += 2, ++n)
+      sum += Brightness(shot.PixelAt({x, y}));
+  return sum / static_cast<float>(n);
+}
+
 TEST(GameScreenshot, TheEndingHidesTheHudAndDarkensEveryLayer) {
+  // The same promoted game's video whatever ran before in this process.
+  Brindlo::CPButton::SetRandomSeed(1);
   Shot s(540, 960);
   GameManager& gm = s.game.gm();
   // The platform's left part stays clear of the ending's panel.
   Vec2 sky{270, 700}, platform = s.StagePoint(gm.CurrentStage, -0.35f);
+  // The cross-promotion button's picture, top right.
+  Vec2 promotion{540 - (16 + 70) * 540.0f / 720, 960 - (96 + 70) * 540.0f / 720};
   const OffscreenTarget& before = s.Take();
   Color skyBefore = before.PixelAt(sky), platformBefore = before.PixelAt(platform);
+  float promotionBefore = MeanBrightness(before, promotion, 36);
   ASSERT_GT(Brightness(skyBefore), 0.8f) << Describe(skyBefore);
+  ASSERT_GT(promotionBefore, 0.2f);
 
   // The end zone's contact sets the flag; the ending then starts its texts.
   gm.player->isEnd = true;
@@ -157,6 +174,8 @@ TEST(GameScreenshot, TheEndingHidesTheHudAndDarkensEveryLayer) {
   // The ending's camera looks elsewhere: find the platform again.
   platform = s.StagePoint(gm.CurrentStage, -0.35f);
   EXPECT_LT(Brightness(after.PixelAt(platform)), Brightness(platformBefore) * 0.4f) << "platform";
+  EXPECT_LT(MeanBrightness(after, promotion, 36), promotionBefore * 0.4f)
+      << "the cross-promotion button";
   int white = 0;
   for (float x = 18; x < 140; x += 1)
     for (float y = 910; y < 942; y += 1) white += Brightness(after.PixelAt({x, y})) > 0.97f;
