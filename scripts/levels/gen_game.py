@@ -163,20 +163,24 @@ def mark_ledges(stages, drop_to_portal=False):
         st["ledge"] = not (drop_to_portal and "portal" in nxt["kit"]) and (
             "nextpad" not in nxt["kit"] or pad_left > g.far + LEDGE_TO + 0.3)
 
+HELL_DEPTH = 8
+
 def hell_layout(n=8):
     # Hell stage 0 lies below and left of regular stage 0: the hell entrance
     # (a slow-down zone beside regular stage 0) drops the fish onto it. The
     # others run to the right under the regular stages, below the regular
     # death line, which is off in hell mode.
-    out = [dict(x=-11, y=-6, w=8), dict(x=0.5, y=-20, w=6.5)]
+    # The stages after hell stage 0 lie deep enough that the camera, which
+    # follows the fish over them, keeps the kitchen's stages out of sight.
+    out = [dict(x=-11, y=-6, w=8), dict(x=0.5, y=-20 - HELL_DEPTH, w=6.5)]
     for i in range(2, n):
         p = i / (n - 1)
         prev = out[-1]
         w = round(max(3.4, 5.6 - 2.0 * p + jitter(0.3)), 2)
         gap = 3.8 + 3.0 * p + jitter(0.4)
         lift = jitter(2.5)
-        if prev["y"] + lift > -17: lift = -abs(lift)
-        if prev["y"] + lift < -28: lift = abs(lift)
+        if prev["y"] + lift > -17 - HELL_DEPTH: lift = -abs(lift)
+        if prev["y"] + lift < -28 - HELL_DEPTH: lift = abs(lift)
         x = prev["x"] + prev["w"] / 2 + gap + w / 2
         out.append(dict(x=round(x, 2), y=round(prev["y"] + lift, 2), w=w))
     for i, st in enumerate(out):
