@@ -14,11 +14,11 @@
 #include "app/autoplay/game_session.h"
 #include "app/autoplay/pointer_feed.h"
 #include "app/autoplay/recording.h"
+#include "app/display.h"
 #include "app/report/stage_death_watch.h"
 #include "app/services.h"
-#include "app/window/display.h"
-#include "app/window/screenshot_writer.h"
 #include "app/window/window_front_end.h"
+#include "app/window_module_loader.h"
 #include "engine/core/engine.h"
 #include "engine/resources/build_settings.h"
 #include "engine/resources/json_prefetch.h"
@@ -89,12 +89,13 @@ void FollowScriptedPause(const AppOptions& options, Engine& engine) {
                               now < options.pauseAt + options.pauseSeconds);
 }
 
-int RunHeadless(const AppOptions& options) {
+// drawing: the window module, loaded when there are screenshots to write.
+int RunHeadless(const AppOptions& options, const WindowModuleApi* drawing) {
   Engine& engine = Engine::Get();
-  std::unique_ptr<ScreenshotWriter> shots;
-  if (!options.screenshotDir.empty())
-    shots = std::make_unique<ScreenshotWriter>(options.screenshotDir, options.screenshotEvery,
-                                               &MediationService::Get().Screen());
+  std::unique_ptr<HeadlessScreenshots> shots;
+  if (drawing)
+    shots = drawing->openScreenshots(options.screenshotDir, options.screenshotEvery,
+                                     &MediationService::Get().Screen());
   // Screenshots show what the window shows, the power controls included.
   if (shots) shots->ShowPowerControls(true);
   const double limit = options.seconds > 0 ? options.seconds : kHeadlessDefaultSeconds;
@@ -122,7 +123,7 @@ int RunHeadless(const AppOptions& options) {
   return 0;
 }
 
-int RunInWindow(const AppOptions& options) {
+int RunInWindow(const AppOptions& options, const WindowModuleApi& window) {
   WindowHooks hooks;
   hooks.shouldStop = [options] { return GoalReached(options); };
   hooks.stats = CurrentStats;
@@ -142,11 +143,11 @@ int RunInWindow(const AppOptions& options) {
   // their unloading; what the window allocates is left out of the leak check
   // (headless runs and the tests still check everything of ours).
   __lsan_disable();
-  int code = RunWindow(WindowOptionsFrom(options), hooks);
+  int code = window.runWindow(WindowOptionsFrom(options), hooks);
   __lsan_enable();
   return code;
 #else
-  return RunWindow(WindowOptionsFrom(options), hooks);
+  return window.runWindow(WindowOptionsFrom(options), hooks);
 #endif
 }
 
@@ -177,10 +178,20 @@ int RunGame(const AppOptions& given) {
     options.autoplay = true;
   }
 
+  std::string error;
+  // The window's libraries are only loaded for a window or screenshots.
+  const WindowModuleApi* drawing = nullptr;
+  if (window || !options.screenshotDir.empty()) {
+    drawing = LoadWindowModule(error);
+    if (!drawing) {
+      std::fprintf(stderr, "fishfling: %s\n", error.c_str());
+      return 1;
+    }
+  }
+
   // The game scene is read and parsed while the services start and the splash loads.
   JsonPrefetch::Start(GameSession::DefaultScenePath());
 
-  std::string error;
   // A replay that would not start where it was recorded is refused before
   // anything is written.
   std::optional<Recording> replay;
@@ -235,7 +246,7 @@ int RunGame(const AppOptions& given) {
         return 2;
       }
     }
-    code = window ? RunInWindow(options) : RunHeadless(options);
+    code = window ? RunInWindow(options, *drawing) : RunHeadless(options, drawing);
   }
   ShutdownServices();
   return code;

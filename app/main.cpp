@@ -1,12 +1,16 @@
 // fishfling: the game, its report and its tools.
 
 #include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
 
 #include "app/game_run.h"
 #include "app/options.h"
 #include "app/report/report.h"
 #include "app/sdk_test_run.h"
 #include "app/validate.h"
+#include "app/window_module_loader.h"
 #include "sdk/bootstrap/solvany.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +26,12 @@ int main(int argc, char** argv) {
       report.dataDir = options.dataDir;
       report.pngFile = options.reportPng;
       report.htmlFile = options.reportHtml;
+      // The chart is drawn by the window module, loaded only for it.
+      report.writeChart = [](const std::map<int, StageCounts>& funnel,
+                             const std::filesystem::path& path, std::string& error) {
+        const WindowModuleApi* drawing = LoadWindowModule(error);
+        return drawing && drawing->writeFunnelChart(funnel, path, error);
+      };
       return RunReport(report);
     }
     case AppCommand::Validate:

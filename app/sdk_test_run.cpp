@@ -6,11 +6,11 @@
 #include <mutex>
 
 #include "app/autoplay/game_session.h"
+#include "app/display.h"
 #include "app/game_run.h"
 #include "app/services.h"
-#include "app/window/display.h"
-#include "app/window/screenshot_writer.h"
 #include "app/window/window_front_end.h"
+#include "app/window_module_loader.h"
 #include "engine/core/engine.h"
 #include "engine/input/pointer_input.h"
 #include "engine/log/log.h"
@@ -122,13 +122,15 @@ bool Press(const std::string& handler) {
   return false;
 }
 
-int RunHeadless(const AppOptions& options, const std::vector<std::string>& names) {
+// drawing: the window module, loaded when there are screenshots to write.
+int RunHeadless(const AppOptions& options, const std::vector<std::string>& names,
+                const WindowModuleApi* drawing) {
   Engine& engine = Engine::Get();
   PressLog log;
-  std::unique_ptr<ScreenshotWriter> shots;
-  if (!options.screenshotDir.empty())
-    shots = std::make_unique<ScreenshotWriter>(options.screenshotDir, options.screenshotEvery,
-                                               &MediationService::Get().Screen());
+  std::unique_ptr<HeadlessScreenshots> shots;
+  if (drawing)
+    shots = drawing->openScreenshots(options.screenshotDir, options.screenshotEvery,
+                                     &MediationService::Get().Screen());
   std::size_t next = 0;
   double pressAt = options.pressAfter;
   const double end =
@@ -187,6 +189,14 @@ int RunSdkTest(const AppOptions& given) {
   }
   const bool window = !options.headless && names.empty() && DisplayAvailable();
   if (!options.headless && !window) options.headless = true;
+  const WindowModuleApi* drawing = nullptr;
+  if (window || !options.screenshotDir.empty()) {
+    drawing = LoadWindowModule(error);
+    if (!drawing) {
+      std::fprintf(stderr, "fishfling: %s\n", error.c_str());
+      return 1;
+    }
+  }
   if (!ConfigureServices(options, window, error)) {
     std::fprintf(stderr, "fishfling: %s\n", error.c_str());
     return 2;
@@ -199,7 +209,8 @@ int RunSdkTest(const AppOptions& given) {
       ShutdownServices();
       return 1;
     }
-    code = window ? RunWindow(WindowOptionsFrom(options)) : RunHeadless(options, names);
+    code = window ? drawing->runWindow(WindowOptionsFrom(options), {})
+                  : RunHeadless(options, names, drawing);
   }
   ShutdownServices();
   return code;

@@ -8,7 +8,6 @@
 
 #include "app/report/attribution_summary.h"
 #include "app/report/event_summary.h"
-#include "app/report/funnel_chart.h"
 #include "app/report/funnel_chart_layout.h"
 #include "app/report/html_report.h"
 #include "app/report/stage_death_log.h"
@@ -150,7 +149,8 @@ int RunReport(const ReportOptions& options) {
       err << "report: no stage funnel to draw into " << options.pngFile.string() << '\n';
       return 1;
     }
-    if (!WriteFunnelChart(events.funnel, options.pngFile, error)) {
+    if (!options.writeChart) error = "no chart writer given";
+    if (!options.writeChart || !options.writeChart(events.funnel, options.pngFile, error)) {
       err << "report: cannot write " << options.pngFile.string() << ": " << error << '\n';
       return 1;
     }

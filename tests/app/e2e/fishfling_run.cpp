@@ -68,6 +68,11 @@ std::vector<std::string> HeadlessArgs(const fs::path& runDir,
 
 FishflingRun RunFishfling(const fs::path& runDir, const std::vector<std::string>& args,
                           const EnvironmentVariables& env) {
+  return RunFishflingAt(FISHFLING_EXE, runDir, args, env);
+}
+
+FishflingRun RunFishflingAt(const fs::path& exe, const fs::path& runDir,
+                            const std::vector<std::string>& args, const EnvironmentVariables& env) {
   const fs::path outFile = runDir / "stdout.txt";
   const fs::path errFile = runDir / "stderr.txt";
   posix_spawn_file_actions_t actions;
@@ -78,7 +83,7 @@ FishflingRun RunFishfling(const fs::path& runDir, const std::vector<std::string>
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
-  std::vector<std::string> argv = {FISHFLING_EXE};
+  std::vector<std::string> argv = {exe.string()};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::string> envp = ChildEnvironment(env);
   std::vector<char*> argvPointers = Pointers(argv);
@@ -87,10 +92,10 @@ FishflingRun RunFishfling(const fs::path& runDir, const std::vector<std::string>
   FishflingRun run;
   pid_t pid = 0;
   int spawned =
-      posix_spawn(&pid, FISHFLING_EXE, &actions, nullptr, argvPointers.data(), envpPointers.data());
+      posix_spawn(&pid, exe.c_str(), &actions, nullptr, argvPointers.data(), envpPointers.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
-    run.err = "cannot start " + std::string(FISHFLING_EXE);
+    run.err = "cannot start " + exe.string();
     return run;
   }
   int status = 0;

@@ -28,6 +28,11 @@ std::filesystem::path FreshRunDir(const std::string& name);
 FishflingRun RunFishfling(const std::filesystem::path& runDir, const std::vector<std::string>& args,
                           const EnvironmentVariables& env = {});
 
+/// RunFishfling with another copy of the executable.
+FishflingRun RunFishflingAt(const std::filesystem::path& exe, const std::filesystem::path& runDir,
+                            const std::vector<std::string>& args,
+                            const EnvironmentVariables& env = {});
+
 /// The data directory that runs in runDir use.
 std::filesystem::path DataDir(const std::filesystem::path& runDir);
 

@@ -12,6 +12,7 @@
 
 #include "app/report/attribution_summary.h"
 #include "app/report/event_summary.h"
+#include "app/report/funnel_chart.h"
 #include "app/report/funnel_chart_layout.h"
 #include "app/report/stage_death_log.h"
 #include "platform/analytics/analytics_event_store.h"
@@ -95,6 +96,7 @@ class ReportTest : public ::testing::Test {
     ReportOptions options;
     options.dataDir = dir_;
     options.pngFile = std::move(png);
+    options.writeChart = WriteFunnelChart;
     options.htmlFile = std::move(html);
     options.out = &out_;
     options.err = &err_;

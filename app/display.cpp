@@ -1,4 +1,4 @@
-#include "app/window/display.h"
+#include "app/display.h"
 
 #include <cstdlib>
 #include <initializer_list>

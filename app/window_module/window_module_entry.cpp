@@ -1,0 +1,40 @@
+#include <memory>
+#include <string>
+
+#include "app/report/funnel_chart.h"
+#include "app/window/screenshot_writer.h"
+#include "app/window/window_front_end.h"
+#include "app/window_module/window_module_api.h"
+
+namespace {
+
+class ModuleScreenshots final : public HeadlessScreenshots {
+ public:
+  ModuleScreenshots(const std::string& dir, double every, MediationScreen* ads)
+      : writer_(dir, every, ads) {}
+  void AfterFrame() override { writer_.AfterFrame(); }
+  void ShowPowerControls(bool show) override { writer_.ShowPowerControls(show); }
+
+ private:
+  ScreenshotWriter writer_;
+};
+
+std::unique_ptr<HeadlessScreenshots> OpenScreenshots(const std::string& dir, double every,
+                                                     MediationScreen* ads) {
+  return std::make_unique<ModuleScreenshots>(dir, every, ads);
+}
+
+WindowModuleApi MakeApi() {
+  WindowModuleApi api;
+  api.runWindow = RunWindow;
+  api.openScreenshots = OpenScreenshots;
+  api.writeFunnelChart = WriteFunnelChart;
+  return api;
+}
+
+}  // namespace
+
+extern "C" const WindowModuleApi* FishflingWindowModule() {
+  static const WindowModuleApi api = MakeApi();
+  return &api;
+}
