@@ -18,12 +18,7 @@ Vec3 Divide(Vec3 v, Vec3 s) {
 std::uint64_t lastStamp = 0;
 }  // namespace
 
-std::uint64_t Transform::ChangeStamp() const {
-  if (!(localPosition == seenPosition_) || !(localEulerAngles == seenEulerAngles_) ||
-      !(localScale == seenScale_))
-    MarkChanged();
-  return stamp_;
-}
+static_assert(sizeof(Vec3) == 3 * sizeof(float), "ChangeStamp compares the local values as bytes");
 
 void Transform::MarkChanged() const {
   seenPosition_ = localPosition;

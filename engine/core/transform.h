@@ -3,7 +3,9 @@
 // its parent. Rotation is about the world z axis (the play is in the x-y
 // plane); x and y Euler angles are kept for presentation only.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -41,11 +43,18 @@ class Transform : public Component {
   /// that finds a larger stamp than the one it saw knows the pose may have
   /// moved; the same stamp means nothing changed. Noticing compares the local
   /// values with those of the last call, so direct writes to the fields count.
-  std::uint64_t ChangeStamp() const;
+  std::uint64_t ChangeStamp() const {
+    // Bitwise, in one compare of the nine values: a NaN written once counts
+    // once, not at every call.
+    if (std::memcmp(&localPosition, &seenPosition_, kLocalValuesSize) != 0) MarkChanged();
+    return stamp_;
+  }
 
  private:
   friend class GameObject;
   void MarkChanged() const;
+  /// localPosition, localEulerAngles and localScale lie in a row, as do their seen copies.
+  static constexpr std::size_t kLocalValuesSize = 3 * sizeof(Vec3);
   mutable Vec3 seenPosition_, seenEulerAngles_, seenScale_{1, 1, 1};
   mutable std::uint64_t stamp_ = 0;
 };

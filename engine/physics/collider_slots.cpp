@@ -1,6 +1,8 @@
 // Colliders: which body their fixtures go on, building the fixtures from the
 // collider's shapes, and following their transform and settings.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/physics/physics_simulation.h"
 
@@ -62,6 +64,18 @@ void Overwrite(b2Fixture& fixture, BuiltShape& built) {
   }
 }
 
+std::uint32_t Bits(float v) {
+  return std::bit_cast<std::uint32_t>(v);
+}
+
+/// Any of the collider's settings differs from what Box2D was given: one
+/// branch for the common case of none (bitwise, so a NaN counts once).
+bool SettingsDiffer(const Collider& c, const ColliderSlot& s) {
+  return ((Bits(c.friction) ^ Bits(s.friction)) | (Bits(c.bounciness) ^ Bits(s.bounciness)) |
+          static_cast<std::uint32_t>(c.groupIndex ^ s.groupIndex) |
+          static_cast<std::uint32_t>(c.isTrigger != s.isTrigger)) != 0;
+}
+
 }  // namespace
 
 b2Body* PhysicsSimulation::FixtureBody(const ColliderSlot& s) const {
@@ -73,21 +87,23 @@ void PhysicsSimulation::AttachCollider(Collider& c) {
     c.id_ = colliders_.Add();
     ColliderSlot& s = colliders_[c.id_];
     s.component = &c;
-    s.raw = &c;
-    s.transform = &c.transform();
     s.id = c.id_;
     s.object = &c.gameObject();
   }
   ColliderSlot& s = colliders_[c.id_];
-  if (!s.attached) attachedColliders_.push_back(&s);
+  if (!s.attached) attachedColliders_.push_back({&s, &c, &c.transform()});
   s.attached = true;
   s.work = FixtureWork::Rebuild;
+}
+
+void PhysicsSimulation::EraseAttached(const ColliderSlot& s) {
+  std::erase_if(attachedColliders_, [&](const AttachedCollider& a) { return a.slot == &s; });
 }
 
 void PhysicsSimulation::DetachCollider(Collider& c) {
   if (!c.id_) return;
   ColliderSlot& s = colliders_[c.id_];
-  if (s.attached) std::erase(attachedColliders_, &s);
+  if (s.attached) EraseAttached(s);
   s.attached = false;
   s.work = FixtureWork::None;
   DestroyFixtures(s);
@@ -102,7 +118,7 @@ void PhysicsSimulation::DetachCollider(Collider& c) {
 void PhysicsSimulation::RemoveCollider(Collider& c) {
   if (!c.id_) return;
   ColliderSlot& s = colliders_[c.id_];
-  if (s.attached) std::erase(attachedColliders_, &s);
+  if (s.attached) EraseAttached(s);
   DestroyFixtures(s);
   if (s.ownBody) world_->DestroyBody(s.ownBody);
   colliders_.Remove(c.id_);
@@ -174,6 +190,7 @@ void PhysicsSimulation::Rebuild(int id, bool allowInPlace) {
   s.onBodyObject = owner && &owner->gameObject() == &c->gameObject();
 
   s.syncedStamp = ChainStamp(c->transform());
+  s.parent = c->transform().parent();
   WorldFrame frame = FrameOf(c->transform());
   Placement at;
   if (bodyId) {
@@ -291,24 +308,21 @@ void PhysicsSimulation::SyncColliders() {
   // Static pieces mostly come in runs under one stage object: read its
   // placement and change stamp once per run. Nothing in this loop moves a
   // transform.
-  const GameObject* memoParent = nullptr;
+  const Transform* memoParent = nullptr;
   WorldMatrix memo;
-  const GameObject* stampParent = nullptr;
+  const Transform* stampParent = nullptr;
   std::uint64_t parentStamp = 0;
-  auto chainStamp = [&](const Transform& t) {
-    const GameObject* up = t.gameObject().parent();
-    if (!up) return t.ChangeStamp();
-    if (up != stampParent) {
-      parentStamp = ChainStamp(up->transform());
-      stampParent = up;
+  auto parentChainStamp = [&](const Transform& up) {
+    if (&up != stampParent) {
+      parentStamp = ChainStamp(up);
+      stampParent = &up;
     }
-    return std::max(t.ChangeStamp(), parentStamp);
+    return parentStamp;
   };
-  auto frameOf = [&](const Transform& t) {
-    const GameObject* up = t.gameObject().parent();
+  auto frameOf = [&](const Transform& t, const Transform* up) {
     if (!up) return FrameOf(t);
     if (up != memoParent) {
-      memo = MatrixOf(up->transform());
+      memo = MatrixOf(*up);
       memoParent = up;
     }
     return memo.Leaf(t);
@@ -316,31 +330,38 @@ void PhysicsSimulation::SyncColliders() {
   const std::size_t count = attachedColliders_.size();
   for (std::size_t i = 0; i < count; ++i) {
     // Box2D's step has pushed the pieces out of the near caches: ask for the
-    // next ones' collider and transform while this one is checked.
+    // next ones' slot, collider and transform while this one is checked.
     if (i + kPrefetchAhead < count) {
-      const ColliderSlot& ahead = *attachedColliders_[i + kPrefetchAhead];
-      __builtin_prefetch(ahead.raw);
-      __builtin_prefetch(ahead.transform);
+      const AttachedCollider& ahead = attachedColliders_[i + kPrefetchAhead];
+      __builtin_prefetch(ahead.slot);
+      __builtin_prefetch(ahead.collider);
+      __builtin_prefetch(&ahead.transform->localPosition);
+      __builtin_prefetch(&ahead.transform->localScale + 2);
     }
-    ColliderSlot& s = *attachedColliders_[i];
-    const Collider& c = *s.raw;
-    if (c.isTrigger != s.isTrigger && s.work == FixtureWork::None) s.work = FixtureWork::Rebuild;
+    const AttachedCollider& a = attachedColliders_[i];
+    ColliderSlot& s = *a.slot;
+    const Collider& c = *a.collider;
+    const bool settingsChanged = SettingsDiffer(c, s);
+    if (settingsChanged && c.isTrigger != s.isTrigger && s.work == FixtureWork::None)
+      s.work = FixtureWork::Rebuild;
     if (s.work != FixtureWork::None) {
       bool allowInPlace = s.work == FixtureWork::Refresh;
       s.work = FixtureWork::None;
       Rebuild(s.id, allowInPlace);
       continue;
     }
-    if (c.friction != s.friction || c.bounciness != s.bounciness || c.groupIndex != s.groupIndex)
-      ApplyFixtureSettings(s, c);
+    if (settingsChanged) ApplyFixtureSettings(s, c);
+    const Transform& t = *a.transform;
     if (s.onBodyObject) {
-      if (ScaleOf(*s.transform) != s.synced.scale) Rebuild(s.id, true);
+      if (ScaleOf(t) != s.synced.scale) Rebuild(s.id, true);
     } else if (!s.bodyId) {
+      const std::uint64_t own = t.ChangeStamp();
+      if (own > s.syncedStamp) s.parent = t.parent();
+      const std::uint64_t stamp = s.parent ? std::max(own, parentChainStamp(*s.parent)) : own;
       // Unmoved since the last sync: nothing to compare.
-      const std::uint64_t stamp = chainStamp(*s.transform);
       if (stamp == s.syncedStamp) continue;
       s.syncedStamp = stamp;
-      WorldFrame f = frameOf(*s.transform);
+      WorldFrame f = frameOf(t, s.parent);
       if (f.scale != s.synced.scale) {
         Rebuild(s.id, true);
       } else if (!f.SamePose(s.synced)) {
@@ -349,7 +370,7 @@ void PhysicsSimulation::SyncColliders() {
         WakeTouching(s.ownBody);
       }
     } else if (const RigidBody* rb = bodies_[s.bodyId].component.Get()) {
-      WorldFrame rel = RelativeFrame(FrameOf(*s.transform), FrameOf(rb->transform()));
+      WorldFrame rel = RelativeFrame(FrameOf(t), FrameOf(rb->transform()));
       if (!(rel == s.synced)) Rebuild(s.id, true);
     }
   }

@@ -85,40 +85,52 @@ struct BodySlot {
 /// What a collider's fixtures need before the next step.
 enum class FixtureWork { None, Refresh, Rebuild };
 
-struct ColliderSlot {
-  Handle<Collider> component;
-  // For the per-step loop: an attached collider is alive (destroying it
-  // detaches it first), so these need no handle check.
-  Collider* raw = nullptr;
-  const Transform* transform = nullptr;
-  int id = 0;
+struct alignas(64) ColliderSlot {
+  // What every step's check reads comes first, in one cache line.
+  /// Static: the ChainStamp of the transform when synced was taken.
+  std::uint64_t syncedStamp = 0;
+  /// Static: the transform of the object's parent when synced was taken (null
+  /// for a root). It stays the parent while the object's own stamp is not past
+  /// syncedStamp: a new parent marks the object changed.
+  const Transform* parent = nullptr;
+  /// The body whose shapes these are; 0 when static (on ownBody).
+  int bodyId = 0;
+  /// Fixtures are built at the next step, so that fields set right after
+  /// AddComponent count. Refresh may keep the fixtures (and their contacts).
+  FixtureWork work = FixtureWork::None;
   /// On a body whose object is the collider's own: only the scale can change the shape.
   bool onBodyObject = false;
+  /// Enabled: the collider wants its fixtures.
+  bool attached = false;
+  // Settings as last given to Box2D.
+  bool isTrigger = false;
+  float friction = 0, bounciness = 0;
+  int groupIndex = 0;
+  /// Static: the object's world frame. On a body: the frame relative to the
+  /// body's object (scale: the object's world scale).
+  WorldFrame synced;
+
+  Handle<Collider> component;
+  int id = 0;
   /// The collider's own object.
   Handle<GameObject> object;
   /// The attached rigid body's object, or object when static.
   Handle<GameObject> contactObject;
-  /// The body whose shapes these are; 0 when static (on ownBody).
-  int bodyId = 0;
   b2Body* ownBody = nullptr;
   std::vector<b2Fixture*> fixtures;
   /// The collider's pieces as last built, usable or not (kept so that a
   /// rebuild reuses their storage).
   std::vector<ColliderShape> pieces;
-  /// Enabled: the collider wants its fixtures.
-  bool attached = false;
-  /// Fixtures are built at the next step, so that fields set right after
-  /// AddComponent count. Refresh may keep the fixtures (and their contacts).
-  FixtureWork work = FixtureWork::None;
-  /// Static: the object's world frame. On a body: the frame relative to the
-  /// body's object (scale: the object's world scale).
-  WorldFrame synced;
-  /// Static: the ChainStamp of the transform when synced was taken.
-  std::uint64_t syncedStamp = 0;
-  // Settings as last given to Box2D.
-  bool isTrigger = false;
-  float friction = 0, bounciness = 0;
-  int groupIndex = 0;
+};
+
+/// An attached collider as the per-step loop walks them: one flat array in
+/// attach order, so that the memory of the colliders ahead can be asked for
+/// without first reading their slots. An attached collider is alive
+/// (destroying it detaches it first), so these need no handle check.
+struct AttachedCollider {
+  ColliderSlot* slot = nullptr;
+  const Collider* collider = nullptr;
+  const Transform* transform = nullptr;
 };
 
 struct JointSlot {
@@ -209,6 +221,7 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   void MakeJoint(int id);
   void Rebuild(int colliderId, bool allowInPlace);
   void DestroyFixtures(ColliderSlot& s);
+  void EraseAttached(const ColliderSlot& s);
   void WakeTouching(b2Body* body);
   void WakeNear(b2Body* body);
   b2Body* FixtureBody(const ColliderSlot& s) const;
@@ -223,7 +236,7 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   SlotArray<BodySlot> bodies_;
   SlotArray<ColliderSlot> colliders_;
   /// The attached colliders, for the per-step loop (slots never move).
-  std::vector<ColliderSlot*> attachedColliders_;
+  std::vector<AttachedCollider> attachedColliders_;
   SlotArray<JointSlot> joints_;
   /// Body ids, parents before children.
   std::vector<int> bodyOrder_;

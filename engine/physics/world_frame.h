@@ -63,12 +63,12 @@ inline std::uint64_t ChainStamp(const Transform& t) {
   return stamp;
 }
 
-/// The product of the local scales up the tree (x and y).
+/// The product of the local scales up the tree (x and y), multiplied from the
+/// root down as FrameOf does, so that the two agree to the bit.
 inline Vec2 ScaleOf(const Transform& t) {
-  Vec2 s = t.localScale.xy();
-  for (const GameObject* up = t.gameObject().parent(); up; up = up->parent())
-    s = {s.x * up->transform().localScale.x, s.y * up->transform().localScale.y};
-  return s;
+  const GameObject* up = t.gameObject().parent();
+  Vec2 above = up ? ScaleOf(up->transform()) : Vec2{1, 1};
+  return {above.x * t.localScale.x, above.y * t.localScale.y};
 }
 
 /// child's pose in parent's unscaled frame; child's own world scale.
