@@ -4,6 +4,7 @@
 
 #include "engine/log/log.h"
 #include "engine/store/sqlite_statement.h"
+#include "engine/store/sqlite_transaction.h"
 #include "engine/store/store_file.h"
 #include "engine/store/store_worker.h"
 #include "engine/store/store_write_queue.h"
@@ -37,6 +38,7 @@ struct AnalyticsEventStore::Impl {
   std::mutex mutex;     // the connection, its statements and the queue
   SqliteConnection db;  // declared first: everything below is gone before it closes
   SqliteStatement insertEvent, insertParameter;
+  SqliteTransaction transaction;
   std::unique_ptr<WalCheckpointer> checkpointer;
   std::unique_ptr<StoreWriteQueue<AnalyticsEventRecord>> writes;
   std::string lastError;  // of the last failed commit, read before its rollback clears it
@@ -59,12 +61,12 @@ struct AnalyticsEventStore::Impl {
 
   /// One event with its parameters in one transaction; SQLite's result.
   int Commit(const AnalyticsEventRecord& event) {
-    int code = db.Exec("BEGIN IMMEDIATE");
+    int code = transaction.Begin();
     if (code == SQLITE_OK && !Insert(event)) code = sqlite3_extended_errcode(db.Get());
-    if (code == SQLITE_OK) code = db.Exec("COMMIT");
+    if (code == SQLITE_OK) code = transaction.Commit();
     if (code == SQLITE_OK) return code;
     lastError = db.ErrorMessage();
-    if (sqlite3_get_autocommit(db.Get()) == 0) db.Exec("ROLLBACK");
+    transaction.Rollback();
     return code;
   }
 
@@ -75,7 +77,8 @@ struct AnalyticsEventStore::Impl {
         SqliteStatement(db.Get(),
                         "INSERT INTO parameters(event_id, position, name, text_value, number_value)"
                         " VALUES(?, ?, ?, ?, ?)");
-    if (insertEvent.Ok() && insertParameter.Ok()) return true;
+    transaction = SqliteTransaction(db.Get());
+    if (insertEvent.Ok() && insertParameter.Ok() && transaction.Ok()) return true;
     error = db.ErrorMessage();
     return false;
   }
@@ -85,6 +88,7 @@ struct AnalyticsEventStore::Impl {
     checkpointer.reset();
     insertEvent = SqliteStatement();
     insertParameter = SqliteStatement();
+    transaction = SqliteTransaction();
     db.Close();
   }
 

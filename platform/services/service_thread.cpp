@@ -53,6 +53,7 @@ void ServiceThread::PostAfter(double seconds, std::function<void()> task) {
   {
     std::lock_guard lock(mutex_);
     tasks_.push_back(Task{ServiceClock::Now() + seconds, nextSeq_++, std::move(task)});
+    NoteNextDue();
   }
   wake_.notify_all();
 }
@@ -62,10 +63,10 @@ int ServiceThread::PendingCount() const {
   return static_cast<int>(tasks_.size());
 }
 
-double ServiceThread::NextDue() const {
-  std::lock_guard lock(mutex_);
-  int i = EarliestIndex();
-  return i < 0 ? std::numeric_limits<double>::infinity() : tasks_[i].due;
+void ServiceThread::NoteNextDue() {
+  const int i = EarliestIndex();
+  nextDue_.store(i < 0 ? std::numeric_limits<double>::infinity() : tasks_[i].due,
+                 std::memory_order_release);
 }
 
 int ServiceThread::EarliestIndex() const {
@@ -85,6 +86,7 @@ bool ServiceThread::RunOneDue(double until) {
   if (i < 0 || tasks_[i].due > until + kDueEpsilon || stop_) return false;
   handoff_ = std::move(tasks_[i].run);
   tasks_.erase(tasks_.begin() + i);
+  NoteNextDue();
   if (!kThreads) {
     std::function<void()> task = std::move(handoff_);
     handoff_ = nullptr;
@@ -136,6 +138,7 @@ void ServiceThread::Loop() {
       }
       task = std::move(tasks_[i].run);
       tasks_.erase(tasks_.begin() + i);
+      NoteNextDue();
     }
     lock.unlock();
     RunGuarded(task);

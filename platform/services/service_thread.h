@@ -12,6 +12,7 @@
 // of this thread. A task that throws is caught and logged ("<name>: ...") and
 // the thread goes on. Pending tasks are dropped when the thread is destroyed.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -44,7 +45,8 @@ class ServiceThread {
   /// Tasks not run yet.
   int PendingCount() const;
   /// Due time of the earliest pending task; infinity when there is none.
-  double NextDue() const;
+  /// Takes no lock: the clock asks every thread in every frame.
+  double NextDue() const { return nextDue_.load(std::memory_order_acquire); }
 
   /// Stepped mode, for ServiceClock: runs the earliest task due by `until` on
   /// this thread and waits for it. Returns false when none was due.
@@ -61,6 +63,7 @@ class ServiceThread {
   void Loop();
   void RunGuarded(std::function<void()>& task);
   int EarliestIndex() const;  // under mutex_; -1 when empty
+  void NoteNextDue();         // under mutex_, after tasks_ changed
 
   const std::string name_;
   const ServiceThreadMode mode_;
@@ -68,6 +71,7 @@ class ServiceThread {
   std::condition_variable wake_;
   std::condition_variable done_;
   std::vector<Task> tasks_;
+  std::atomic<double> nextDue_{std::numeric_limits<double>::infinity()};
   std::uint64_t nextSeq_ = 0;
   std::function<void()> handoff_;  // Stepped: the task to run now
   bool handoffDone_ = true;
