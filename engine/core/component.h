@@ -7,13 +7,16 @@
 //   Start      once, before the first Update after the first OnEnable
 //   FixedUpdate / Update / LateUpdate    each physics step / frame
 // The engine calls FixedUpdate, Update and LateUpdate only on components that
-// override them: the defaults below tell it so at their first call, and the
-// component leaves that call's list. An override must not call the default.
+// override them: a component made through AddComponent<T> or the component
+// registry never enters the lists of the calls its type does not declare, and
+// the defaults below tell the engine at their first call for any other, which
+// then leaves that call's list. An override must not call the default.
 //   OnTriggerEnter / OnTriggerExit / OnCollisionEnter    on contacts
 //   OnDestroy  when the deferred destroy happens at the end of the frame
 //   OnApplicationPause  when the app is paused (focus lost, minimised) or
 //              resumed, on every active and enabled component
 
+#include <concepts>
 #include <string_view>
 
 #include "engine/core/math.h"
@@ -81,10 +84,37 @@ class Component : public Object {
   template <class T>
   T* GetComponent() const;
 
+  /// Notes on a component just made which per-frame calls its type T leaves
+  /// to the defaults, as T's declarations show (an override that cannot be
+  /// seen from here counts as one).
+  template <class T>
+  static void NoteInheritedCalls(T& made) {
+    static_cast<Component&>(made).defaultCalls_ |= InheritedCalls<T>();
+  }
+
  private:
   friend class GameObject;
   friend class Engine;
   static constexpr unsigned char kFixedUpdateCall = 1, kUpdateCall = 2, kLateUpdateCall = 4;
+  /// The calls T does not declare: &T::Update names Component's own then.
+  template <class T>
+  static constexpr unsigned char InheritedCalls() {
+    using Call = void (Component::*)();
+    unsigned char calls = 0;
+    if constexpr (requires {
+                    { &T::FixedUpdate } -> std::same_as<Call>;
+                  })
+      calls |= kFixedUpdateCall;
+    if constexpr (requires {
+                    { &T::Update } -> std::same_as<Call>;
+                  })
+      calls |= kUpdateCall;
+    if constexpr (requires {
+                    { &T::LateUpdate } -> std::same_as<Call>;
+                  })
+      calls |= kLateUpdateCall;
+    return calls;
+  }
   GameObject* gameObject_ = nullptr;
   /// The per-frame calls found not overridden (kFixedUpdateCall...).
   unsigned char defaultCalls_ = 0;

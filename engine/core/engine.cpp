@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include "engine/log/log.h"
@@ -75,7 +76,7 @@ Engine::~Engine() {
     for (auto& child : g->children_) stack.push_back(child.get());
   }
   scenes_.clear();
-  phaseSystems_.clear();
+  for (auto& list : phaseSystems_) list.clear();
   systemsByType_.clear();
   systems_.clear();
   routine_detail::clock = nullptr;
@@ -202,13 +203,16 @@ void Engine::AddSystem(std::unique_ptr<EngineSystem> system, std::size_t typeInd
   systemsChanged_ = true;
 }
 
-const std::vector<EngineSystem*>& Engine::PhaseSystems() {
+const std::vector<EngineSystem*>& Engine::PhaseSystems(SystemHook hook) {
   if (systemsChanged_) {
-    phaseSystems_.clear();
-    for (auto& s : systems_) phaseSystems_.push_back(s.get());
+    for (int i = 0; i < kSystemHooks; ++i) {
+      phaseSystems_[i].clear();
+      for (auto& s : systems_)
+        if (s->hooks_ & (1u << i)) phaseSystems_[i].push_back(s.get());
+    }
     systemsChanged_ = false;
   }
-  return phaseSystems_;
+  return phaseSystems_[std::countr_zero(static_cast<unsigned>(hook))];
 }
 
 // ---- the frame loop -------------------------------------------------------
@@ -227,15 +231,15 @@ void Engine::Frame(double realDelta) {
 
   PhysicsPhase();
   StartPhase();
-  for (EngineSystem* s : PhaseSystems()) s->BeforeUpdate();
+  for (EngineSystem* s : PhaseSystems(kBeforeUpdateHook)) s->BeforeUpdate();
   CallEach<&Component::Update, Component::kUpdateCall>(updates_);
   ResumeRoutines(RoutineWait::Frame);
-  for (EngineSystem* s : PhaseSystems()) s->AfterRoutines();
+  for (EngineSystem* s : PhaseSystems(kAfterRoutinesHook)) s->AfterRoutines();
   CallEach<&Component::LateUpdate, Component::kLateUpdateCall>(lateUpdates_);
   DestroyPhase();
   CompactRoutines();
   CompactBehaviours();
-  for (EngineSystem* s : PhaseSystems()) s->EndOfFrame();
+  for (EngineSystem* s : PhaseSystems(kEndOfFrameHook)) s->EndOfFrame();
   inFrame_ = false;
 }
 
@@ -252,7 +256,7 @@ void Engine::PhysicsPhase() {
     time_.fixedTime += step;
     time_.inFixedStep = true;
     CallEach<&Component::FixedUpdate, Component::kFixedUpdateCall>(fixedUpdates_);
-    for (EngineSystem* s : PhaseSystems()) s->FixedStep(static_cast<float>(step));
+    for (EngineSystem* s : PhaseSystems(kFixedStepHook)) s->FixedStep(static_cast<float>(step));
     time_.physicsStepCount++;
     ResumeRoutines(RoutineWait::PhysicsStep);
     time_.inFixedStep = false;
@@ -278,7 +282,9 @@ void Engine::StartPhase() {
 }
 
 void Engine::RegisterBehaviour(Component& c) {
-  for (CallList* list : {&fixedUpdates_, &updates_, &lateUpdates_}) list->items.push_back(&c);
+  if (!(c.defaultCalls_ & Component::kFixedUpdateCall)) fixedUpdates_.items.push_back(&c);
+  if (!(c.defaultCalls_ & Component::kUpdateCall)) updates_.items.push_back(&c);
+  if (!(c.defaultCalls_ & Component::kLateUpdateCall)) lateUpdates_.items.push_back(&c);
 }
 
 template <void (Component::*Call)(), unsigned char Bit>
@@ -565,7 +571,7 @@ void Engine::QueueDestroy(Component& c) {
 }
 
 void Engine::CallOnDestroy(Component& c) {
-  for (EngineSystem* s : PhaseSystems()) s->OnComponentDestroyed(c);
+  for (EngineSystem* s : PhaseSystems(kComponentDestroyedHook)) s->OnComponentDestroyed(c);
   if (c.awoken_) c.OnDestroy();
   if (c.awoken_ && c.isBehaviour_)
     for (CallList* list : {&fixedUpdates_, &updates_, &lateUpdates_}) list->Remove(c);

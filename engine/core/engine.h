@@ -9,6 +9,7 @@
 //   Update; routines waiting for a frame or for time; the systems' AfterRoutines
 //   (tweens); LateUpdate (cameras); deferred destroys; the systems' EndOfFrame
 
+#include <concepts>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -37,6 +38,11 @@ class EngineSystem {
   virtual void EndOfFrame() {}
   /// Called for every component just before its OnDestroy.
   virtual void OnComponentDestroyed(Component&) {}
+
+ private:
+  friend class Engine;
+  /// The hooks the engine calls on this system (Engine::SystemHook bits).
+  unsigned char hooks_ = 0xff;
 };
 
 class Engine {
@@ -82,6 +88,7 @@ class Engine {
     if (T* found = FindSystem<T>()) return *found;
     auto owned = std::make_unique<T>();
     T& ref = *owned;
+    static_cast<EngineSystem&>(ref).hooks_ = DeclaredHooks<T>();
     AddSystem(std::move(owned), SystemTypeIndex<T>());
     return ref;
   }
@@ -186,6 +193,45 @@ class Engine {
   };
   /// Appends the due routines of a timer heap to dueBatch_.
   void TakeDueTimers(std::vector<TimedRoutine>& timers, double now);
+  /// The hooks of a system; a phase walks only the systems whose type declares its hook.
+  enum SystemHook : unsigned char {
+    kFixedStepHook = 1,
+    kBeforeUpdateHook = 2,
+    kAfterRoutinesHook = 4,
+    kEndOfFrameHook = 8,
+    kComponentDestroyedHook = 16,
+  };
+  static constexpr int kSystemHooks = 5;
+  /// The hooks T declares (an override that cannot be seen from here counts
+  /// as one); the others are EngineSystem's empty defaults, never worth a call.
+  template <class T>
+  static constexpr unsigned char DeclaredHooks() {
+    using Plain = void (EngineSystem::*)();
+    unsigned char hooks = 0;
+    if constexpr (!requires {
+                    { &T::FixedStep } -> std::same_as<void (EngineSystem::*)(float)>;
+                  })
+      hooks |= kFixedStepHook;
+    if constexpr (!requires {
+                    { &T::BeforeUpdate } -> std::same_as<Plain>;
+                  })
+      hooks |= kBeforeUpdateHook;
+    if constexpr (!requires {
+                    { &T::AfterRoutines } -> std::same_as<Plain>;
+                  })
+      hooks |= kAfterRoutinesHook;
+    if constexpr (!requires {
+                    { &T::EndOfFrame } -> std::same_as<Plain>;
+                  })
+      hooks |= kEndOfFrameHook;
+    if constexpr (!requires {
+                    {
+                      &T::OnComponentDestroyed
+                      } -> std::same_as<void (EngineSystem::*)(Component&)>;
+                  })
+      hooks |= kComponentDestroyedHook;
+    return hooks;
+  }
   /// A small number per system type, the same in every engine of the process.
   template <class T>
   static std::size_t SystemTypeIndex() {
@@ -194,7 +240,8 @@ class Engine {
   }
   static std::size_t NextSystemTypeIndex();
   void AddSystem(std::unique_ptr<EngineSystem> system, std::size_t typeIndex);
-  const std::vector<EngineSystem*>& PhaseSystems();
+  /// The systems that a walk of hook calls, in phase order.
+  const std::vector<EngineSystem*>& PhaseSystems(SystemHook hook);
   void PhysicsPhase();
   void StartPhase();
   void ResumeRoutines(RoutineWait kind);
@@ -228,9 +275,10 @@ class Engine {
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   /// The systems by SystemTypeIndex (null where that type has none).
   std::vector<EngineSystem*> systemsByType_;
-  // The systems a phase walks: a copy of systems_, renewed between phases
-  // when a system was added, so that adding never disturbs a running walk.
-  std::vector<EngineSystem*> phaseSystems_;
+  // The systems a phase walks, one list per hook (index: the hook's bit):
+  // copies of systems_ with those that declare the hook, renewed between
+  // phases when a system was added, so that adding never disturbs a running walk.
+  std::vector<EngineSystem*> phaseSystems_[kSystemHooks];
   bool systemsChanged_ = false;
   CallList fixedUpdates_, updates_, lateUpdates_;
   std::vector<Handle<Component>> startQueue_;

@@ -49,7 +49,9 @@ class GameObject : public Object {
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
-    return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    auto made = std::make_unique<T>(std::forward<Args>(args)...);
+    Component::NoteInheritedCalls(*made);
+    return static_cast<T&>(AddComponent(std::move(made)));
   }
   Component& AddComponent(std::unique_ptr<Component> component);
 

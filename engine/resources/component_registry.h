@@ -40,7 +40,12 @@ class ComponentRegistry {
   template <class T>
   void Register(std::string typeName) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
-    Entry entry{std::move(typeName), typeid(T), [] { return std::make_unique<T>(); }, {}};
+    auto create = []() -> std::unique_ptr<Component> {
+      auto made = std::make_unique<T>();
+      Component::NoteInheritedCalls(*made);
+      return made;
+    };
+    Entry entry{std::move(typeName), typeid(T), create, {}};
     if constexpr (requires(FieldBinder & b) { T::Fields(b); }) T::Fields(entry.fields);
     Add(std::move(entry));
   }

@@ -50,6 +50,28 @@ TEST(Systems, FoundByExactTypeInEachEngineOfItsOwn) {
   EXPECT_EQ(second.FindSystem<Clock>(), nullptr);
 }
 
+struct StepsOnly : EngineSystem {
+  void FixedStep(float) override { order.push_back("steps.FixedStep"); }
+};
+
+// Takes FixedStep from its base and keeps its own hooks private.
+class StepsAndEnds : public StepsOnly {
+  SystemPhase Phase() const override { return SystemPhase::SceneLoad; }
+  void EndOfFrame() override { order.push_back("ends.EndOfFrame"); }
+  void OnComponentDestroyed(Component&) override { order.push_back("ends.Destroyed"); }
+};
+
+TEST(Systems, EachHookReachesTheSystemsThatDeclareIt) {
+  order.clear();
+  Engine engine;
+  engine.GetSystem<StepsOnly>();
+  engine.GetSystem<StepsAndEnds>();
+  Destroy(GameObject::Create("o"));
+  engine.Frame(0.02);
+  EXPECT_EQ(order, (std::vector<std::string>{"steps.FixedStep", "steps.FixedStep", "ends.Destroyed",
+                                             "ends.EndOfFrame"}));
+}
+
 class UpdatesOnly : public Component {
  public:
   explicit UpdatesOnly(std::string id) : id_(std::move(id)) {}
