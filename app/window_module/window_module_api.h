@@ -38,8 +38,8 @@ struct WindowModuleApi {
   std::size_t size = sizeof(WindowModuleApi);
   /// RunWindow of app/window/window_front_end.h.
   int (*runWindow)(const WindowOptions& options, const WindowHooks& hooks) = nullptr;
-  /// Screenshots into dir every `every` seconds of engine time (see
-  /// ScreenshotWriter); ads may be null.
+  /// Screenshots into dir every `every` seconds of engine time, at the
+  /// engine's screen size (see ScreenshotWriter); ads may be null.
   std::unique_ptr<HeadlessScreenshots> (*openScreenshots)(const std::string& dir, double every,
                                                           MediationScreen* ads) = nullptr;
   /// WriteFunnelChart of app/report/funnel_chart.h.

@@ -3,7 +3,9 @@
 // to the hell ending.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "engine/store/player_prefs.h"
@@ -38,6 +40,28 @@ TEST(HeadlessPlay, AThousandSecondsWithoutADeathRightAfterAClear) {
   EXPECT_GT(Lines(run.out, " cleared (try "), 100);
   EXPECT_GE(Lines(run.out, "run restarted at stage 0"), 2);
   EXPECT_EQ(DeathsRightAfterAClear(run.out), "");
+}
+
+// Only the autoplayer's lines: what was cleared and lost, when.
+std::string Progress(const std::string& out) {
+  std::string lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("autoplay: ", 0) == 0) lines += line + "\n";
+  return lines;
+}
+
+TEST(HeadlessPlay, ScreenshotsLeaveThePlayAsItIs) {
+  fs::path plain = FreshRunDir("HeadlessPlain"), shot = FreshRunDir("HeadlessShot");
+  FishflingRun without = RunFishfling(plain, HeadlessArgs(plain, {"--seconds", "30", "--mute"}));
+  FishflingRun with = RunFishfling(
+      shot, HeadlessArgs(shot, {"--seconds", "30", "--mute", "--screenshot-dir",
+                                (shot / "shots").string(), "--screenshot-every", "10"}));
+  ASSERT_EQ(without.exitCode, 0) << without.err;
+  ASSERT_EQ(with.exitCode, 0) << with.err;
+  EXPECT_GE(Lines(without.out, " cleared (try "), 5);
+  EXPECT_EQ(Progress(with.out), Progress(without.out));
+  EXPECT_EQ(std::distance(fs::directory_iterator(shot / "shots"), fs::directory_iterator()), 3);
 }
 
 TEST(HeadlessPlay, TheHellRouteEndsWithNoAdsInTheStore) {
