@@ -1,8 +1,8 @@
 // Colliders: which body their fixtures go on, building the fixtures from the
 // collider's shapes, and following their transform and settings.
 #include <algorithm>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/physics/physics_simulation.h"
 
@@ -64,8 +64,11 @@ void Overwrite(b2Fixture& fixture, BuiltShape& built) {
   }
 }
 
+// memcpy, not std::bit_cast: the browser build's standard library has none.
 std::uint32_t Bits(float v) {
-  return std::bit_cast<std::uint32_t>(v);
+  std::uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
 }
 
 /// Any of the collider's settings differs from what Box2D was given: one
