@@ -1,6 +1,7 @@
 // Colliders: which body their fixtures go on, building the fixtures from the
 // collider's shapes, and following their transform and settings.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -78,6 +79,32 @@ bool SettingsDiffer(const Collider& c, const ColliderSlot& s) {
           static_cast<std::uint32_t>(c.groupIndex ^ s.groupIndex) |
           static_cast<std::uint32_t>(c.isTrigger != s.isTrigger)) != 0;
 }
+
+/// The chain stamps of the ancestors met in one pass, each worked out once:
+/// runs of static pieces under one stage object share most of their chain.
+/// Valid while no transform moves.
+class ChainStamps {
+ public:
+  std::uint64_t Of(const Transform& t) {
+    const std::size_t at = SlotOf(t);
+    if (entries_[at].key == &t) return entries_[at].stamp;
+    std::uint64_t stamp = t.ChangeStamp();
+    if (const Transform* up = t.parent()) stamp = std::max(stamp, Of(*up));
+    entries_[at] = {&t, stamp};
+    return stamp;
+  }
+
+ private:
+  struct Entry {
+    const Transform* key = nullptr;
+    std::uint64_t stamp = 0;
+  };
+  static constexpr std::size_t kEntries = 64;
+  static std::size_t SlotOf(const Transform& t) {
+    return (reinterpret_cast<std::uintptr_t>(&t) / alignof(Transform)) % kEntries;
+  }
+  std::array<Entry, kEntries> entries_{};
+};
 
 }  // namespace
 
@@ -309,19 +336,11 @@ void PhysicsSimulation::ApplyFixtureSettings(ColliderSlot& s, const Collider& c)
 
 void PhysicsSimulation::SyncColliders() {
   // Static pieces mostly come in runs under one stage object: read its
-  // placement and change stamp once per run. Nothing in this loop moves a
+  // placement once per run and each ancestor's stamp once. Nothing in this loop moves a
   // transform.
   const Transform* memoParent = nullptr;
   WorldMatrix memo;
-  const Transform* stampParent = nullptr;
-  std::uint64_t parentStamp = 0;
-  auto parentChainStamp = [&](const Transform& up) {
-    if (&up != stampParent) {
-      parentStamp = ChainStamp(up);
-      stampParent = &up;
-    }
-    return parentStamp;
-  };
+  ChainStamps chainStamps;
   auto frameOf = [&](const Transform& t, const Transform* up) {
     if (!up) return FrameOf(t);
     if (up != memoParent) {
@@ -360,7 +379,7 @@ void PhysicsSimulation::SyncColliders() {
     } else if (!s.bodyId) {
       const std::uint64_t own = t.ChangeStamp();
       if (own > s.syncedStamp) s.parent = t.parent();
-      const std::uint64_t stamp = s.parent ? std::max(own, parentChainStamp(*s.parent)) : own;
+      const std::uint64_t stamp = s.parent ? std::max(own, chainStamps.Of(*s.parent)) : own;
       // Unmoved since the last sync: nothing to compare.
       if (stamp == s.syncedStamp) continue;
       s.syncedStamp = stamp;

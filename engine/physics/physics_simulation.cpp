@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/parent_inverse.h"
+
 namespace {
 // A kinematic body moved further than this in one step jumps instead of
 // sweeping: Box2D caps a step's travel at 2 m, and a long move is a placement.
@@ -115,6 +117,7 @@ void PhysicsSimulation::EnableBody(RigidBody& rb) {
   WorldFrame f = FrameOf(rb.transform());
   s.body->SetTransform(ToB2(f.position), f.rotation * kDegToRad);
   s.synced = f;
+  s.syncedStamp = kNoStamp;
   s.current = s.previous = {f.position, f.rotation};
   s.body->SetEnabled(true);
   // A body disabled while asleep would otherwise hang where it is put back.
@@ -168,6 +171,7 @@ void PhysicsSimulation::Teleport(BodySlot& s, const WorldFrame& frame) {
   s.body->SetTransform(ToB2(frame.position), frame.rotation * kDegToRad);
   s.body->SetAwake(true);
   s.synced = frame;
+  s.syncedStamp = kNoStamp;
   s.current = s.previous = {frame.position, frame.rotation};
 }
 
@@ -225,12 +229,23 @@ void PhysicsSimulation::SyncBodies(float dt) {
     RigidBody* rb = s.component.Get();
     if (!rb || !s.body->IsEnabled()) continue;
     ApplyBodySettings(s, *rb);
-    WorldFrame f = FrameOf(rb->transform());
-    bool moved = Moved(f, s.synced);
+    const Transform& t = rb->transform();
+    const std::uint64_t stamp = ChainStamp(t);
+    const WorldFrame before = s.synced;
+    bool moved = false;
+    WorldFrame f = before;
+    // Untouched since it last matched the body: no need to read its pose.
+    if (stamp != s.syncedStamp) {
+      f = FrameOf(t);
+      moved = Moved(f, s.synced);
+    }
     if (s.type == RigidBodyType::Kinematic)
       DriveKinematic(s, f, moved, dt);
     else if (moved)
       Teleport(s, f);
+    // A kinematic body sent to a move target no longer matches its transform.
+    const bool matches = moved ? s.synced.SamePose(f) : s.synced.SamePose(before);
+    s.syncedStamp = matches ? stamp : kNoStamp;
   }
 }
 
@@ -281,6 +296,9 @@ void PhysicsSimulation::Step(float dt) {
 }
 
 void PhysicsSimulation::WriteBack() {
+  // Bodies go parents first, so a parent is final before the first body
+  // below it is written: its inverse holds for all its children.
+  ParentInverse inverse;
   for (int id : bodyOrder_) {
     BodySlot& s = bodies_[id];
     RigidBody* rb = s.component.Get();
@@ -295,10 +313,19 @@ void PhysicsSimulation::WriteBack() {
     // x and y of the local position do not depend on z: z stays as it is.
     Vec3 world{s.current.position.x, s.current.position.y, 0};
     const Transform* up = t.parent();
-    Vec3 local = up ? up->InverseTransformPoint(world) : world;
+    Vec3 local = world;
+    float upRotation = 0;
+    if (up && (inverse.Of() == up || inverse.Take(*up))) {
+      local = inverse.InverseTransformPoint(world);
+      upRotation = inverse.RotationZ();
+    } else if (up) {
+      local = up->InverseTransformPoint(world);
+      upRotation = up->rotationZ();
+    }
     t.localPosition.x = local.x;
     t.localPosition.y = local.y;
-    t.localEulerAngles.z = s.current.rotation - (up ? up->rotationZ() : 0.0f);
+    t.localEulerAngles.z = s.current.rotation - upRotation;
     s.synced = {s.current.position, s.current.rotation, {}};
+    s.syncedStamp = ChainStamp(t);
   }
 }

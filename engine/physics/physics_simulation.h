@@ -8,7 +8,6 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -21,8 +20,10 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/world_frame.h"
 
-/// Items addressed by ids from 1; a removed id is reused. A deque, so that a
-/// reference to an item stays valid while others are added.
+/// Items addressed by ids from 1; a removed id is reused. Items live in
+/// blocks that never move, so that a reference to an item stays valid while
+/// others are added, and items made one after the other lie side by side (the
+/// per-step loops walk them in about that order).
 template <class T>
 class SlotArray {
  public:
@@ -30,35 +31,43 @@ class SlotArray {
     if (!free_.empty()) {
       int id = free_.back();
       free_.pop_back();
-      items_[id - 1] = T{};
+      (*this)[id] = T{};
       used_[id - 1] = true;
       ++count_;
       return id;
     }
-    items_.emplace_back();
+    if (size_ % kBlockSize == 0) blocks_.push_back(std::make_unique<T[]>(kBlockSize));
+    ++size_;
     used_.push_back(true);
     ++count_;
-    return static_cast<int>(items_.size());
+    return size_;
   }
   void Remove(int id) {
-    items_[id - 1] = T{};
+    (*this)[id] = T{};
     used_[id - 1] = false;
     free_.push_back(id);
     --count_;
   }
-  T& operator[](int id) { return items_[id - 1]; }
-  const T& operator[](int id) const { return items_[id - 1]; }
+  T& operator[](int id) { return blocks_[(id - 1) / kBlockSize][(id - 1) % kBlockSize]; }
+  const T& operator[](int id) const {
+    return blocks_[(id - 1) / kBlockSize][(id - 1) % kBlockSize];
+  }
   bool Used(int id) const { return id > 0 && id <= Capacity() && used_[id - 1]; }
   /// Ids run from 1 to Capacity(); check Used.
-  int Capacity() const { return static_cast<int>(items_.size()); }
+  int Capacity() const { return size_; }
   int Count() const { return count_; }
 
  private:
-  std::deque<T> items_;
+  static constexpr int kBlockSize = 64;
+  std::vector<std::unique_ptr<T[]>> blocks_;
   std::vector<bool> used_;
   std::vector<int> free_;
+  int size_ = 0;
   int count_ = 0;
 };
+
+/// No change stamp known.
+constexpr std::uint64_t kNoStamp = ~std::uint64_t{0};
 
 /// How a kinematic body got its velocity for the coming step.
 enum class KinematicDrive { None, Transform, MoveTarget };
@@ -68,6 +77,9 @@ struct BodySlot {
   b2Body* body = nullptr;
   /// The transform's pose when the body last matched it.
   WorldFrame synced;
+  /// The ChainStamp of the transform when synced was last found to match
+  /// it (kNoStamp: unknown): while the stamp stays, the transform has not moved.
+  std::uint64_t syncedStamp = kNoStamp;
   BodyPose previous, current;
   KinematicDrive drive = KinematicDrive::None;
   bool hasMovePosition = false;

@@ -1,0 +1,43 @@
+#include "engine/physics/parent_inverse.h"
+
+#include <cmath>
+
+bool ParentInverse::Take(const Transform& up) {
+  of_ = nullptr;
+  int depth = 0;
+  for (const Transform* t = &up; t; t = t->parent())
+    if (++depth > kMaxLevels) return false;
+  count_ = depth;
+  int i = depth;
+  for (const Transform* t = &up; t; t = t->parent()) {
+    Level& level = levels_[--i];
+    level.localPosition = t->localPosition;
+    level.localScale = t->localScale;
+    level.rotation = t->localEulerAngles.z;
+    level.degrees = -t->localEulerAngles.z;
+    if (level.degrees != 0) {
+      const float r = level.degrees * kDegToRad;
+      level.cos = std::cos(r);
+      level.sin = std::sin(r);
+    }
+  }
+  // eulerAngles() sums from the root down.
+  rotationZ_ = levels_[0].rotation;
+  for (int k = 1; k < count_; ++k) rotationZ_ = rotationZ_ + levels_[k].rotation;
+  of_ = &up;
+  return true;
+}
+
+Vec3 ParentInverse::InverseTransformPoint(Vec3 world) const {
+  auto safe = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+  Vec3 p = world;
+  for (int k = 0; k < count_; ++k) {
+    const Level& level = levels_[k];
+    Vec3 v = p - level.localPosition;
+    if (level.degrees != 0)
+      v = {v.x * level.cos - v.y * level.sin, v.x * level.sin + v.y * level.cos, v.z};
+    p = {safe(v.x, level.localScale.x), safe(v.y, level.localScale.y),
+         safe(v.z, level.localScale.z)};
+  }
+  return p;
+}
