@@ -132,4 +132,83 @@ TEST(StaticCollider, FollowsAMoveOfAnAncestorAfterRestingUnmoved) {
   EXPECT_LT(crate.transform().position().y, -0.5f) << "it fell";
 }
 
+/// Drops a small ball at x from above the shelves' height and says where it
+/// came to rest (y of its centre).
+float LandingHeight(Engine& engine, float x) {
+  GameObject& ball = GameObject::Create("Ball");
+  ball.transform().localPosition = {x, 2, 0};
+  ball.AddComponent<RigidBody>();
+  ball.AddComponent<CircleCollider>().radius = 0.25f;
+  engine.RunFor(1.0, kStep);
+  const float y = ball.transform().position().y;
+  Destroy(ball);
+  engine.Frame(kStep);
+  return y;
+}
+
+struct ShelfMove {
+  const char* name;
+  /// Moves the shelf (under holder, beside another holder at x = 20) in its own way.
+  void (*move)(Engine& engine, GameObject& shelf, GameObject& holder, GameObject& other);
+  float expectedX;
+};
+
+class StaticShelfMoves : public testing::TestWithParam<ShelfMove> {};
+
+TEST_P(StaticShelfMoves, ShelfStandsWhereItsTransformWasLastPut) {
+  const ShelfMove& c = GetParam();
+  Engine engine;
+  GameObject& holder = GameObject::Create("Holder");
+  GameObject& other = GameObject::Create("Other");
+  other.transform().localPosition = {20, 0, 0};
+  GameObject& shelf = MakeBoxObject("Shelf", {0, 0}, {2, 0.5f});
+  shelf.SetParent(&holder);
+  engine.RunFor(0.1, kStep);
+  c.move(engine, shelf, holder, other);
+  engine.Frame(kStep);
+  EXPECT_NEAR(LandingHeight(engine, c.expectedX), 0.5f, 0.02) << "lands on the shelf";
+  EXPECT_LT(LandingHeight(engine, 0), -1.0f) << "nothing is left where it stood";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, StaticShelfMoves,
+    testing::Values(ShelfMove{"Once",
+                              [](Engine&, GameObject& shelf, GameObject&, GameObject&) {
+                                shelf.transform().localPosition = {10, 0, 0};
+                              },
+                              10},
+                    ShelfMove{"TwiceInTwoFrames",
+                              [](Engine& engine, GameObject& shelf, GameObject&, GameObject&) {
+                                shelf.transform().localPosition = {10, 0, 0};
+                                engine.Frame(kStep);
+                                shelf.transform().localPosition = {14, 0, 0};
+                              },
+                              14},
+                    ShelfMove{"WhileInactiveThenReenabled",
+                              [](Engine& engine, GameObject& shelf, GameObject&, GameObject&) {
+                                shelf.SetActive(false);
+                                engine.Frame(kStep);
+                                shelf.transform().localPosition = {10, 0, 0};
+                                engine.Frame(kStep);
+                                shelf.SetActive(true);
+                              },
+                              10},
+                    // Its own local values stay: only the new parent moves it.
+                    ShelfMove{"ToAnotherParent",
+                              [](Engine&, GameObject& shelf, GameObject&, GameObject& other) {
+                                shelf.SetParent(&other, false);
+                              },
+                              20},
+                    ShelfMove{"ToAnotherParentThatMovesOnceTheOldOneIsGone",
+                              [](Engine& engine, GameObject& shelf, GameObject& holder,
+                                 GameObject& other) {
+                                shelf.SetParent(&other, false);
+                                Destroy(holder);
+                                engine.Frame(kStep);
+                                engine.Frame(kStep);
+                                other.transform().localPosition = {26, 0, 0};
+                              },
+                              26}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

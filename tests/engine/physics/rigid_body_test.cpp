@@ -192,4 +192,33 @@ TEST(RigidBody, InactiveBodyStopsAndResumesWhereItsTransformIs) {
   EXPECT_NEAR(rb.position().y, 20, 0.1);
 }
 
+TEST(RigidBody, BodiesUnderARotatedScaledChainWriteBackTheirOwnPoses) {
+  Engine engine;
+  Physics::SetGravity({0, 0, 0});
+  GameObject& outer = GameObject::Create("Outer");
+  outer.transform().localPosition = {3, 1, 0};
+  outer.transform().localEulerAngles.z = 45;
+  GameObject& inner = GameObject::Create("Inner", &outer);
+  inner.transform().localPosition = {1, -2, 0};
+  inner.transform().localEulerAngles.z = 30;
+  inner.transform().localScale = {2, 0.5f, 1};
+  std::vector<RigidBody*> bodies;
+  for (int i = 0; i < 2; ++i) {
+    RigidBody& rb = MakeBox(i == 0 ? "First" : "Second", {0, 0});
+    rb.gameObject().SetParent(&inner, false);
+    rb.transform().localPosition = {static_cast<float>(i) * 3, 0, 0};
+    rb.SetVelocity({1.0f + static_cast<float>(i), -2, 0});
+    rb.SetAngularVelocity(1.0f + 2.0f * static_cast<float>(i));
+    bodies.push_back(&rb);
+  }
+  for (int i = 0; i < 10; ++i) engine.Frame(kStep);
+  for (RigidBody* rb : bodies) {
+    const Transform& t = rb->transform();
+    EXPECT_NEAR(t.position().x, rb->position().x, 1e-4) << rb->gameObject().name;
+    EXPECT_NEAR(t.position().y, rb->position().y, 1e-4) << rb->gameObject().name;
+    EXPECT_NEAR(t.rotationZ(), rb->rotation(), 1e-3) << rb->gameObject().name;
+  }
+  EXPECT_GT(bodies[1]->rotation() - bodies[0]->rotation(), 15) << "each turned its own way";
+}
+
 }  // namespace
