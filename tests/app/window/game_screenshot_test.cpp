@@ -189,6 +189,28 @@ TEST(GameScreenshot, TheEndingHidesTheHudAndDarkensEveryLayer) {
   EXPECT_GT(text, 50) << "the ending's text";
 }
 
+TEST(GameScreenshot, TheHellEndingShowsItsPanelOverTheDimmedFirstStage) {
+  Shot s(540, 960);
+  GameManager& gm = s.game.gm();
+  gm.HellStageLoad();
+  s.Take();  // seen in hell
+  gm.player->StartRoutine(gm.HellEnding());
+  s.game.engine.RunFor(2.5, 1.0 / 60);
+  ASSERT_FALSE(gm.isHell);
+  s.Take();  // seen back on the first stage: the panel starts to fade in
+  s.game.engine.RunFor(1.0, 1.0 / 60);
+  const OffscreenTarget& shot = s.Take();
+  int text = 0;
+  for (float x = 100; x < 440; x += 2)
+    for (float y = 380; y < 580; y += 2) text += Brightness(shot.PixelAt({x, y})) > 0.97f;
+  EXPECT_GT(text, 50) << "the panel's text";
+  int white = 0;
+  for (float x = 18; x < 140; x += 1)
+    for (float y = 910; y < 942; y += 1) white += Brightness(shot.PixelAt({x, y})) > 0.97f;
+  EXPECT_EQ(white, 0) << "the stage counter is hidden";
+  EXPECT_LT(Brightness(shot.PixelAt({270, 700})), 0.4f) << "the stage behind is dimmed";
+}
+
 // Steel: a light grey of little colour.
 bool IsSteel(Color c) {
   float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
