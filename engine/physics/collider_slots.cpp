@@ -80,32 +80,6 @@ bool SettingsDiffer(const Collider& c, const ColliderSlot& s) {
           static_cast<std::uint32_t>(c.isTrigger != s.isTrigger)) != 0;
 }
 
-/// The chain stamps of the ancestors met in one pass, each worked out once:
-/// runs of static pieces under one stage object share most of their chain.
-/// Valid while no transform moves.
-class ChainStamps {
- public:
-  std::uint64_t Of(const Transform& t) {
-    const std::size_t at = SlotOf(t);
-    if (entries_[at].key == &t) return entries_[at].stamp;
-    std::uint64_t stamp = t.ChangeStamp();
-    if (const Transform* up = t.parent()) stamp = std::max(stamp, Of(*up));
-    entries_[at] = {&t, stamp};
-    return stamp;
-  }
-
- private:
-  struct Entry {
-    const Transform* key = nullptr;
-    std::uint64_t stamp = 0;
-  };
-  static constexpr std::size_t kEntries = 64;
-  static std::size_t SlotOf(const Transform& t) {
-    return (reinterpret_cast<std::uintptr_t>(&t) / alignof(Transform)) % kEntries;
-  }
-  std::array<Entry, kEntries> entries_{};
-};
-
 }  // namespace
 
 b2Body* PhysicsSimulation::FixtureBody(const ColliderSlot& s) const {
@@ -216,7 +190,9 @@ void PhysicsSimulation::Rebuild(int id, bool allowInPlace) {
     world_->DestroyBody(s.ownBody);
     s.ownBody = nullptr;
   }
-  s.contactObject = owner ? &owner->gameObject() : &c->gameObject();
+  // Assigned only when it changes: a handle copy costs a reference count.
+  GameObject* contactObject = owner ? &owner->gameObject() : &c->gameObject();
+  if (s.contactObject.Get() != contactObject) s.contactObject = contactObject;
   s.onBodyObject = owner && &owner->gameObject() == &c->gameObject();
 
   s.syncedStamp = ChainStamp(c->transform());

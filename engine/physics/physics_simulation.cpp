@@ -87,6 +87,8 @@ int PhysicsSimulation::EnsureBody(RigidBody& rb) {
   int id = bodies_.Add();
   BodySlot& s = bodies_[id];
   s.component = &rb;
+  s.raw = &rb;
+  s.transform = &rb.transform();
   WorldFrame f = FrameOf(rb.transform());
   b2BodyDef def;
   def.type = ToB2(rb.bodyType);
@@ -224,13 +226,14 @@ void PhysicsSimulation::SortBodies() {
 
 void PhysicsSimulation::SyncBodies(float dt) {
   if (bodyOrderDirty_) SortBodies();
+  // Bodies below another share its chain; nothing here moves a transform.
+  ChainStamps chainStamps;
   for (int id : bodyOrder_) {
     BodySlot& s = bodies_[id];
-    RigidBody* rb = s.component.Get();
-    if (!rb || !s.body->IsEnabled()) continue;
-    ApplyBodySettings(s, *rb);
-    const Transform& t = rb->transform();
-    const std::uint64_t stamp = ChainStamp(t);
+    if (!s.body->IsEnabled()) continue;
+    ApplyBodySettings(s, *s.raw);
+    const Transform& t = *s.transform;
+    const std::uint64_t stamp = chainStamps.Of(t);
     const WorldFrame before = s.synced;
     bool moved = false;
     WorldFrame f = before;
@@ -297,19 +300,20 @@ void PhysicsSimulation::Step(float dt) {
 
 void PhysicsSimulation::WriteBack() {
   // Bodies go parents first, so a parent is final before the first body
-  // below it is written: its inverse holds for all its children.
+  // below it is written: its inverse and its chain stamp hold for all its
+  // children (a body's own stamp is read right after its write).
   ParentInverse inverse;
+  ChainStamps chainStamps;
   for (int id : bodyOrder_) {
     BodySlot& s = bodies_[id];
-    RigidBody* rb = s.component.Get();
-    if (!rb || !s.body->IsEnabled()) continue;
+    if (!s.body->IsEnabled()) continue;
     s.previous = s.current;
     s.current = PoseOf(*s.body);
     // A transform-driven kinematic keeps the transform's exact values. Every
     // other body writes, asleep or not, since a parent body's write moves
     // the transforms below it.
     if (s.drive == KinematicDrive::Transform) continue;
-    Transform& t = rb->transform();
+    Transform& t = *s.transform;
     // x and y of the local position do not depend on z: z stays as it is.
     Vec3 world{s.current.position.x, s.current.position.y, 0};
     const Transform* up = t.parent();
@@ -326,6 +330,6 @@ void PhysicsSimulation::WriteBack() {
     t.localPosition.y = local.y;
     t.localEulerAngles.z = s.current.rotation - upRotation;
     s.synced = {s.current.position, s.current.rotation, {}};
-    s.syncedStamp = ChainStamp(t);
+    s.syncedStamp = chainStamps.Of(t);
   }
 }

@@ -75,6 +75,11 @@ enum class KinematicDrive { None, Transform, MoveTarget };
 struct BodySlot {
   Handle<RigidBody> component;
   b2Body* body = nullptr;
+  // For the per-step loops, which reach only enabled bodies: an enabled body's
+  // component is alive (destroying it disables the body at once, and the slot
+  // goes with the component).
+  RigidBody* raw = nullptr;
+  Transform* transform = nullptr;
   /// The transform's pose when the body last matched it.
   WorldFrame synced;
   /// The ChainStamp of the transform when synced was last found to match
