@@ -1,6 +1,9 @@
 #include "engine/store/store_file.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <string_view>
 #include <system_error>
 #include <tuple>
 #include <vector>
@@ -45,12 +48,25 @@ int ReadSchema(const SqliteConnection& db, std::vector<SchemaRow>& rows) {
 }
 
 /// The schema an empty database gets from format, as SQLite records it.
-std::vector<SchemaRow> ExpectedSchema(const StoreFormat& format) {
+std::vector<SchemaRow> MakeExpectedSchema(const StoreFormat& format) {
   std::string error;
   int code = SQLITE_OK;
   SqliteConnection memory = SqliteConnection::Open(":memory:", SQLITE_OPEN_READWRITE, error, code);
   std::vector<SchemaRow> rows;
   if (memory && memory.Exec(format.schema) == SQLITE_OK) ReadSchema(memory, rows);
+  return rows;
+}
+
+/// MakeExpectedSchema, made once per schema text for the process: a memory
+/// database of its own for every open costs as much as the rest of the check.
+std::vector<SchemaRow> ExpectedSchema(const StoreFormat& format) {
+  static std::mutex mutex;
+  static std::map<std::string, std::vector<SchemaRow>, std::less<>> made;
+  std::lock_guard lock(mutex);
+  if (auto it = made.find(std::string_view(format.schema)); it != made.end()) return it->second;
+  std::vector<SchemaRow> rows = MakeExpectedSchema(format);
+  // A schema that could not be made this time is tried again the next time.
+  if (!rows.empty()) made.emplace(format.schema, rows);
   return rows;
 }
 
