@@ -21,7 +21,6 @@
 #include "app/window_module_loader.h"
 #include "engine/core/engine.h"
 #include "engine/resources/build_settings.h"
-#include "engine/resources/json_prefetch.h"
 #include "engine/resources/scene_manager.h"
 #include "game/fish_controller.h"
 #include "game/game_manager.h"
@@ -188,9 +187,6 @@ int RunGame(const AppOptions& given) {
       return 1;
     }
   }
-
-  // The game scene is read and parsed while the services start and the splash loads.
-  JsonPrefetch::Start(GameSession::DefaultScenePath());
 
   // A replay that would not start where it was recorded is refused before
   // anything is written.

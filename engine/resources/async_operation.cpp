@@ -1,7 +1,5 @@
 #include "engine/resources/async_operation.h"
 
-#include "engine/resources/json_prefetch.h"
-
 AsyncOperation::~AsyncOperation() {
   if (!worker_.joinable()) return;
   Abandon();
@@ -11,8 +9,6 @@ AsyncOperation::~AsyncOperation() {
 void AsyncOperation::Abandon() {
   if (!worker_.joinable() || IsBuilt()) return;
   stop_ = true;
-  // The build may be waiting for the scene's text to be parsed ahead.
-  JsonPrefetch::WakeWaiters();
 }
 
 void AsyncOperation::Start(Build build) {

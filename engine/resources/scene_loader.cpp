@@ -2,7 +2,6 @@
 
 #include "engine/log/escaped_text.h"
 #include "engine/resources/json_file.h"
-#include "engine/resources/json_prefetch.h"
 #include "engine/resources/object_builder.h"
 
 namespace {
@@ -58,7 +57,7 @@ std::optional<BuiltScene> BuildChecked(const std::string& text, const std::strin
                                        std::string& error,
                                        const std::function<void(float)>& progress,
                                        const std::atomic<bool>* stop) {
-  std::optional<nlohmann::json> parsed = JsonPrefetch::Parse(text, error, stop);
+  std::optional<nlohmann::json> parsed = JsonFile::Parse(text, error, stop);
   if (!parsed) {
     error = file + ": " + error;
     return std::nullopt;
