@@ -238,6 +238,7 @@ void PhysicsSimulation::Rebuild(int id, bool allowInPlace) {
     // Refreshes the broad-phase boxes of the changed shapes.
     body->SetTransform(body->GetPosition(), body->GetAngle());
     WakeTouching(body);
+    WakeReshaped(body);
     ApplyFixtureSettings(s, *c);
     return;
   }
@@ -262,7 +263,10 @@ void PhysicsSimulation::Rebuild(int id, bool allowInPlace) {
     s.fixtures.push_back(body->CreateFixture(&def));
   }
   if (s.bodyId) ApplyMass(bodies_[s.bodyId]);
-  if (body->IsEnabled()) WakeNear(body);
+  if (body->IsEnabled()) {
+    WakeNear(body);
+    WakeReshaped(body);
+  }
 }
 
 void PhysicsSimulation::WakeNear(b2Body* body) {
@@ -279,6 +283,12 @@ void PhysicsSimulation::WakeNear(b2Body* body) {
   for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
     for (int i = 0; i < f->GetShape()->GetChildCount(); ++i)
       world_->QueryAABB(&waker, f->GetAABB(i));
+}
+
+void PhysicsSimulation::WakeReshaped(b2Body* body) {
+  // A resting body whose shapes changed would stay as it lies, a grown shape
+  // sunk into what it rests on, until something else woke it.
+  if (body->GetType() != b2_staticBody && body->IsEnabled()) body->SetAwake(true);
 }
 
 void PhysicsSimulation::WakeTouching(b2Body* body) {
@@ -351,7 +361,7 @@ void PhysicsSimulation::SyncColliders() {
     if (settingsChanged) ApplyFixtureSettings(s, c);
     const Transform& t = *a.transform;
     if (s.onBodyObject) {
-      if (ScaleOf(t) != s.synced.scale) Rebuild(s.id, true);
+      if (!bodies_[s.bodyId].chainUnchanged && ScaleOf(t) != s.synced.scale) Rebuild(s.id, true);
     } else if (!s.bodyId) {
       const std::uint64_t own = t.ChangeStamp();
       if (own > s.syncedStamp) s.parent = t.parent();

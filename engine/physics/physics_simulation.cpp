@@ -230,6 +230,7 @@ void PhysicsSimulation::SyncBodies(float dt) {
   ChainStamps chainStamps;
   for (int id : bodyOrder_) {
     BodySlot& s = bodies_[id];
+    s.chainUnchanged = false;
     if (!s.body->IsEnabled()) continue;
     ApplyBodySettings(s, *s.raw);
     const Transform& t = *s.transform;
@@ -238,6 +239,7 @@ void PhysicsSimulation::SyncBodies(float dt) {
     bool moved = false;
     WorldFrame f = before;
     // Untouched since it last matched the body: no need to read its pose.
+    s.chainUnchanged = stamp == s.syncedStamp;
     if (stamp != s.syncedStamp) {
       f = FrameOf(t);
       moved = Moved(f, s.synced);

@@ -85,6 +85,10 @@ struct BodySlot {
   /// The ChainStamp of the transform when synced was last found to match
   /// it (kNoStamp: unknown): while the stamp stays, the transform has not moved.
   std::uint64_t syncedStamp = kNoStamp;
+  /// Set by this step's SyncBodies: the transform's chain has not changed
+  /// since syncedStamp was taken (then or since, the collider pass checked
+  /// the scales, and only the write-back, which never scales, came after).
+  bool chainUnchanged = false;
   BodyPose previous, current;
   KinematicDrive drive = KinematicDrive::None;
   bool hasMovePosition = false;
@@ -240,6 +244,7 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   void DestroyFixtures(ColliderSlot& s);
   void EraseAttached(const ColliderSlot& s);
   void WakeTouching(b2Body* body);
+  void WakeReshaped(b2Body* body);
   void WakeNear(b2Body* body);
   b2Body* FixtureBody(const ColliderSlot& s) const;
   void ApplyFixtureSettings(ColliderSlot& s, const Collider& c);

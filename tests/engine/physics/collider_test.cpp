@@ -121,6 +121,36 @@ TEST(ColliderShapes, ConcavePolygonHoldsABallInItsNotch) {
   EXPECT_LT(ball.transform().position().y, 1.0f);
 }
 
+/// Which transform a resting ball's scale change goes through.
+enum class ScaledThrough { OwnObject, Parent };
+
+class BodyScale : public testing::TestWithParam<ScaledThrough> {};
+
+TEST_P(BodyScale, RestingBodysShapeFollowsAScaleChangeAfterStepsWithoutOne) {
+  Engine engine;
+  GameObject& ground = GameObject::Create("Ground");
+  ground.AddComponent<BoxCollider>().size = {4, 1};
+  GameObject& holder = GameObject::Create("Holder");
+  GameObject& ball = GameObject::Create("Ball", &holder);
+  ball.transform().localPosition = {0, 2, 0};
+  ball.AddComponent<RigidBody>();
+  ball.AddComponent<CircleCollider>().radius = 0.25f;
+  engine.RunFor(2.0, kStep);
+  ASSERT_NEAR(ball.transform().position().y, 0.75f, 0.02);
+  Transform& scaled =
+      GetParam() == ScaledThrough::OwnObject ? ball.transform() : holder.transform();
+  scaled.localScale = {2, 2, 1};
+  engine.RunFor(1.0, kStep);
+  EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.03) << "a ball of radius 0.5 rests on the top";
+}
+
+INSTANTIATE_TEST_SUITE_P(Through, BodyScale,
+                         testing::Values(ScaledThrough::OwnObject, ScaledThrough::Parent),
+                         [](const auto& info) {
+                           return std::string(info.param == ScaledThrough::OwnObject ? "OwnObject"
+                                                                                     : "Parent");
+                         });
+
 }  // namespace
 
 TEST(ColliderLifetime, DeactivatedStaticCollidersLeaveNoBox2DBodyAndComeBackSolid) {
