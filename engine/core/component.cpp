@@ -17,13 +17,19 @@ void Component::SetEnabled(bool enabled) {
   enabled_ = enabled;
   if (!awoken_ || !gameObject_->activeInHierarchy() || !IsAlive()) return;
   if (enabled) {
-    enableCalled_ = true;
+    SetEnableCalled(true);
     OnEnable();
     if (!started_) Engine::Get().QueueStart(*this);
   } else if (enableCalled_) {
-    enableCalled_ = false;
+    SetEnableCalled(false);
     OnDisable();
   }
+}
+
+void Component::SetEnableCalled(bool called) {
+  enableCalled_ = called;
+  if (callSlots_[0] >= 0 || callSlots_[1] >= 0 || callSlots_[2] >= 0)
+    Engine::Get().NoteCallState(*this);
 }
 
 RoutineId Component::StartRoutine(Routine routine) {

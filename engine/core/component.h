@@ -122,6 +122,11 @@ class Component : public Object {
   bool awoken_ = false;
   bool enableCalled_ = false;
   bool started_ = false;
+  /// Where the component sits in the engine's FixedUpdate, Update and
+  /// LateUpdate lists (-1: not in that list).
+  int callSlots_[3] = {-1, -1, -1};
+  /// Sets enableCalled_ and tells the engine's per-frame lists.
+  void SetEnableCalled(bool called);
   bool startQueued_ = false;
   bool destroyQueued_ = false;
   bool isBehaviour_ = true;  // false for Transform: never in the update lists

@@ -53,7 +53,12 @@ Engine::Engine() {
   assert(current == nullptr && "only one engine at a time");
   current = this;
   routine_detail::clock = &time_;
-  for (CallList* list : {&fixedUpdates_, &updates_, &lateUpdates_}) list->items.reserve(1024);
+  int index = 0;
+  for (CallList* list : {&fixedUpdates_, &updates_, &lateUpdates_}) {
+    list->index = index++;
+    list->items.reserve(1024);
+    list->ready.reserve(1024);
+  }
   routines_.reserve(256);
   for (auto* list : {&frameWaiters_.items, &stepWaiters_.items, &dueBatch_}) list->reserve(256);
   for (auto* heap : {&gameTimers_, &realTimers_, &heldTimers_}) heap->reserve(256);
@@ -275,6 +280,7 @@ void Engine::StartPhase() {
       if (c->started_) continue;
       if (!c->enableCalled_) continue;  // queued again at its next OnEnable
       c->started_ = true;
+      NoteCallState(*c);
       c->Start();
     }
     startBatch_.clear();
@@ -282,37 +288,60 @@ void Engine::StartPhase() {
 }
 
 void Engine::RegisterBehaviour(Component& c) {
-  if (!(c.defaultCalls_ & Component::kFixedUpdateCall)) fixedUpdates_.items.push_back(&c);
-  if (!(c.defaultCalls_ & Component::kUpdateCall)) updates_.items.push_back(&c);
-  if (!(c.defaultCalls_ & Component::kLateUpdateCall)) lateUpdates_.items.push_back(&c);
+  if (!(c.defaultCalls_ & Component::kFixedUpdateCall)) fixedUpdates_.Add(c);
+  if (!(c.defaultCalls_ & Component::kUpdateCall)) updates_.Add(c);
+  if (!(c.defaultCalls_ & Component::kLateUpdateCall)) lateUpdates_.Add(c);
+}
+
+void Engine::NoteCallState(Component& c) {
+  const unsigned char ready = c.started_ && c.enableCalled_;
+  for (CallList* list : {&fixedUpdates_, &updates_, &lateUpdates_}) {
+    const int slot = c.callSlots_[list->index];
+    if (slot >= 0) list->ready[static_cast<std::size_t>(slot)] = ready;
+  }
+}
+
+void Engine::CallList::Add(Component& c) {
+  c.callSlots_[index] = static_cast<int>(items.size());
+  items.push_back(&c);
+  ready.push_back(c.started_ && c.enableCalled_);
 }
 
 template <void (Component::*Call)(), unsigned char Bit>
 void Engine::CallEach(CallList& list) {
   // Components woken during the walk are called in it too, as they are appended.
   for (std::size_t i = 0; i < list.items.size(); ++i) {
+    if (!list.ready[i]) continue;
     Component* c = list.items[i];
-    if (!c || !c->started_ || !c->enableCalled_) continue;
     (c->*Call)();
     // Still in its slot (not destroyed by the call) and found to use the
     // default: it leaves the list.
-    if (list.items[i] == c && (c->defaultCalls_ & Bit)) {
-      list.items[i] = nullptr;
-      list.dirty = true;
-    }
+    if (list.items[i] == c && (c->defaultCalls_ & Bit)) list.Remove(*c);
   }
 }
 
 void Engine::CallList::Remove(Component& c) {
-  auto it = std::find(items.begin(), items.end(), &c);
-  if (it == items.end()) return;
-  *it = nullptr;
+  const int slot = c.callSlots_[index];
+  if (slot < 0) return;
+  items[static_cast<std::size_t>(slot)] = nullptr;
+  ready[static_cast<std::size_t>(slot)] = 0;
+  c.callSlots_[index] = -1;
   dirty = true;
 }
 
 void Engine::CallList::Compact() {
   if (!dirty) return;
-  std::erase(items, nullptr);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    Component* c = items[i];
+    if (!c) continue;
+    c->callSlots_[index] = static_cast<int>(kept);
+    items[kept] = c;
+    ready[kept] = ready[i];
+    ++kept;
+  }
+  items.resize(kept);
+  ready.resize(kept);
   dirty = false;
 }
 
@@ -562,7 +591,7 @@ void Engine::QueueDestroy(Component& c) {
   if (c.destroyQueued_ || !c.IsAlive()) return;
   c.destroyQueued_ = true;
   if (c.enableCalled_) {
-    c.enableCalled_ = false;
+    c.SetEnableCalled(false);
     c.OnDisable();
   }
   StopAllRoutines(c);

@@ -134,6 +134,8 @@ class Engine {
 
   // Lifecycle bookkeeping (used by GameObject and Component)
   void RegisterBehaviour(Component& c);
+  /// The component was started, enabled or disabled: its per-frame lists learn it.
+  void NoteCallState(Component& c);
   void QueueStart(Component& c);
   void QueueDestroy(GameObject& o);
   void QueueDestroy(Component& c);
@@ -258,9 +260,15 @@ class Engine {
   void CallOnDestroy(Component& c);
   /// Components in the order they woke, for one per-frame call; a slot is
   /// null once its component left (destroyed, or the call not overridden).
+  /// ready mirrors, slot by slot, whether the component is started and
+  /// enabled, so that a walk skips the waiting ones without touching them
+  /// (most wait inactive: pooled effects, finished stages).
   struct CallList {
     std::vector<Component*> items;
+    std::vector<unsigned char> ready;
+    int index = 0;  // of this list in each component's callSlots_
     bool dirty = false;
+    void Add(Component& c);
     void Remove(Component& c);
     void Compact();
   };

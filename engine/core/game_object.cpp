@@ -65,7 +65,7 @@ void GameObject::Activate() {
       if (!activeInHierarchy_ || !c.IsAlive()) continue;
     }
     if (c.enabled_ && !c.enableCalled_) {
-      c.enableCalled_ = true;
+      c.SetEnableCalled(true);
       c.OnEnable();
       if (!c.started_ && c.isBehaviour_) engine.QueueStart(c);
     }
@@ -79,7 +79,7 @@ void GameObject::Deactivate() {
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component& c = *components_[i];
     if (c.enableCalled_) {
-      c.enableCalled_ = false;
+      c.SetEnableCalled(false);
       c.OnDisable();
     }
     engine.StopAllRoutines(c);
@@ -97,7 +97,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     engine.RegisterBehaviour(ref);
     ref.Awake();
     if (activeInHierarchy_ && ref.enabled_ && ref.IsAlive() && !ref.enableCalled_) {
-      ref.enableCalled_ = true;
+      ref.SetEnableCalled(true);
       ref.OnEnable();
       engine.QueueStart(ref);
     }

@@ -130,4 +130,42 @@ TEST(PerFrameCalls, ADisabledOverriderIsCalledAgainOnceEnabled) {
   EXPECT_EQ(order, std::vector<std::string>{"a.Update"});
 }
 
+// Enables and disables other components from its own Update.
+class Switcher : public Component {
+ public:
+  void Update() override {
+    order.push_back("switch.Update");
+    if (on) on->SetEnabled(true);
+    if (off) off->SetEnabled(false);
+  }
+  Component* on = nullptr;
+  Component* off = nullptr;
+};
+
+TEST(PerFrameCalls, ASwitchDuringTheWalkCountsForTheRestOfIt) {
+  order.clear();
+  Engine engine;
+  GameObject& o = GameObject::Create("o");
+  auto& before = o.AddComponent<UpdatesOnly>("before");
+  auto& switcher = o.AddComponent<Switcher>();
+  auto& later = o.AddComponent<UpdatesOnly>("later");
+  auto& stopped = o.AddComponent<UpdatesOnly>("stopped");
+  engine.Frame(0.02);
+  later.SetEnabled(false);
+  switcher.on = &later;
+  switcher.off = &stopped;
+  order.clear();
+  engine.Frame(0.02);
+  EXPECT_EQ(order, (std::vector<std::string>{"before.Update", "switch.Update", "later.Update"}));
+  switcher.on = &before;
+  switcher.off = nullptr;
+  before.SetEnabled(false);
+  order.clear();
+  engine.Frame(0.02);
+  EXPECT_EQ(order, (std::vector<std::string>{"switch.Update", "later.Update"}));
+  order.clear();
+  engine.Frame(0.02);
+  EXPECT_EQ(order, (std::vector<std::string>{"before.Update", "switch.Update", "later.Update"}));
+}
+
 }  // namespace
