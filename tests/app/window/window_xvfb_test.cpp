@@ -106,7 +106,7 @@ class WindowUnderXvfb : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    display = std::make_unique<XvfbDisplay>();
+    display = Display();
     if (!display->ok()) GTEST_SKIP() << "Xvfb did not start";
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -126,7 +126,18 @@ class WindowUnderXvfb : public ::testing::Test {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 #endif
   }
-  std::unique_ptr<XvfbDisplay> display;
+  // A display of the test's own; under the leak checker, where SDL's video
+  // stays connected for the process (see TearDown), one display for the
+  // process, so that the next test of a directly run binary finds it alive.
+  static std::shared_ptr<XvfbDisplay> Display() {
+#if defined(FISHFLING_ADDRESS_SANITIZER)
+    static const std::shared_ptr<XvfbDisplay> kept = std::make_shared<XvfbDisplay>();
+    return kept;
+#else
+    return std::make_shared<XvfbDisplay>();
+#endif
+  }
+  std::shared_ptr<XvfbDisplay> display;
   TempFolder shots;
   WindowOptions options;
 };
