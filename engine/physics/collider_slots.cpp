@@ -9,9 +9,6 @@
 
 namespace {
 
-/// How many colliders ahead SyncColliders asks for memory.
-constexpr std::size_t kPrefetchAhead = 4;
-
 /// Where a collider's local (scaled) frame sits on its Box2D body.
 struct Placement {
   Vec2 position;
@@ -337,15 +334,6 @@ void PhysicsSimulation::SyncColliders() {
   };
   const std::size_t count = attachedColliders_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    // Box2D's step has pushed the pieces out of the near caches: ask for the
-    // next ones' slot, collider and transform while this one is checked.
-    if (i + kPrefetchAhead < count) {
-      const AttachedCollider& ahead = attachedColliders_[i + kPrefetchAhead];
-      __builtin_prefetch(ahead.slot);
-      __builtin_prefetch(ahead.collider);
-      __builtin_prefetch(&ahead.transform->localPosition);
-      __builtin_prefetch(&ahead.transform->localScale + 2);
-    }
     const AttachedCollider& a = attachedColliders_[i];
     ColliderSlot& s = *a.slot;
     const Collider& c = *a.collider;

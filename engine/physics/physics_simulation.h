@@ -145,9 +145,9 @@ struct alignas(64) ColliderSlot {
 };
 
 /// An attached collider as the per-step loop walks them: one flat array in
-/// attach order, so that the memory of the colliders ahead can be asked for
-/// without first reading their slots. An attached collider is alive
-/// (destroying it detaches it first), so these need no handle check.
+/// attach order, reaching the collider and its transform without reading the
+/// slot first. An attached collider is alive (destroying it detaches it
+/// first), so these need no handle check.
 struct AttachedCollider {
   ColliderSlot* slot = nullptr;
   const Collider* collider = nullptr;
