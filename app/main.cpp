@@ -11,15 +11,16 @@
 #include "app/sdk_test_run.h"
 #include "app/validate.h"
 #include "app/window_module_loader.h"
+#include "engine/store/store_write_queue.h"
 #include "sdk/bootstrap/solvany.h"
 
-int main(int argc, char** argv) {
-  // Progress lines and log lines (stderr) keep their order in a pipe or file.
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  ParsedOptions parsed = ParseOptions(argc, argv);
-  if (!parsed.options) return parsed.exitCode;
-  const AppOptions& options = *parsed.options;
-  if (!Brindlo::Solvany::StartupRegistered()) return 1;
+namespace {
+
+// The exit code of a run that went well but whose stores closed with writes
+// they could not save (see --help).
+constexpr int kLostWritesExitCode = 3;
+
+int RunCommand(const AppOptions& options) {
   switch (options.command) {
     case AppCommand::Report: {
       ReportOptions report;
@@ -42,4 +43,27 @@ int main(int argc, char** argv) {
       return RunGame(options);
   }
   return 0;
+}
+
+// A run whose writes were lost does not end as a success: one line says so.
+int WithLostWritesReported(int code) {
+  const std::size_t lost = LostStoreWrites();
+  if (lost == 0) return code;
+  std::fflush(stdout);
+  std::fprintf(stderr,
+               "fishfling: %zu store writes could not be saved (their files stayed locked or "
+               "unwritable, see above); this run's data is incomplete\n",
+               lost);
+  return code == 0 ? kLostWritesExitCode : code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Progress lines and log lines (stderr) keep their order in a pipe or file.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  ParsedOptions parsed = ParseOptions(argc, argv);
+  if (!parsed.options) return parsed.exitCode;
+  if (!Brindlo::Solvany::StartupRegistered()) return 1;
+  return WithLostWritesReported(RunCommand(*parsed.options));
 }

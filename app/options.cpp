@@ -139,6 +139,10 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   AppOptions o;
   CLI::App app{"fishfling: fling a floppy fish through the stages", "fishfling"};
   app.set_help_all_flag("--help-all", "all flags of every command");
+  app.footer(
+      "Exit codes: 0 done, 1 the command failed (e.g. a scene cannot be loaded, a stage is not "
+      "reached), 2 bad flags or files, 3 store writes were lost (a store file stayed locked or "
+      "unwritable to the end).");
   AddCommonFlags(app, o);
   app.add_flag("--headless", o.headless, "no window: the autoplayer plays on a fixed clock");
   app.add_flag("--autoplay", o.autoplay, "the autoplayer plays (default when headless)");

@@ -62,7 +62,10 @@ struct PersistentStore::Impl {
     db = std::move(opened);
     writes = std::make_unique<StoreWriteQueue<PendingWrite>>(
         mutex, "store", name, [this](const PendingWrite& write) { return Commit(write); },
-        [this] { return db.ErrorMessage(); });
+        [this] { return db.ErrorMessage(); },
+        [this](std::chrono::milliseconds wait) {
+          sqlite3_busy_timeout(db.Get(), static_cast<int>(wait.count()));
+        });
     return get.Ok() && has.Ok() && set.Ok() && erase.Ok() && eraseAll.Ok();
   }
 

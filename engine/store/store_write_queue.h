@@ -6,6 +6,11 @@
 // in the file once the store can be written again. One error line tells when
 // the store stops taking writes, one line when it takes them again.
 //
+// A store that closes with kept writes gives a lock on its file one bounded
+// wait (StoreCloseWait, SQLite's busy timeout) and one last attempt; the
+// writes still kept then are lost, logged and counted (LostStoreWrites), so
+// that the process can report the run as failed.
+//
 // A write made on an ordinary thread (the main thread) is committed before
 // Add returns, unless writes are already waiting for a retry: then it waits
 // behind them. A write made on a thread that queues its writes (a service
@@ -20,6 +25,8 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -33,6 +40,15 @@ void QueueStoreWritesOnThisThread();
 bool StoreWritesQueuedOnThisThread();
 /// True for SQLite results after which the same write may succeed later.
 bool IsRetryableStoreError(int code);
+/// True for SQLite results that mean another connection holds the file's lock.
+bool IsLockedStoreError(int code);
+
+/// How long a store closing with kept writes waits once for its file's lock
+/// (default 2 s; tests set it short). Any thread.
+void SetStoreCloseWait(std::chrono::milliseconds wait);
+std::chrono::milliseconds StoreCloseWait();
+/// Writes that the stores of this process closed with and could not save.
+std::size_t LostStoreWrites();
 
 /// Reports the moments a store stops and starts taking writes (one line each).
 class StoreWriteStatus {
@@ -44,7 +60,9 @@ class StoreWriteStatus {
   void Resumed(std::size_t saved);
   /// A write that can never succeed was dropped.
   void Dropped(const std::string& message);
-  /// The store closes with writes it could not save.
+  /// The store closes with count writes while its file is locked, and waits for it.
+  void WaitingAtClose(std::size_t count, std::chrono::milliseconds wait);
+  /// The store closes with writes it could not save (counted in LostStoreWrites).
   void Lost(std::size_t count);
   bool Blocked() const { return blocked_; }
 
@@ -60,21 +78,24 @@ class StoreWriteQueue : public StoreTask {
   using Commit = std::function<int(const Write&)>;
   /// The store's last error text (for the log line).
   using Message = std::function<std::string()>;
+  /// Sets how long the store's connection waits for a lock (SQLite's busy timeout).
+  using LockWait = std::function<void(std::chrono::milliseconds)>;
 
   /// source and name start and fill its log lines ("store", the file path);
   /// mutex (the store's) outlives the queue.
   StoreWriteQueue(std::mutex& mutex, std::string source, std::string name, Commit commit,
-                  Message message)
+                  Message message, LockWait lockWait)
       : mutex_(mutex),
         status_(std::move(source), std::move(name)),
         commit_(std::move(commit)),
-        message_(std::move(message)) {}
-  /// Makes one last attempt at what is still kept and logs
-  /// what is lost.
+        message_(std::move(message)),
+        lockWait_(std::move(lockWait)) {}
+  /// Makes one last attempt at what is still kept (after a bounded wait when
+  /// the file is locked) and logs and counts what is lost.
   ~StoreWriteQueue() override {
     StoreWorker::Cancel(this);
     std::lock_guard lock(mutex_);
-    CommitKept();
+    if (!CommitKept() && IsLockedStoreError(lastRefusal_)) CommitAfterWaitingForTheLock();
     if (!pending_.empty()) status_.Lost(pending_.size());
   }
   StoreWriteQueue(const StoreWriteQueue&) = delete;
@@ -124,6 +145,7 @@ class StoreWriteQueue : public StoreTask {
         continue;
       }
       if (IsRetryableStoreError(code)) {
+        lastRefusal_ = code;
         status_.Refused(code, message_());
         return false;
       }
@@ -134,10 +156,22 @@ class StoreWriteQueue : public StoreTask {
     return true;
   }
 
+  /// At close only: the connection waits a bounded time for the lock, once.
+  void CommitAfterWaitingForTheLock() {
+    const std::chrono::milliseconds wait = StoreCloseWait();
+    if (!lockWait_ || wait <= std::chrono::milliseconds::zero()) return;
+    status_.WaitingAtClose(pending_.size(), wait);
+    lockWait_(wait);
+    CommitKept();
+    lockWait_(std::chrono::milliseconds::zero());
+  }
+
   std::mutex& mutex_;
   StoreWriteStatus status_;
   Commit commit_;
   Message message_;
+  LockWait lockWait_;
   std::deque<Write> pending_;
-  bool droppedLast_ = false;  // the newest write was refused for good
+  int lastRefusal_ = SQLITE_OK;  // the code of the last write refused for now
+  bool droppedLast_ = false;     // the newest write was refused for good
 };

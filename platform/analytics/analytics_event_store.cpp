@@ -55,7 +55,10 @@ struct AnalyticsEventStore::Impl {
     writes = std::make_unique<StoreWriteQueue<AnalyticsEventRecord>>(
         mutex, "analytics", path.string(),
         [this](const AnalyticsEventRecord& event) { return Commit(event); },
-        [this] { return lastError; });
+        [this] { return lastError; },
+        [this](std::chrono::milliseconds wait) {
+          sqlite3_busy_timeout(db.Get(), static_cast<int>(wait.count()));
+        });
     return true;
   }
 

@@ -74,7 +74,10 @@ struct AttributionStore::Impl {
     writes = std::make_unique<StoreWriteQueue<AttributionRecord>>(
         mutex, "attribution", path.string(),
         [this](const AttributionRecord& record) { return Commit(record); },
-        [this] { return db.ErrorMessage(); });
+        [this] { return db.ErrorMessage(); },
+        [this](std::chrono::milliseconds wait) {
+          sqlite3_busy_timeout(db.Get(), static_cast<int>(wait.count()));
+        });
     return true;
   }
 

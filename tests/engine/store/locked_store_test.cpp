@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "engine/log/log.h"
 #include "engine/store/persistent_store.h"
 #include "engine/store/store_worker.h"
+#include "engine/store/store_write_queue.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -43,6 +49,55 @@ int CountContaining(const CaptureLogSink& log, LogSeverity severity, const std::
   }
   return n;
 }
+
+/// Sets how long closing stores wait for a lock, for one test.
+class CloseWait {
+ public:
+  explicit CloseWait(std::chrono::milliseconds wait) : before_(StoreCloseWait()) {
+    SetStoreCloseWait(wait);
+  }
+  ~CloseWait() { SetStoreCloseWait(before_); }
+
+ private:
+  std::chrono::milliseconds before_;
+};
+
+/// Releases lock on its own thread once a store logs that it waits for the
+/// lock at close, as another process would that ends while the game closes.
+class ReleaseWhenCloseWaits : public LogSink {
+ public:
+  explicit ReleaseWhenCloseWaits(WriteLock& lock)
+      : releaser_([this, &lock] {
+          std::unique_lock hold(mutex_);
+          changed_.wait(hold, [this] { return waiting_ || done_; });
+          lock.Release();
+        }) {
+    Debug::AddSink(this);
+  }
+  ~ReleaseWhenCloseWaits() override {
+    Debug::RemoveSink(this);
+    {
+      std::lock_guard hold(mutex_);
+      done_ = true;
+    }
+    changed_.notify_all();
+    releaser_.join();
+  }
+  void Write(LogSeverity, std::string_view line) override {
+    if (line.find("is still locked at close") == std::string_view::npos) return;
+    {
+      std::lock_guard hold(mutex_);
+      waiting_ = true;
+    }
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool waiting_ = false, done_ = false;
+  std::thread releaser_;
+};
 
 }  // namespace
 
@@ -120,4 +175,62 @@ TEST(LockedStore, KeptWritesAreSavedWhenTheStoreClosesAfterTheLockGoes) {
     lock.Release();
   }  // closing makes one last attempt
   EXPECT_EQ(PersistentStore(path).GetInt("STAGE"), 5);
+}
+
+TEST(LockedStore, WritesKeptWhileTheFileStaysLockedToTheCloseAreCountedAsLost) {
+  TempDir dir;
+  const auto path = dir / "prefs.db";
+  PersistentStore(path).SetInt("STAGE", 1);
+  CloseWait shortWait(std::chrono::milliseconds(20));
+  const std::size_t lostBefore = LostStoreWrites();
+  CaptureLogSink log;
+  auto store = std::make_unique<PersistentStore>(path);
+  WriteLock lock(path);
+  ASSERT_TRUE(lock.Held());
+  store->SetInt("STAGE", 2);
+  store->SetString("gone", "soon");
+  store->DeleteKey("gone");
+  StoreWorker::WaitIdle();
+  store.reset();
+  EXPECT_EQ(LostStoreWrites() - lostBefore, 3u);
+  EXPECT_EQ(CountContaining(log, LogSeverity::Log, path.string() + " is still locked at close"), 1);
+  EXPECT_EQ(CountContaining(log, LogSeverity::Error,
+                            "store: " + path.string() + " closes with 3 writes it could not save"),
+            1);
+  lock.Release();
+  EXPECT_EQ(PersistentStore(path).GetInt("STAGE"), 1);
+}
+
+TEST(LockedStore, AStoreClosingOnALockedFileSavesItsWritesWhenTheLockGoesDuringItsWait) {
+  TempDir dir;
+  const auto path = dir / "prefs.db";
+  PersistentStore(path).SetInt("STAGE", 1);
+  CloseWait longWait(std::chrono::seconds(60));  // a bound only: the lock goes at once
+  const std::size_t lostBefore = LostStoreWrites();
+  auto store = std::make_unique<PersistentStore>(path);
+  WriteLock lock(path);
+  ASSERT_TRUE(lock.Held());
+  store->SetInt("STAGE", 2);
+  {
+    ReleaseWhenCloseWaits release(lock);
+    store.reset();
+  }
+  EXPECT_EQ(LostStoreWrites(), lostBefore);
+  EXPECT_EQ(PersistentStore(path).GetInt("STAGE"), 2);
+}
+
+TEST(LockedStore, WritesSavedOnceTheLockWentAreNotCountedAsLost) {
+  TempDir dir;
+  const auto path = dir / "prefs.db";
+  const std::size_t lostBefore = LostStoreWrites();
+  {
+    PersistentStore store(path);
+    WriteLock lock(path);
+    store.SetInt("STAGE", 5);
+    lock.Release();
+    StoreWorker::WaitIdle();
+    store.SetInt("STAGE", 6);
+  }
+  EXPECT_EQ(LostStoreWrites(), lostBefore);
+  EXPECT_EQ(PersistentStore(path).GetInt("STAGE"), 6);
 }
