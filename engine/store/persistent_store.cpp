@@ -63,9 +63,7 @@ struct PersistentStore::Impl {
     writes = std::make_unique<StoreWriteQueue<PendingWrite>>(
         mutex, "store", name, [this](const PendingWrite& write) { return Commit(write); },
         [this] { return db.ErrorMessage(); },
-        [this](std::chrono::milliseconds wait) {
-          sqlite3_busy_timeout(db.Get(), static_cast<int>(wait.count()));
-        });
+        [this](std::chrono::milliseconds wait) { db.SetBusyTimeout(wait); });
     return get.Ok() && has.Ok() && set.Ok() && erase.Ok() && eraseAll.Ok();
   }
 
@@ -164,7 +162,7 @@ void PersistentStore::Impl::OpenFile(const fs::path& file) {
     return OpenMemory();
   }
   // A locked file must never hold the caller up: its writes are kept instead.
-  sqlite3_busy_timeout(opened.connection.Get(), 0);
+  opened.connection.SetBusyTimeout(std::chrono::milliseconds(0));
   if (!Prepare(std::move(opened.connection), name)) {
     Debug::LogError("store: cannot prepare the statements for " + name + memoryNote);
     return OpenMemory();

@@ -28,6 +28,10 @@ std::string SqliteConnection::ErrorMessage() const {
   return db_ ? sqlite3_errmsg(db_.get()) : "no connection";
 }
 
+void SqliteConnection::SetBusyTimeout(std::chrono::milliseconds wait) {
+  if (db_) sqlite3_busy_timeout(db_.get(), static_cast<int>(wait.count()));
+}
+
 std::int64_t SqliteConnection::LastInsertRowid() const {
   return sqlite3_last_insert_rowid(db_.get());
 }

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -30,6 +31,8 @@ class SqliteConnection {
   int Exec(std::string_view sql);
   /// The message of the last failure on this connection.
   std::string ErrorMessage() const;
+  /// How long a statement waits for another connection's lock (0: fails at once).
+  void SetBusyTimeout(std::chrono::milliseconds wait);
   std::int64_t LastInsertRowid() const;
   /// The first column of a one-row query as an integer (0 when it yields no
   /// row). code is SQLITE_OK or the failure.

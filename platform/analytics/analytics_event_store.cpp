@@ -50,15 +50,14 @@ struct AnalyticsEventStore::Impl {
     error = opened.error;
     db = std::move(opened.connection);
     if (!db || !Prepare(error)) return false;
-    sqlite3_busy_timeout(db.Get(), 0);  // a locked file keeps the events in the queue
+    // A locked file keeps the events in the queue.
+    db.SetBusyTimeout(std::chrono::milliseconds(0));
     checkpointer = std::make_unique<WalCheckpointer>(db, path);
     writes = std::make_unique<StoreWriteQueue<AnalyticsEventRecord>>(
         mutex, "analytics", path.string(),
         [this](const AnalyticsEventRecord& event) { return Commit(event); },
         [this] { return lastError; },
-        [this](std::chrono::milliseconds wait) {
-          sqlite3_busy_timeout(db.Get(), static_cast<int>(wait.count()));
-        });
+        [this](std::chrono::milliseconds wait) { db.SetBusyTimeout(wait); });
     return true;
   }
 

@@ -69,15 +69,14 @@ struct AttributionStore::Impl {
       error = db.ErrorMessage();
       return false;
     }
-    sqlite3_busy_timeout(db.Get(), 0);  // a locked file keeps the records in the queue
+    // A locked file keeps the records in the queue.
+    db.SetBusyTimeout(std::chrono::milliseconds(0));
     checkpointer = std::make_unique<WalCheckpointer>(db, path);
     writes = std::make_unique<StoreWriteQueue<AttributionRecord>>(
         mutex, "attribution", path.string(),
         [this](const AttributionRecord& record) { return Commit(record); },
         [this] { return db.ErrorMessage(); },
-        [this](std::chrono::milliseconds wait) {
-          sqlite3_busy_timeout(db.Get(), static_cast<int>(wait.count()));
-        });
+        [this](std::chrono::milliseconds wait) { db.SetBusyTimeout(wait); });
     return true;
   }
 
