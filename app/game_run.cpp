@@ -180,13 +180,7 @@ int RunGame(const AppOptions& given) {
   std::string error;
   // The window's libraries are only loaded for a window or screenshots.
   const WindowModuleApi* drawing = nullptr;
-  if (window || !options.screenshotDir.empty()) {
-    drawing = LoadWindowModule(error);
-    if (!drawing) {
-      std::fprintf(stderr, "fishfling: %s\n", error.c_str());
-      return 1;
-    }
-  }
+  if (!LoadWindowModuleIfDrawing(window || !options.screenshotDir.empty(), drawing)) return 1;
 
   // A replay that would not start where it was recorded is refused before
   // anything is written.

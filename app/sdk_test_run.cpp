@@ -190,13 +190,7 @@ int RunSdkTest(const AppOptions& given) {
   const bool window = !options.headless && names.empty() && DisplayAvailable();
   if (!options.headless && !window) options.headless = true;
   const WindowModuleApi* drawing = nullptr;
-  if (window || !options.screenshotDir.empty()) {
-    drawing = LoadWindowModule(error);
-    if (!drawing) {
-      std::fprintf(stderr, "fishfling: %s\n", error.c_str());
-      return 1;
-    }
-  }
+  if (!LoadWindowModuleIfDrawing(window || !options.screenshotDir.empty(), drawing)) return 1;
   if (!ConfigureServices(options, window, error)) {
     std::fprintf(stderr, "fishfling: %s\n", error.c_str());
     return 2;

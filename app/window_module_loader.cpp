@@ -1,5 +1,7 @@
 #include "app/window_module_loader.h"
 
+#include <cstdio>
+
 #if !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
 
@@ -54,3 +56,12 @@ const WindowModuleApi* LoadWindowModule(std::string& error) {
 }
 
 #endif
+
+bool LoadWindowModuleIfDrawing(bool draws, const WindowModuleApi*& drawing) {
+  drawing = nullptr;
+  if (!draws) return true;
+  std::string error;
+  drawing = LoadWindowModule(error);
+  if (!drawing) std::fprintf(stderr, "fishfling: %s\n", error.c_str());
+  return drawing != nullptr;
+}

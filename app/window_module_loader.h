@@ -15,3 +15,8 @@
 /// The module's table; null with error (one line naming the file and what is
 /// wrong) when it is missing, cannot be loaded or is not this build's.
 const WindowModuleApi* LoadWindowModule(std::string& error);
+
+/// For a run that draws (a window or screenshots) loads the module into
+/// drawing; false, after printing the error line, when it cannot. A run that
+/// draws nothing leaves drawing null.
+bool LoadWindowModuleIfDrawing(bool draws, const WindowModuleApi*& drawing);
