@@ -216,6 +216,10 @@ struct StampCase {
   bool moves;
 };
 
+void PrintTo(const StampCase& c, std::ostream* os) {
+  *os << c.change;
+}
+
 class TransformStamps : public ::testing::TestWithParam<StampCase> {};
 
 TEST_P(TransformStamps, GrowOnEveryChangeAndOnlyThen) {

@@ -16,6 +16,10 @@ struct WallCase {
   bool passesThrough;
 };
 
+void PrintTo(const WallCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ThinWall : public testing::TestWithParam<WallCase> {};
 
 TEST_P(ThinWall, BodyAt40UnitsPerSecond) {

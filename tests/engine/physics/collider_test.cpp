@@ -18,6 +18,10 @@ struct ScaleCase {
   float expectedTop;
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ColliderScale : public testing::TestWithParam<ScaleCase> {};
 
 TEST_P(ColliderScale, ShapeFollowsTheObjectsWorldScale) {
@@ -124,6 +128,10 @@ TEST(ColliderShapes, ConcavePolygonHoldsABallInItsNotch) {
 /// Which transform a resting ball's scale change goes through.
 enum class ScaledThrough { OwnObject, Parent };
 
+void PrintTo(ScaledThrough through, std::ostream* os) {
+  *os << (through == ScaledThrough::OwnObject ? "OwnObject" : "Parent");
+}
+
 class BodyScale : public testing::TestWithParam<ScaledThrough> {};
 
 TEST_P(BodyScale, RestingBodysShapeFollowsAScaleChangeAfterStepsWithoutOne) {
@@ -146,10 +154,7 @@ TEST_P(BodyScale, RestingBodysShapeFollowsAScaleChangeAfterStepsWithoutOne) {
 
 INSTANTIATE_TEST_SUITE_P(Through, BodyScale,
                          testing::Values(ScaledThrough::OwnObject, ScaledThrough::Parent),
-                         [](const auto& info) {
-                           return std::string(info.param == ScaledThrough::OwnObject ? "OwnObject"
-                                                                                     : "Parent");
-                         });
+                         [](const auto& info) { return testing::PrintToString(info.param); });
 
 }  // namespace
 

@@ -83,6 +83,10 @@ struct ObjectRuleCase {
   std::vector<ContactRecord> expected;
 };
 
+void PrintTo(const ObjectRuleCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ObjectRule : public testing::TestWithParam<ObjectRuleCase> {};
 
 TEST_P(ObjectRule, CollisionEnterNamesTheOtherBodysObjectOrElseTheCollidersObject) {

@@ -153,6 +153,10 @@ struct ShelfMove {
   float expectedX;
 };
 
+void PrintTo(const ShelfMove& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class StaticShelfMoves : public testing::TestWithParam<ShelfMove> {};
 
 TEST_P(StaticShelfMoves, ShelfStandsWhereItsTransformWasLastPut) {

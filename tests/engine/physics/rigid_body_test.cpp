@@ -26,6 +26,10 @@ struct FallCase {
   float gravityScale;
 };
 
+void PrintTo(const FallCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class Falling : public testing::TestWithParam<FallCase> {};
 
 TEST_P(Falling, BodyFallsAsGravitySays) {
@@ -65,6 +69,10 @@ struct PushCase {
   ForceMode mode;
   bool beforeActive;  // applied while the object is still inactive
 };
+
+void PrintTo(const PushCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Pushing : public testing::TestWithParam<PushCase> {};
 

@@ -34,6 +34,10 @@ struct ClockCase {
   double realPerSequenceSecond;  // real seconds one second of the sequence takes
 };
 
+void PrintTo(const ClockCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class SequenceClock : public ::testing::TestWithParam<ClockCase> {};
 
 // One fade cycle of an ending text and a move after it, with callbacks:

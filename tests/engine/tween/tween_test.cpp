@@ -44,6 +44,10 @@ struct EaseCase {
   float atHalf;  // share of the change applied halfway through
 };
 
+void PrintTo(const EaseCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class TweenEase : public ::testing::TestWithParam<EaseCase> {};
 
 TEST_P(TweenEase, HalfwayValue) {

@@ -17,6 +17,10 @@ struct LayoutCase {
   Rect expected;  // screen pixels
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class UIRectLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(UIRectLayout, ScreenRect) {
