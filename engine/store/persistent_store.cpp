@@ -62,8 +62,7 @@ struct PersistentStore::Impl {
     db = std::move(opened);
     writes = std::make_unique<StoreWriteQueue<PendingWrite>>(
         mutex, "store", name, [this](const PendingWrite& write) { return Commit(write); },
-        [this] { return db.ErrorMessage(); },
-        [this](std::chrono::milliseconds wait) { db.SetBusyTimeout(wait); });
+        [this] { return db.ErrorMessage(); }, db);
     return get.Ok() && has.Ok() && set.Ok() && erase.Ok() && eraseAll.Ok();
   }
 

@@ -32,6 +32,7 @@
 #include <mutex>
 #include <string>
 
+#include "engine/store/sqlite_connection.h"
 #include "engine/store/store_worker.h"
 
 /// Makes the writes of the calling thread go through the store worker.
@@ -78,18 +79,17 @@ class StoreWriteQueue : public StoreTask {
   using Commit = std::function<int(const Write&)>;
   /// The store's last error text (for the log line).
   using Message = std::function<std::string()>;
-  /// Sets how long the store's connection waits for a lock (SQLite's busy timeout).
-  using LockWait = std::function<void(std::chrono::milliseconds)>;
 
   /// source and name start and fill its log lines ("store", the file path);
-  /// mutex (the store's) outlives the queue.
+  /// mutex and connection (the store's) outlive the queue; the connection's
+  /// lock wait is set at close only.
   StoreWriteQueue(std::mutex& mutex, std::string source, std::string name, Commit commit,
-                  Message message, LockWait lockWait)
+                  Message message, SqliteConnection& connection)
       : mutex_(mutex),
         status_(std::move(source), std::move(name)),
         commit_(std::move(commit)),
         message_(std::move(message)),
-        lockWait_(std::move(lockWait)) {}
+        connection_(connection) {}
   /// Makes one last attempt at what is still kept (after a bounded wait when
   /// the file is locked) and logs and counts what is lost.
   ~StoreWriteQueue() override {
@@ -159,18 +159,18 @@ class StoreWriteQueue : public StoreTask {
   /// At close only: the connection waits a bounded time for the lock, once.
   void CommitAfterWaitingForTheLock() {
     const std::chrono::milliseconds wait = StoreCloseWait();
-    if (!lockWait_ || wait <= std::chrono::milliseconds::zero()) return;
+    if (wait <= std::chrono::milliseconds::zero()) return;
     status_.WaitingAtClose(pending_.size(), wait);
-    lockWait_(wait);
+    connection_.SetBusyTimeout(wait);
     CommitKept();
-    lockWait_(std::chrono::milliseconds::zero());
+    connection_.SetBusyTimeout(std::chrono::milliseconds::zero());
   }
 
   std::mutex& mutex_;
   StoreWriteStatus status_;
   Commit commit_;
   Message message_;
-  LockWait lockWait_;
+  SqliteConnection& connection_;
   std::deque<Write> pending_;
   int lastRefusal_ = SQLITE_OK;  // the code of the last write refused for now
   bool droppedLast_ = false;     // the newest write was refused for good

@@ -56,8 +56,7 @@ struct AnalyticsEventStore::Impl {
     writes = std::make_unique<StoreWriteQueue<AnalyticsEventRecord>>(
         mutex, "analytics", path.string(),
         [this](const AnalyticsEventRecord& event) { return Commit(event); },
-        [this] { return lastError; },
-        [this](std::chrono::milliseconds wait) { db.SetBusyTimeout(wait); });
+        [this] { return lastError; }, db);
     return true;
   }
 

@@ -75,8 +75,7 @@ struct AttributionStore::Impl {
     writes = std::make_unique<StoreWriteQueue<AttributionRecord>>(
         mutex, "attribution", path.string(),
         [this](const AttributionRecord& record) { return Commit(record); },
-        [this] { return db.ErrorMessage(); },
-        [this](std::chrono::milliseconds wait) { db.SetBusyTimeout(wait); });
+        [this] { return db.ErrorMessage(); }, db);
     return true;
   }
 
