@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
+#include <vector>
 
+#include "app/window/ad_card_painter.h"
 #include "engine/render_sdl/font_cache.h"
 #include "engine/render_sdl/sdl_canvas.h"
 #include "platform/mediation/mediation_screen.h"
@@ -33,42 +36,83 @@ Rect AdOverlay::BannerRect(BannerPosition position, int width, int height) {
   return {min, min + size};
 }
 
+bool AdOverlay::CloseShown(const FullscreenAdView& ad) {
+  return ad.secondsUntilClosable <= 0;
+}
+
 void AdOverlay::Draw(SdlCanvas& canvas, FontCache& fonts) const {
   if (!service_) return;
   const int w = canvas.width(), h = canvas.height();
+  for (const BannerView& b : service_->Banners()) DrawBanner(canvas, fonts, b, w, h);
+  if (auto ad = service_->ShowingFullscreenAd()) DrawFullscreen(canvas, fonts, *ad);
+}
+
+void AdOverlay::DrawBanner(SdlCanvas& canvas, FontCache& fonts, const BannerView& b, int w,
+                           int h) const {
+  Rect r = BannerRect(b.position, w, h);
+  canvas.FillRect(r.min, r.max, Color{0.15f, 0.16f, 0.2f, 0.95f});
+  std::string label = b.loaded ? "Ad · " + b.networkName : "Ad";
+  fonts.DrawBlock(canvas, label, r.center(), TextAnchor::MiddleCenter, 18 * Dp(w),
+                  Color{1, 1, 1, 0.9f});
+}
+
+void AdOverlay::DrawFullscreen(SdlCanvas& canvas, FontCache& fonts,
+                               const FullscreenAdView& ad) const {
+  const int w = canvas.width(), h = canvas.height();
   const float dp = Dp(w);
-  for (const BannerView& b : service_->Banners()) {
-    Rect r = BannerRect(b.position, w, h);
-    canvas.FillRect(r.min, r.max, Color{0.15f, 0.16f, 0.2f, 0.95f});
-    std::string label = b.loaded ? "Ad · " + b.networkName : "Ad";
-    fonts.DrawBlock(canvas, label, r.center(), TextAnchor::MiddleCenter, 18 * dp,
-                    Color{1, 1, 1, 0.9f});
-  }
-  auto ad = service_->ShowingFullscreenAd();
-  if (!ad) return;
-  canvas.FillRect({0, 0}, {static_cast<float>(w), static_cast<float>(h)},
-                  Color{0.07f, 0.08f, 0.12f, 0.97f});
-  Vec2 mid{w * 0.5f, h * 0.5f};
-  bool rewarded = ad->format == MediationAdFormat::Rewarded;
-  fonts.DrawBlock(canvas, rewarded ? "Rewarded ad" : "Advertisement", mid + Vec2{0, 60 * dp},
-                  TextAnchor::MiddleCenter, 30 * dp, Color{1, 1, 1, 1});
-  fonts.DrawBlock(canvas, ad->networkName, mid, TextAnchor::MiddleCenter, 20 * dp,
-                  Color{0.7f, 0.8f, 1, 1});
-  int left = static_cast<int>(std::ceil(ad->secondsLeft));
-  std::string countdown =
-      left > 0 ? (rewarded ? "Reward in " : "Closes in ") + std::to_string(left) : "Done";
-  fonts.DrawBlock(canvas, countdown, mid - Vec2{0, 60 * dp}, TextAnchor::MiddleCenter, 22 * dp,
-                  Color{1, 0.85f, 0.3f, 1});
+  const float progress =
+      ad.length > 0 ? 1.0f - static_cast<float>(std::min(ad.secondsLeft / ad.length, 1.0)) : 1.0f;
+  PaintAdCard(canvas, fonts, CampaignOf(ad.networkName), progress);
+  const Color white{1, 1, 1, 1}, ink{0.1f, 0.1f, 0.14f, 1};
   Rect close = CloseButton(w, h);
-  canvas.FillCircle(close.center(), close.size().x * 0.5f, Color{1, 1, 1, 0.9f});
-  fonts.DrawBlock(canvas, "X", close.center(), TextAnchor::MiddleCenter, close.size().y * 0.6f,
-                  Color{0.1f, 0.1f, 0.1f, 1});
+  fonts.DrawOutlined(canvas, "Ad by " + ad.networkName, {16 * dp, close.center().y},
+                     TextAnchor::MiddleLeft, 16 * dp, white, ink);
+  if (ad.format == MediationAdFormat::Rewarded) {
+    int left = static_cast<int>(std::ceil(ad.secondsLeft));
+    std::string reward = left > 0 ? "Reward in " + std::to_string(left) : "Reward earned!";
+    fonts.DrawOutlined(canvas, reward, {w * 0.5f, h * 0.2f - 34 * dp}, TextAnchor::MiddleCenter,
+                       22 * dp, white, ink);
+  }
+  DrawCloseControl(canvas, fonts, ad, close);
+}
+
+// Until the ad may be closed, the close button's place shows the seconds
+// left in a ring that runs out; then the X.
+void AdOverlay::DrawCloseControl(SdlCanvas& canvas, FontCache& fonts, const FullscreenAdView& ad,
+                                 Rect close) const {
+  const Vec2 c = close.center();
+  const float r = close.size().x * 0.5f;
+  if (!CloseShown(ad)) {
+    canvas.FillCircle(c, r, Color{0, 0, 0, 0.35f});
+    const double wait = ad.length - (ad.secondsLeft - ad.secondsUntilClosable);
+    const float share =
+        wait > 0 ? static_cast<float>(std::clamp(ad.secondsUntilClosable / wait, 0.0, 1.0)) : 0;
+    std::vector<Vec2> arc;
+    const int steps = 40;
+    for (int i = 0; i <= steps; ++i) {
+      float a = std::numbers::pi_v<float> * (0.5f + 2 * share * static_cast<float>(i) / steps);
+      arc.push_back(c + Vec2{std::cos(a), std::sin(a)} * (r * 0.8f));
+    }
+    if (share > 0) canvas.StrokePolyline(arc, r * 0.14f, Color{1, 1, 1, 0.95f});
+    int seconds = std::max(1, static_cast<int>(std::ceil(ad.secondsUntilClosable)));
+    fonts.DrawBlock(canvas, std::to_string(seconds), c, TextAnchor::MiddleCenter, r * 0.9f,
+                    Color{1, 1, 1, 1});
+    return;
+  }
+  canvas.FillCircle(c - Vec2{0, 3}, r, Color{0, 0, 0, 0.2f});
+  canvas.FillCircle(c, r, Color{0.55f, 0.57f, 0.62f, 1});
+  canvas.FillCircle(c, r - 2.5f, Color{1, 1, 1, 1});
+  const float arm = r * 0.38f, line = r * 0.16f;
+  const Color cross{0.16f, 0.17f, 0.22f, 1};
+  canvas.StrokePolyline({c + Vec2{-arm, -arm}, c + Vec2{arm, arm}}, line, cross);
+  canvas.StrokePolyline({c + Vec2{-arm, arm}, c + Vec2{arm, -arm}}, line, cross);
 }
 
 bool AdOverlay::HandlePress(Vec2 screen, int width, int height) const {
   if (!service_) return false;
-  if (service_->ShowingFullscreenAd()) {
-    if (CloseButton(width, height).Contains(screen)) service_->CloseFullscreenAd();
+  if (auto ad = service_->ShowingFullscreenAd()) {
+    if (CloseShown(*ad) && CloseButton(width, height).Contains(screen))
+      service_->CloseFullscreenAd();
     return true;
   }
   for (const BannerView& b : service_->Banners())

@@ -1,15 +1,16 @@
 #pragma once
 // The ads the mediation service is showing, drawn over the game: a shown
-// interstitial or rewarded ad covers the screen with its countdown and a
-// close button; each shown banner is a strip at its anchor. Presses on the
+// interstitial or rewarded ad covers the screen with its campaign's card;
+// its close button counts down until the ad may be closed and is an X from
+// then on. Each shown banner is a strip at its anchor. Presses on the
 // overlay go to it, not to the game. Main thread only.
 
 #include "engine/core/math.h"
 #include "engine/ui/rect.h"
 #include "platform/mediation/banner_position.h"
+#include "platform/mediation/mediation_screen.h"
 
 class FontCache;
-class MediationScreen;
 class SdlCanvas;
 
 class AdOverlay {
@@ -19,13 +20,22 @@ class AdOverlay {
 
   void Draw(SdlCanvas& canvas, FontCache& fonts) const;
   /// A press at a screen point of a width x height screen: true when the
-  /// overlay takes it (the close button closes the fullscreen ad).
+  /// overlay takes it (the close button, once shown, closes the fullscreen ad).
   bool HandlePress(Vec2 screen, int width, int height) const;
 
   /// Where the close button and a banner go on a width x height screen.
   static Rect CloseButton(int width, int height);
   static Rect BannerRect(BannerPosition position, int width, int height);
+  /// Whether the ad's close button is shown (and takes presses): an
+  /// interstitial once it may be skipped, a rewarded ad once it has paid.
+  static bool CloseShown(const FullscreenAdView& ad);
 
  private:
+  void DrawBanner(SdlCanvas& canvas, FontCache& fonts, const BannerView& banner, int w,
+                  int h) const;
+  void DrawFullscreen(SdlCanvas& canvas, FontCache& fonts, const FullscreenAdView& ad) const;
+  void DrawCloseControl(SdlCanvas& canvas, FontCache& fonts, const FullscreenAdView& ad,
+                        Rect close) const;
+
   MediationScreen* service_;
 };

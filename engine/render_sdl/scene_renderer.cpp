@@ -9,6 +9,7 @@
 #include "engine/render/particle_effect.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/render/skinned_mesh.h"
+#include "engine/render/text_fit.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render_sdl/skin_body.h"
 #include "engine/ui/canvas.h"
@@ -29,6 +30,19 @@ Vec2 Rotate(Vec2 v, float degrees) {
   if (degrees == 0) return v;
   float r = degrees * kDegToRad, c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+// Button captions never drop below this height, however long they are.
+constexpr float kMinButtonTextPixels = 9;
+
+// Where a button's caption may go: its own rectangle within the button's,
+// kept off the button's rounded corners and edges.
+Rect ButtonTextBox(Rect text, Rect button) {
+  float inset = std::min(button.size().x, button.size().y) * 0.12f;
+  Rect face{button.min + Vec2{inset, inset * 0.5f}, button.max - Vec2{inset, inset * 0.5f}};
+  Vec2 min{std::max(text.min.x, face.min.x), std::max(text.min.y, face.min.y)};
+  Vec2 max{std::min(text.max.x, face.max.x), std::min(text.max.y, face.max.y)};
+  return {min, Vec2{std::max(max.x, min.x), std::max(max.y, min.y)}};
 }
 
 Color Multiply(Color a, Color b) {
@@ -334,7 +348,7 @@ void SceneRenderer::DrawCanvas(Canvas& canvas) {
   DrawUIObject(canvas.gameObject(), 1.0f);
 }
 
-void SceneRenderer::DrawUIObject(GameObject& object, float alpha) {
+void SceneRenderer::DrawUIObject(GameObject& object, float alpha, std::optional<Rect> button) {
   if (!object.activeInHierarchy()) return;
   if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled())
     alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
@@ -344,7 +358,8 @@ void SceneRenderer::DrawUIObject(GameObject& object, float alpha) {
   if (rect) {
     Rect r = rect->ScreenRect();
     auto* image = object.GetComponent<UIImage>();
-    auto* button = object.GetComponent<UIButton>();
+    auto* ownButton = object.GetComponent<UIButton>();
+    if (ownButton && ownButton->enabled()) button = r;
     float corner = std::min(r.size().x, r.size().y) * 0.2f;
     bool painted = false;
     for (const UiPainter& paint : uiPainters_)
@@ -353,27 +368,38 @@ void SceneRenderer::DrawUIObject(GameObject& object, float alpha) {
     } else if (image && image->enabled()) {
       Color fill = image->color;
       // A button that takes no presses is drawn greyed, as a disabled button.
-      if (button && button->enabled() && !button->interactable)
+      if (ownButton && ownButton->enabled() && !ownButton->interactable)
         fill = Color{fill.r * 0.55f + 0.2f, fill.g * 0.55f + 0.2f, fill.b * 0.55f + 0.2f,
                      fill.a * 0.7f};
       canvas_->FillRoundedRect(r.min, r.max, image->image.empty() ? 0 : corner, faded(fill));
-    } else if (button && button->enabled()) {
+    } else if (ownButton && ownButton->enabled()) {
       // A button without an image still reads as a button.
       canvas_->FillRoundedRect(r.min, r.max, corner,
-                               faded(Color{1, 1, 1, button->interactable ? 0.85f : 0.4f}));
+                               faded(Color{1, 1, 1, ownButton->interactable ? 0.85f : 0.4f}));
     }
     auto* text = object.GetComponent<UIText>();
     if (text && text->enabled() && !text->text.empty())
-      DrawUIText(*text, *rect, std::abs(object.transform().localScale.y), alpha);
+      DrawUIText(*text, *rect, std::abs(object.transform().localScale.y), alpha, button);
   }
-  for (int i = 0; i < object.ChildCount(); ++i) DrawUIObject(object.Child(i), alpha);
+  for (int i = 0; i < object.ChildCount(); ++i) DrawUIObject(object.Child(i), alpha, button);
 }
 
-void SceneRenderer::DrawUIText(const UIText& text, const UIRect& rect, float scale, float alpha) {
+void SceneRenderer::DrawUIText(const UIText& text, const UIRect& rect, float scale, float alpha,
+                               std::optional<Rect> button) {
   Rect r = rect.ScreenRect();
   Canvas* c = rect.canvas();
   float pixels = static_cast<float>(text.fontSize) * (c ? c->ScaleFactor() : 1.0f) * scale;
   if (art_ && art_->DrawUIText(*this, text, r, pixels)) return;
+  std::string shown = text.text;
+  if (button) {
+    r = ButtonTextBox(r, *button);
+    FittedText fitted = FitText(text.text, r.size(), pixels, text.lineSpacing, kMinButtonTextPixels,
+                                [this](const std::string& line, float height) {
+                                  return fonts_.MeasureBlock(line, height).x;
+                                });
+    shown = std::move(fitted.text);
+    pixels = fitted.lineHeight;
+  }
   int i = static_cast<int>(text.alignment);
   Vec2 size = r.size();
   Vec2 point{r.min.x + size.x * (i % 3) * 0.5f, r.min.y + size.y * (1.0f - (i / 3) * 0.5f)};
@@ -382,7 +408,7 @@ void SceneRenderer::DrawUIText(const UIText& text, const UIRect& rect, float sca
   Color shadow{0, 0, 0, text.color.a * 0.35f * alpha};
   Color color = text.color;
   color.a *= alpha;
-  fonts_.DrawBlock(*canvas_, text.text, point + Vec2{drop, -drop}, text.alignment, pixels, shadow,
-                   0, text.lineSpacing);
-  fonts_.DrawBlock(*canvas_, text.text, point, text.alignment, pixels, color, 0, text.lineSpacing);
+  fonts_.DrawBlock(*canvas_, shown, point + Vec2{drop, -drop}, text.alignment, pixels, shadow, 0,
+                   text.lineSpacing);
+  fonts_.DrawBlock(*canvas_, shown, point, text.alignment, pixels, color, 0, text.lineSpacing);
 }

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -97,9 +98,12 @@ class SceneRenderer {
   void DrawParticles(const class ParticleEffect& effect);
   void DrawTextMesh(const class TextMesh& text);
   void DrawCanvas(Canvas& canvas);
-  /// alpha: the product of the canvas groups above object.
-  void DrawUIObject(GameObject& object, float alpha);
-  void DrawUIText(const class UIText& text, const class UIRect& rect, float scale, float alpha);
+  /// alpha: the product of the canvas groups above object; button: the
+  /// screen rectangle of the nearest button at or above it, if any.
+  void DrawUIObject(GameObject& object, float alpha, std::optional<Rect> button = std::nullopt);
+  /// A text inside a button (button set) is fitted to the button's face.
+  void DrawUIText(const class UIText& text, const class UIRect& rect, float scale, float alpha,
+                  std::optional<Rect> button);
 
   SDL_Renderer* renderer_;
   FontCache fonts_;

@@ -11,9 +11,14 @@ using Unit = MediationSimulation::Unit;
 std::optional<FullscreenAdView> MediationScreen::ShowingFullscreenAd() const {
   return simulation_.WithAds([](const Ads& ads, const ServiceThread&) {
     std::optional<FullscreenAdView> view;
+    const double now = ServiceClock::Now();
     if (const auto& showing = ads.showing)
-      view = FullscreenAdView{showing->format, showing->adUnitId, showing->ad.networkName,
-                              std::max(0.0, showing->ends - ServiceClock::Now())};
+      view = FullscreenAdView{showing->format,
+                              showing->adUnitId,
+                              showing->ad.networkName,
+                              std::max(0.0, showing->ends - now),
+                              std::max(0.0, showing->closable - now),
+                              showing->length};
     return view;
   });
 }

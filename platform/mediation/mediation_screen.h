@@ -22,6 +22,10 @@ struct FullscreenAdView {
   std::string networkName;
   /// Seconds until the ad ends (0 once it has run to its end).
   double secondsLeft = 0;
+  /// Seconds until the viewer may close it (0 from then on).
+  double secondsUntilClosable = 0;
+  /// Its whole run on screen, in seconds.
+  double length = 0;
 };
 
 /// A banner that is created and shown.

@@ -239,8 +239,10 @@ void MediationSimulation::ShowFullscreen(MediationAdFormat format, const std::st
   unit.state = Unit::State::Showing;
   std::uint64_t showId = nextShowId_++;
   double start = profile_.displayLatencySeconds;
-  ads_.showing = Showing{showId, format, adUnitId, unit.ad,
-                         ServiceClock::Now() + start + profile_.fullscreenSeconds};
+  const double shownAt = ServiceClock::Now() + start, length = profile_.fullscreenSeconds;
+  const double skip = IsRewarded(format) ? length : std::min(kInterstitialSkipSeconds, length);
+  ads_.showing =
+      Showing{showId, format, adUnitId, unit.ad, shownAt + length, shownAt + skip, length};
   thread_->PostAfter(start, [this, showId] { DisplayFullscreen(showId); });
   if (profile_.autoClose)
     thread_->PostAfter(start + profile_.fullscreenSeconds,

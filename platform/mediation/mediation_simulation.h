@@ -40,6 +40,9 @@ struct MediationLoadRequest {
 
 class MediationSimulation {
  public:
+  /// Seconds an interstitial plays before it may be skipped (the skip offset
+  /// the SDK gives the networks at start-up).
+  static constexpr double kInterstitialSkipSeconds = 5;
   /// What a test forced the unit's next load to do.
   struct ForcedLoad {
     bool fill;
@@ -69,6 +72,11 @@ class MediationSimulation {
     MediationAdInfo ad;
     /// ServiceClock time at which it has run to its end.
     double ends = 0;
+    /// ServiceClock time from which the viewer may close it: an interstitial
+    /// after kInterstitialSkipSeconds on screen, a rewarded ad at its end.
+    double closable = 0;
+    /// Its run on screen, in seconds.
+    double length = 0;
   };
   /// Everything under the lock.
   struct Ads {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 #include "app/window/screenshot_writer.h"
 #include "engine/render_sdl/offscreen_target.h"
 #include "platform/mediation/mediation_service.h"
@@ -43,7 +46,28 @@ class AdOverlayThreads : public ::testing::Test {
   }
 };
 
+// Ads that run for 15 s and stay up until closed, so that the close button's
+// rule shows on its own.
+MediationProfile LongAds() {
+  MediationProfile p = SureFill();
+  p.fullscreenSeconds = 15;
+  p.autoClose = false;
+  return p;
+}
+
+// Inside the close button, below its middle: the X's white face once it is
+// shown, the darkened backdrop while the button counts down.
+Vec2 CloseFace() {
+  Rect close = AdOverlay::CloseButton(kW, kH);
+  return close.center() - Vec2{0, close.size().y * 0.3f};
+}
+
+bool White(Color c) {
+  return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
+}
+
 TEST_F(AdOverlayThreads, AShownInterstitialCoversTheGameUntilItsCloseButtonIsPressed) {
+  MediationService::Configure(LongAds());
   ScreenshotWriter shots(dir.path, 0, &service.Screen());
   Vec2 boxA = scene.brain->WorldToScreen({2, 1, 0});
   EXPECT_FALSE(Dark(Shot(shots).PixelAt(boxA)));
@@ -52,20 +76,60 @@ TEST_F(AdOverlayThreads, AShownInterstitialCoversTheGameUntilItsCloseButtonIsPre
   service.LoadInterstitial("is1");
   ServiceClock::AdvanceBy(1.0);
   service.ShowInterstitial("is1");
+  ServiceClock::AdvanceBy(5.3);
   ASSERT_TRUE(service.Screen().ShowingFullscreenAd());
   const OffscreenTarget& covered = Shot(shots);
-  EXPECT_TRUE(Dark(covered.PixelAt(boxA)));
-  Rect close = AdOverlay::CloseButton(kW, kH);
-  Color button = covered.PixelAt(close.center() + Vec2{close.size().x * 0.4f, 0});
-  EXPECT_GT(button.r, 0.8f) << "the close button is drawn";
+  Color atBoxA = covered.PixelAt(boxA), red = RenderTestScene::kRed;
+  EXPECT_GT(std::abs(atBoxA.r - red.r) + std::abs(atBoxA.g - red.g) + std::abs(atBoxA.b - red.b),
+            0.3f)
+      << "the ad's card, not the game's red box";
+  EXPECT_TRUE(White(covered.PixelAt(CloseFace()))) << "the close button is drawn";
 
   EXPECT_TRUE(overlay.HandlePress(boxA, kW, kH)) << "the ad takes presses";
-  ServiceClock::AdvanceBy(0.5);
+  ServiceClock::AdvanceBy(0.1);
   EXPECT_TRUE(service.Screen().ShowingFullscreenAd());
-  EXPECT_TRUE(overlay.HandlePress(close.center(), kW, kH));
+  EXPECT_TRUE(overlay.HandlePress(AdOverlay::CloseButton(kW, kH).center(), kW, kH));
   ServiceClock::AdvanceBy(0.1);
   EXPECT_FALSE(service.Screen().ShowingFullscreenAd());
   EXPECT_FALSE(Dark(Shot(shots).PixelAt(boxA)));
+}
+
+TEST_F(AdOverlayThreads, TheCloseButtonAppearsOnlyOnceTheAdMayBeClosed) {
+  MediationService::Configure(LongAds());
+  ScreenshotWriter shots(dir.path, 0, &service.Screen());
+  const Vec2 close = AdOverlay::CloseButton(kW, kH).center();
+  struct Case {
+    const char* what;
+    MediationAdFormat format;
+    double onScreen;  // seconds since it was displayed
+    bool closable;
+  } cases[] = {
+      {"interstitial, just shown", MediationAdFormat::Interstitial, 0.1, false},
+      {"interstitial, a moment before its skip", MediationAdFormat::Interstitial, 4.9, false},
+      {"interstitial, past its skip", MediationAdFormat::Interstitial, 5.1, true},
+      {"rewarded, well past five seconds", MediationAdFormat::Rewarded, 9.0, false},
+      {"rewarded, a moment before its end", MediationAdFormat::Rewarded, 14.9, false},
+      {"rewarded, run to its end", MediationAdFormat::Rewarded, 15.1, true},
+  };
+  for (const Case& c : cases) {
+    const bool rewarded = c.format == MediationAdFormat::Rewarded;
+    rewarded ? service.LoadRewardedAd("rv1") : service.LoadInterstitial("is1");
+    ServiceClock::AdvanceBy(1.0);
+    rewarded ? service.ShowRewardedAd("rv1") : service.ShowInterstitial("is1");
+    // Displayed after the profile's display latency.
+    ServiceClock::AdvanceBy(0.2 + c.onScreen);
+    std::optional<FullscreenAdView> ad = service.Screen().ShowingFullscreenAd();
+    ASSERT_TRUE(ad) << c.what;
+    EXPECT_EQ(AdOverlay::CloseShown(*ad), c.closable) << c.what;
+    EXPECT_EQ(White(Shot(shots).PixelAt(CloseFace())), c.closable) << c.what;
+    EXPECT_TRUE(overlay.HandlePress(close, kW, kH)) << c.what;
+    ServiceClock::AdvanceBy(0.05);
+    EXPECT_EQ(service.Screen().ShowingFullscreenAd().has_value(), !c.closable)
+        << c.what << ": a press where the button goes";
+    service.Screen().CloseFullscreenAd();
+    ServiceClock::AdvanceBy(0.05);
+    ASSERT_FALSE(service.Screen().ShowingFullscreenAd()) << c.what;
+  }
 }
 
 TEST_F(AdOverlayThreads, AShownBannerIsAStripAtItsAnchor) {

@@ -6,6 +6,11 @@
 
 #include "engine/render/particle_effect.h"
 #include "engine/render_sdl/offscreen_target.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
 #include "testing/render_test_scene.h"
 
 namespace {
@@ -157,6 +162,44 @@ TEST_F(SceneRendererTest, DrawsTextsWithLineBreaks) {
   };
   EXPECT_GT(darkIn(at.y + 2, at.y + 28), 30);
   EXPECT_GT(darkIn(at.y - 28, at.y - 2), 30);
+}
+
+TEST_F(SceneRendererTest, AButtonsCaptionStaysOnTheButton) {
+  // A dark 240 x 70 button in the middle of the screen with magenta captions
+  // (a colour nothing else of the scene has).
+  GameObject& ui = GameObject::Create("ButtonCanvas");
+  ui.AddComponent<Canvas>().referenceResolution = {kWidth, kHeight};
+  GameObject& button = GameObject::Create("Button", &ui);
+  button.AddComponent<UIRect>().sizeDelta = {240, 70};
+  button.AddComponent<UIImage>().color = Color{0.1f, 0.1f, 0.15f, 1};
+  button.AddComponent<UIButton>();
+  GameObject& caption = GameObject::Create("Caption", &button);
+  auto& rect = caption.AddComponent<UIRect>();
+  rect.anchorMin = {0, 0};
+  rect.anchorMax = {1, 1};
+  rect.sizeDelta = {0, 0};
+  auto& text = caption.AddComponent<UIText>();
+  text.fontSize = 28;
+  text.alignment = TextAnchor::MiddleCenter;
+  text.color = Color{1, 0, 1, 1};
+  f.Frame();
+  const Rect face{{kWidth / 2.0f - 120, kHeight / 2.0f - 35},
+                  {kWidth / 2.0f + 120, kHeight / 2.0f + 35}};
+  for (const char* words : {"Waiting for 24.00 seconds..", "Loading Interstitial..",
+                            "Waiting for 1234567.00 seconds.."}) {
+    text.text = words;
+    f.Draw();
+    int inside = 0, outside = 0;
+    for (int y = static_cast<int>(face.min.y) - 30; y < face.max.y + 30; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+        Color c = f.target.PixelAt(p);
+        if (c.r < 0.6f || c.g > 0.35f || c.b < 0.6f) continue;
+        ++(face.Contains(p) ? inside : outside);
+      }
+    EXPECT_GT(inside, 150) << words;
+    EXPECT_EQ(outside, 0) << words;
+  }
 }
 
 TEST_F(SceneRendererTest, DrawsPlayingParticleBursts) {
