@@ -6,9 +6,12 @@
 //
 // BM_HeadlessLoopAgainstBareBox2D: a headless run as `fishfling --headless`
 // makes it (the vendor services, the SDK, the autoplayer), and beside it a bare
-// Box2D copy of the same world stepped as many times as the game stepped; the
-// counter ratio is the game loop's time over the bare steps' time (target:
-// 1.3 or less).
+// Box2D copy of the same world (its moving and scaled static props included)
+// stepped as many times as the game stepped; the counter ratio is the game
+// loop's time over the bare steps' time (target: 1.3 or less). The copy's
+// awake bodies and touching contacts per frame (box2d_awake, box2d_contacts)
+// stand beside the game's (game_awake, game_contacts) to show it is the same
+// world.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -94,7 +97,7 @@ void BM_HeadlessLoopAgainstBareBox2D(benchmark::State& state) {
     const float step = engine.time().fixedDeltaTime;
     double gameNs = 0, rawNs = 0;
     std::int64_t steps = 0;
-    double gameAwake = 0, rawAwake = 0, gameBodies = 0;
+    double gameAwake = 0, rawAwake = 0, gameBodies = 0, gameContacts = 0, rawContacts = 0;
     PhysicsWorld& physics = engine.GetSystem<PhysicsWorld>();
     for (auto _ : state) {
       const std::int64_t before = engine.time().physicsStepCount;
@@ -113,11 +116,17 @@ void BM_HeadlessLoopAgainstBareBox2D(benchmark::State& state) {
       gameAwake += stats.awakeBodies;
       gameBodies += stats.box2dBodies;
       rawAwake += raw.awakeCount();
+      gameContacts += stats.touchingContacts;
+      rawContacts += raw.touchingContacts();
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["game_awake"] = gameAwake / frames;
     state.counters["box2d_awake"] = rawAwake / frames;
     state.counters["game_bodies"] = gameBodies / frames;
+    state.counters["game_contacts"] = gameContacts / frames;
+    state.counters["box2d_contacts"] = rawContacts / frames;
+    state.counters["static_moves"] = static_cast<double>(raw.staticMoves());
+    state.counters["reshapes"] = static_cast<double>(raw.reshapes());
     state.counters["steps"] = static_cast<double>(steps);
     state.counters["bodies"] = raw.bodyCount();
     state.counters["copies"] = raw.rebuilds();

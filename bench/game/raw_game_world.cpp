@@ -45,32 +45,87 @@ b2Vec2 ToB2(Vec2 v) {
   return {v.x, v.y};
 }
 
-void AddShape(b2Body* body, const ColliderShape& piece, WorldFrame at, const Collider& c) {
-  auto place = [&](Vec2 p) { return ToB2(at.position + RotateDegrees(p, at.rotation)); };
+/// A Box2D shape for one piece, placed on its body.
+struct PlacedShape {
   b2CircleShape circle;
   b2PolygonShape polygon;
-  b2FixtureDef def;
+  bool isCircle = false;
+  b2Shape* shape() { return isCircle ? static_cast<b2Shape*>(&circle) : &polygon; }
+};
+
+PlacedShape Place(const ColliderShape& piece, const WorldFrame& at) {
+  auto place = [&](Vec2 p) { return ToB2(at.position + RotateDegrees(p, at.rotation)); };
+  PlacedShape out;
   if (piece.kind == ColliderShape::Kind::Circle) {
-    circle.m_p = place(piece.center);
-    circle.m_radius = piece.radius;
-    def.shape = &circle;
-  } else {
-    b2Vec2 points[b2_maxPolygonVertices];
-    const int n = static_cast<int>(piece.points.size());
-    for (int i = 0; i < n; ++i) points[i] = place(piece.points[i]);
-    polygon.Set(points, n);
-    def.shape = &polygon;
+    out.isCircle = true;
+    out.circle.m_p = place(piece.center);
+    out.circle.m_radius = piece.radius;
+    return out;
   }
+  b2Vec2 points[b2_maxPolygonVertices];
+  const int n = static_cast<int>(piece.points.size());
+  for (int i = 0; i < n; ++i) points[i] = place(piece.points[i]);
+  out.polygon.Set(points, n);
+  return out;
+}
+
+b2Fixture* AddShape(b2Body* body, const ColliderShape& piece, const WorldFrame& at,
+                    const Collider& c) {
+  PlacedShape placed = Place(piece, at);
+  b2FixtureDef def;
+  def.shape = placed.shape();
   def.isSensor = c.isTrigger;
   def.density = c.isTrigger ? 0.0f : 1.0f;
   def.friction = c.friction;
   def.restitution = c.bounciness;
   def.filter.groupIndex = static_cast<int16>(c.groupIndex);
-  body->CreateFixture(&def);
+  return body->CreateFixture(&def);
+}
+
+/// Overwrites a fixture's shape in place, keeping its contacts (as the
+/// engine does when only the size of a collider's pieces changed).
+void Overwrite(b2Fixture& fixture, PlacedShape& placed) {
+  if (placed.isCircle) {
+    auto& circle = *static_cast<b2CircleShape*>(fixture.GetShape());
+    circle.m_p = placed.circle.m_p;
+    circle.m_radius = placed.circle.m_radius;
+  } else {
+    *static_cast<b2PolygonShape*>(fixture.GetShape()) = placed.polygon;
+  }
+}
+
+b2Shape::Type TypeOf(const ColliderShape& piece) {
+  return piece.kind == ColliderShape::Kind::Circle ? b2Shape::e_circle : b2Shape::e_polygon;
+}
+
+std::vector<ColliderShape> UsablePieces(const Collider& c, Vec2 scale) {
+  std::vector<ColliderShape> pieces = c.Shapes(scale);
+  std::erase_if(pieces, [](const ColliderShape& p) { return !IsUsableShape(p); });
+  return pieces;
+}
+
+// Box2D leaves a sleeping body asleep when what it rests on moves or changes.
+void WakeTouching(b2Body* body) {
+  for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+}
+
+// New shapes only touch sleeping bodies once those wake.
+void WakeNear(b2World& world, b2Body* body) {
+  struct Waker : b2QueryCallback {
+    b2Body* self;
+    bool ReportFixture(b2Fixture* f) override {
+      if (f->GetBody() != self) f->GetBody()->SetAwake(true);
+      return true;
+    }
+  } waker;
+  waker.self = body;
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+    for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) world.QueryAABB(&waker, f->GetAABB(i));
 }
 
 void ScaleMass(b2Body* body, float mass) {
   if (body->GetType() != b2_dynamicBody) return;
+  body->ResetMassData();
   b2MassData md;
   body->GetMassData(&md);
   mass = std::max(mass, 1e-4f);
@@ -109,34 +164,96 @@ b2Body* RawGameWorld::BodyFor(const RigidBody& rb) {
   return body;
 }
 
+WorldFrame RawGameWorld::FrameOnBody(const MirroredCollider& m) const {
+  const Transform& t = m.component->transform();
+  WorldFrame frame = FrameOf(t);
+  if (&m.owner->gameObject() == &m.component->gameObject()) return {{}, 0, frame.scale};
+  return RelativeFrame(frame, FrameOf(m.owner->transform()));
+}
+
+void RawGameWorld::AddCollider(const Collider& c) {
+  const RigidBody* owner = c.gameObject().GetComponentInParent<RigidBody>();
+  if (owner && !owner->isActiveAndEnabled()) return;
+  MirroredCollider m;
+  m.component = &c;
+  m.owner = owner;
+  WorldFrame at;
+  if (owner) {
+    m.body = BodyFor(*owner);
+    m.synced = FrameOnBody(m);
+    at = {m.synced.position, m.synced.rotation};
+  } else {
+    m.synced = FrameOf(c.transform());
+    b2BodyDef def;
+    def.position = ToB2(m.synced.position);
+    def.angle = m.synced.rotation * kDegToRad;
+    m.body = world_->CreateBody(&def);
+  }
+  for (const ColliderShape& piece : UsablePieces(c, m.synced.scale))
+    m.fixtures.push_back(AddShape(m.body, piece, at, c));
+  colliders_.push_back(std::move(m));
+}
+
+void RawGameWorld::Reshape(MirroredCollider& m, Vec2 scale) {
+  ++reshapes_;
+  const Collider& c = *m.component;
+  const WorldFrame at = m.owner ? WorldFrame{m.synced.position, m.synced.rotation} : WorldFrame{};
+  std::vector<ColliderShape> pieces = UsablePieces(c, scale);
+  bool inPlace = pieces.size() == m.fixtures.size();
+  for (std::size_t i = 0; inPlace && i < pieces.size(); ++i)
+    inPlace = m.fixtures[i]->GetType() == TypeOf(pieces[i]);
+  if (inPlace) {
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      PlacedShape placed = Place(pieces[i], at);
+      Overwrite(*m.fixtures[i], placed);
+    }
+    // Refreshes the broad-phase boxes of the changed shapes.
+    m.body->SetTransform(m.body->GetPosition(), m.body->GetAngle());
+    WakeTouching(m.body);
+  } else {
+    for (b2Fixture* f : m.fixtures) m.body->DestroyFixture(f);
+    m.fixtures.clear();
+    for (const ColliderShape& piece : pieces) m.fixtures.push_back(AddShape(m.body, piece, at, c));
+    WakeNear(*world_, m.body);
+  }
+  if (m.owner) {
+    ScaleMass(m.body, m.owner->mass);
+    // A resting body whose shapes changed would stay sunk into what it rests on.
+    m.body->SetAwake(true);
+  }
+}
+
+void RawGameWorld::FollowCollider(MirroredCollider& m) {
+  if (m.owner) {
+    WorldFrame onBody = FrameOnBody(m);
+    if (onBody == m.synced) return;
+    m.synced = onBody;
+    Reshape(m, onBody.scale);
+    return;
+  }
+  WorldFrame f = FrameOf(m.component->transform());
+  if (f == m.synced) return;
+  const bool resized = f.scale != m.synced.scale;
+  if (!f.SamePose(m.synced)) ++staticMoves_;
+  m.synced = f;
+  m.body->SetTransform(ToB2(f.position), f.rotation * kDegToRad);
+  if (resized)
+    Reshape(m, f.scale);
+  else
+    WakeTouching(m.body);
+}
+
 void RawGameWorld::Rebuild() {
   ++rebuilds_;
   bodies_.clear();
+  colliders_.clear();
   Vec3 g = Physics::Gravity();
   world_ = std::make_unique<b2World>(b2Vec2(g.x, g.y));
   b2BodyDef groundDef;
   b2Body* ground = world_->CreateBody(&groundDef);
   SceneParts parts = CollectAll(engine_);
   for (const RigidBody* rb : parts.bodies) BodyFor(*rb);
-  for (const Collider* c : parts.colliders) {
-    const RigidBody* owner = c->gameObject().GetComponentInParent<RigidBody>();
-    if (owner && !owner->isActiveAndEnabled()) continue;
-    WorldFrame frame = FrameOf(c->transform());
-    WorldFrame at;
-    b2Body* body = nullptr;
-    if (owner) {
-      body = BodyFor(*owner);
-      if (&owner->gameObject() != &c->gameObject())
-        at = RelativeFrame(frame, FrameOf(owner->transform()));
-    } else {
-      b2BodyDef def;
-      def.position = ToB2(frame.position);
-      def.angle = frame.rotation * kDegToRad;
-      body = world_->CreateBody(&def);
-    }
-    for (const ColliderShape& piece : c->Shapes(frame.scale))
-      if (IsUsableShape(piece)) AddShape(body, piece, at, *c);
-  }
+  for (const Collider* c : parts.colliders) AddCollider(*c);
   for (const Mirrored& m : bodies_) ScaleMass(m.body, m.component->mass);
   for (const HingeJoint* j : parts.joints) {
     const RigidBody* own = j->GetComponent<RigidBody>();
@@ -181,6 +298,7 @@ void RawGameWorld::Sync() {
         std::hypot(v.x - gv.x, v.y - gv.y) > kDriftVelocity)
       drifted = true;
   }
+  for (MirroredCollider& m : colliders_) FollowCollider(m);
   if (!drifted) return;
   for (const Mirrored& m : bodies_) {
     const RigidBody& rb = *m.component;
@@ -197,6 +315,14 @@ int RawGameWorld::awakeCount() const {
   if (!world_) return n;
   for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
     if (b->IsAwake() && b->GetType() != b2_staticBody) ++n;
+  return n;
+}
+
+int RawGameWorld::touchingContacts() const {
+  int n = 0;
+  if (!world_) return n;
+  for (const b2Contact* c = world_->GetContactList(); c; c = c->GetNext())
+    if (c->IsTouching()) ++n;
   return n;
 }
 
