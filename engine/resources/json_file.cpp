@@ -1,8 +1,11 @@
 #include "engine/resources/json_file.h"
 
-#include <fstream>
-#include <sstream>
-#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include "engine/log/escaped_text.h"
 #include "engine/resources/quick_json_reader.h"
@@ -77,36 +80,50 @@ std::optional<nlohmann::json> Parse(std::string_view text, std::string& error,
 
 std::optional<std::string> ReadText(const std::filesystem::path& file, std::string& error,
                                     std::size_t maxBytes) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) {
+  // Not blocking: a pipe in the file's place is refused, not waited on.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
     error = "cannot be read";
     return std::nullopt;
   }
-  if (!std::filesystem::is_regular_file(file, ec)) {
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    error = "cannot be read";
+    return std::nullopt;
+  }
+  if (!S_ISREG(info.st_mode)) {
     error = "not a file";
     return std::nullopt;
   }
-  const auto size = std::filesystem::file_size(file, ec);
-  if (!ec && size > maxBytes) {
+  const auto size = static_cast<std::size_t>(info.st_size);
+  if (size > maxBytes) {
     error = "larger than " + SizeLimitText(maxBytes);
     return std::nullopt;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot be read";
-    return std::nullopt;
+  // Read at the size the file has, in one call for a file that stays as it
+  // is: a scene is read on a loading thread the engine may be waiting for.
+  std::string all(size + 1, '\0');
+  std::size_t have = 0;
+  for (;;) {
+    if (have == all.size()) all.resize(std::min(all.size() * 2, maxBytes + 1));
+    const ssize_t got = ::read(fd, all.data() + have, all.size() - have);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = "cannot be read";
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    have += static_cast<std::size_t>(got);
+    if (have > maxBytes) {  // grew while it was read
+      error = "larger than " + SizeLimitText(maxBytes);
+      return std::nullopt;
+    }
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    error = "cannot be read";
-    return std::nullopt;
-  }
-  std::string all = std::move(text).str();
-  if (all.size() > maxBytes) {  // grew while it was read
-    error = "larger than " + SizeLimitText(maxBytes);
-    return std::nullopt;
-  }
+  all.resize(have);
   return all;
 }
 

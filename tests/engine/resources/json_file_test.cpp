@@ -1,6 +1,7 @@
 #include "engine/resources/json_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <filesystem>
@@ -53,6 +54,26 @@ TEST(JsonFile, ReadsFilesButNotFoldersOrMissingOnes) {
   EXPECT_EQ(error, "not a file");
   EXPECT_FALSE(JsonFile::ReadText(dir / "small.json", error, 4));
   EXPECT_EQ(error, "larger than 4 bytes");
+}
+
+TEST(JsonFile, ReadsTheWholeFileAndRefusesAPipeWithoutWaitingOnIt) {
+  const auto dir = std::filesystem::path(FISHFLING_BINARY_DIR) / "test-data" / "json-file-read";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  // Larger than any single buffer a reader might use, every byte different from its neighbour.
+  std::string big;
+  for (int i = 0; i < 700000; ++i) big += static_cast<char>('a' + i % 26);
+  std::ofstream(dir / "big.json", std::ios::binary) << big;
+  std::ofstream(dir / "empty.json", std::ios::binary);
+  std::string error;
+  EXPECT_EQ(JsonFile::ReadText(dir / "big.json", error), big) << error;
+  EXPECT_EQ(JsonFile::ReadText(dir / "empty.json", error), "") << error;
+  EXPECT_FALSE(JsonFile::ReadText(dir / "big.json", error, big.size() - 1));
+  EXPECT_EQ(error, "larger than " + std::to_string(big.size() - 1) + " bytes");
+  // Nobody writes into the pipe: opening it for reading must not block.
+  ASSERT_EQ(mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+  EXPECT_FALSE(JsonFile::ReadText(dir / "pipe.json", error));
+  EXPECT_EQ(error, "not a file");
 }
 
 TEST(JsonFile, AStoppedParseGivesUpRatherThanFallingBackToTheFullParser) {

@@ -268,4 +268,13 @@ TEST_F(SceneLoaderTest, ABuildGivesUpAtTheNextObjectOnceStopIsSet) {
   EXPECT_EQ(Probe::alive, 0);
 }
 
+TEST_F(SceneLoaderTest, ABuildStoppedBeforeItStartsDoesNotReadItsFile) {
+  const std::atomic<bool> stop{true};
+  std::string error;
+  // A file that is not there: reading it would end with "cannot be read".
+  auto built = SceneLoader::Build("no-such-scene.json", 0, registry, error, nullptr, &stop);
+  EXPECT_FALSE(built.has_value());
+  EXPECT_EQ(error, "no-such-scene.json: stopped");
+}
+
 }  // namespace
