@@ -57,6 +57,8 @@ bool StartHeadlessServices(const HeadlessServicesSetup& setup, std::string& erro
 }
 
 void StopHeadlessServices() {
+  // As the executable's shutdown: the service threads end before the stores close.
   AnalyticsService::Shutdown();
+  AttributionSdk::Shutdown();
   PlayerPrefs::Close();
 }

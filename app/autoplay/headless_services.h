@@ -23,5 +23,6 @@ struct HeadlessServicesSetup {
 
 /// False with error when the vendor file cannot be read or the directory made.
 bool StartHeadlessServices(const HeadlessServicesSetup& setup, std::string& error);
-/// Ends the analytics service's thread and closes the progress store.
+/// Ends the analytics service's thread and closes the analytics, attribution
+/// and progress stores.
 void StopHeadlessServices();
