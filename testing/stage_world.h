@@ -136,8 +136,8 @@ inline Ragdoll BuildRagdoll(const RagdollLayout& layout, const std::string& name
     body.bullet = true;
     auto& box = o.AddComponent<BoxCollider>();
     box.size = b.size;
-    box.groupIndex = layout.group;
-    box.friction = layout.friction;
+    box.SetGroupIndex(layout.group);
+    box.SetFriction(layout.friction);
     if (i > 0) {
       auto& hinge = o.AddComponent<HingeJoint>();
       hinge.connectedBody = r.bodies.back();
@@ -209,7 +209,7 @@ inline std::vector<GameObject*> BuildPieces(const StageWorldLayout& w) {
       }
     }
     if (p.trigger) {
-      c->isTrigger = true;
+      c->SetTrigger(true);
       c->Refresh();
     }
     out.push_back(&o);

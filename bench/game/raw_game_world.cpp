@@ -74,11 +74,11 @@ b2Fixture* AddShape(b2Body* body, const ColliderShape& piece, const WorldFrame& 
   PlacedShape placed = Place(piece, at);
   b2FixtureDef def;
   def.shape = placed.shape();
-  def.isSensor = c.isTrigger;
-  def.density = c.isTrigger ? 0.0f : 1.0f;
-  def.friction = c.friction;
-  def.restitution = c.bounciness;
-  def.filter.groupIndex = static_cast<int16>(c.groupIndex);
+  def.isSensor = c.isTrigger();
+  def.density = c.isTrigger() ? 0.0f : 1.0f;
+  def.friction = c.friction();
+  def.restitution = c.bounciness();
+  def.filter.groupIndex = static_cast<int16>(c.groupIndex());
   return body->CreateFixture(&def);
 }
 

@@ -17,6 +17,31 @@ std::vector<ColliderShape> Collider::Shapes(Vec2 scale) const {
   return out;
 }
 
+void Collider::SetTrigger(bool trigger) {
+  isTrigger_ = trigger;
+  SettingsChanged();
+}
+
+void Collider::SetFriction(float friction) {
+  friction_ = friction;
+  SettingsChanged();
+}
+
+void Collider::SetBounciness(float bounciness) {
+  bounciness_ = bounciness;
+  SettingsChanged();
+}
+
+void Collider::SetGroupIndex(int group) {
+  groupIndex_ = group;
+  SettingsChanged();
+}
+
+void Collider::SettingsChanged() {
+  // Until it is attached, its first build reads them all.
+  if (id_) Sim().ColliderSettingsChanged(*this);
+}
+
 void Collider::Refresh() {
   Sim().RefreshCollider(*this);
 }
@@ -30,9 +55,9 @@ void Collider::OnDisable() {
 }
 
 void Collider::Fields(FieldBinder& f) {
-  f.Field("isTrigger", &Collider::isTrigger);
-  f.Field("friction", &Collider::friction);
-  f.Field("bounciness", &Collider::bounciness);
-  f.Field("groupIndex", &Collider::groupIndex);
+  f.Field("isTrigger", &Collider::isTrigger_);
+  f.Field("friction", &Collider::friction_);
+  f.Field("bounciness", &Collider::bounciness_);
+  f.Field("groupIndex", &Collider::groupIndex_);
   f.Field("offset", &Collider::offset);
 }

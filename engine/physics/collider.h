@@ -19,13 +19,20 @@ class RigidBody;
 /// AddComponent. Main thread only.
 class Collider : public Component {
  public:
-  bool isTrigger = false;
-  float friction = 0.4f;
+  // The settings tell the physics world when they change, so that a step
+  // with none changed reads none of them.
+  bool isTrigger() const { return isTrigger_; }
+  void SetTrigger(bool trigger);
+  float friction() const { return friction_; }
+  void SetFriction(float friction);
   /// Restitution, 0 (no bounce) to 1.
-  float bounciness = 0;
+  float bounciness() const { return bounciness_; }
+  void SetBounciness(float bounciness);
   /// Collision filter group: colliders sharing a negative group never collide
   /// with each other, sharing a positive one always do, 0 is no group.
-  int groupIndex = 0;
+  int groupIndex() const { return groupIndex_; }
+  void SetGroupIndex(int group);
+
   /// Centre of the shape in the object's local units.
   Vec2 offset;
 
@@ -39,8 +46,8 @@ class Collider : public Component {
   virtual void ShapesInto(Vec2 scale, std::vector<ColliderShape>& out) const = 0;
   /// Rebuilds the shape at the next step after a change of its geometry
   /// fields (size, radius, points, offset, vertical) or of the object's
-  /// parent while enabled. Pose, scale, isTrigger, friction, bounciness and
-  /// groupIndex are followed at every step anyway.
+  /// parent while enabled. Pose, scale and the settings above are followed
+  /// at the next step anyway.
   void Refresh();
 
   void OnEnable() override;
@@ -52,5 +59,10 @@ class Collider : public Component {
  private:
   friend class PhysicsSimulation;
   PhysicsSimulation& Sim() const;
+  void SettingsChanged();
   int id_ = 0;
+  bool isTrigger_ = false;
+  float friction_ = 0.4f;
+  float bounciness_ = 0;
+  int groupIndex_ = 0;
 };

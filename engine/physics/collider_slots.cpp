@@ -72,9 +72,9 @@ std::uint32_t Bits(float v) {
 /// Any of the collider's settings differs from what Box2D was given: one
 /// branch for the common case of none (bitwise, so a NaN counts once).
 bool SettingsDiffer(const Collider& c, const ColliderSlot& s) {
-  return ((Bits(c.friction) ^ Bits(s.friction)) | (Bits(c.bounciness) ^ Bits(s.bounciness)) |
-          static_cast<std::uint32_t>(c.groupIndex ^ s.groupIndex) |
-          static_cast<std::uint32_t>(c.isTrigger != s.isTrigger)) != 0;
+  return ((Bits(c.friction()) ^ Bits(s.friction)) | (Bits(c.bounciness()) ^ Bits(s.bounciness)) |
+          static_cast<std::uint32_t>(c.groupIndex() ^ s.groupIndex) |
+          static_cast<std::uint32_t>(c.isTrigger() != s.isTrigger)) != 0;
 }
 
 }  // namespace
@@ -130,6 +130,10 @@ void PhysicsSimulation::RefreshCollider(Collider& c) {
   if (!c.id_) return;
   ColliderSlot& s = colliders_[c.id_];
   if (s.attached && s.work == FixtureWork::None) s.work = FixtureWork::Refresh;
+}
+
+void PhysicsSimulation::ColliderSettingsChanged(Collider& c) {
+  if (c.id_) colliders_[c.id_].settingsChanged = true;
 }
 
 void PhysicsSimulation::SettleBody(RigidBody& rb) {
@@ -220,7 +224,7 @@ void PhysicsSimulation::Rebuild(int id, bool allowInPlace) {
       static_cast<std::size_t>(std::count_if(s.pieces.begin(), s.pieces.end(), IsUsableShape));
   b2Body* body = FixtureBody(s);
 
-  bool inPlace = allowInPlace && s.isTrigger == c->isTrigger && usable == s.fixtures.size();
+  bool inPlace = allowInPlace && s.isTrigger == c->isTrigger() && usable == s.fixtures.size();
   for (std::size_t i = 0, f = 0; inPlace && i < s.pieces.size(); ++i)
     if (IsUsableShape(s.pieces[i])) inPlace = s.fixtures[f++]->GetType() == TypeOf(s.pieces[i]);
   if (inPlace) {
@@ -241,21 +245,21 @@ void PhysicsSimulation::Rebuild(int id, bool allowInPlace) {
   }
 
   DestroyFixtures(s);
-  s.isTrigger = c->isTrigger;
-  s.friction = c->friction;
-  s.bounciness = c->bounciness;
-  s.groupIndex = c->groupIndex;
+  s.isTrigger = c->isTrigger();
+  s.friction = c->friction();
+  s.bounciness = c->bounciness();
+  s.groupIndex = c->groupIndex();
   for (const ColliderShape& piece : s.pieces) {
     if (!IsUsableShape(piece)) continue;
     BuiltShape built = Build(piece, at);
     b2FixtureDef def;
     def.shape = built.shape();
-    def.isSensor = c->isTrigger;
+    def.isSensor = c->isTrigger();
     // Triggers add no mass; the body's mass is set from its field anyway.
-    def.density = c->isTrigger ? 0.0f : 1.0f;
-    def.friction = c->friction;
-    def.restitution = c->bounciness;
-    def.filter.groupIndex = static_cast<int16>(c->groupIndex);
+    def.density = c->isTrigger() ? 0.0f : 1.0f;
+    def.friction = c->friction();
+    def.restitution = c->bounciness();
+    def.filter.groupIndex = static_cast<int16>(c->groupIndex());
     def.userData.pointer = static_cast<uintptr_t>(id);
     s.fixtures.push_back(body->CreateFixture(&def));
   }
@@ -294,24 +298,24 @@ void PhysicsSimulation::WakeTouching(b2Body* body) {
 }
 
 void PhysicsSimulation::ApplyFixtureSettings(ColliderSlot& s, const Collider& c) {
-  if (c.friction != s.friction) {
-    s.friction = c.friction;
-    for (b2Fixture* f : s.fixtures) f->SetFriction(c.friction);
+  if (c.friction() != s.friction) {
+    s.friction = c.friction();
+    for (b2Fixture* f : s.fixtures) f->SetFriction(c.friction());
     // Box2D mixes friction into each contact when it starts.
     for (b2Fixture* f : s.fixtures)
       for (b2ContactEdge* e = f->GetBody()->GetContactList(); e; e = e->next)
         if (e->contact->GetFixtureA() == f || e->contact->GetFixtureB() == f)
           e->contact->ResetFriction();
   }
-  if (c.bounciness != s.bounciness) {
-    s.bounciness = c.bounciness;
-    for (b2Fixture* f : s.fixtures) f->SetRestitution(c.bounciness);
+  if (c.bounciness() != s.bounciness) {
+    s.bounciness = c.bounciness();
+    for (b2Fixture* f : s.fixtures) f->SetRestitution(c.bounciness());
   }
-  if (c.groupIndex != s.groupIndex) {
-    s.groupIndex = c.groupIndex;
+  if (c.groupIndex() != s.groupIndex) {
+    s.groupIndex = c.groupIndex();
     for (b2Fixture* f : s.fixtures) {
       b2Filter filter = f->GetFilterData();
-      filter.groupIndex = static_cast<int16>(c.groupIndex);
+      filter.groupIndex = static_cast<int16>(c.groupIndex());
       f->SetFilterData(filter);
     }
   }
@@ -323,7 +327,8 @@ void PhysicsSimulation::SyncColliders() {
   // transform.
   const Transform* memoParent = nullptr;
   WorldMatrix memo;
-  ChainStamps chainStamps;
+  ChainStamps& chainStamps = chainStamps_;
+  chainStamps.NewPass();
   auto frameOf = [&](const Transform& t, const Transform* up) {
     if (!up) return FrameOf(t);
     if (up != memoParent) {
@@ -337,8 +342,12 @@ void PhysicsSimulation::SyncColliders() {
     const AttachedCollider& a = attachedColliders_[i];
     ColliderSlot& s = *a.slot;
     const Collider& c = *a.collider;
-    const bool settingsChanged = SettingsDiffer(c, s);
-    if (settingsChanged && c.isTrigger != s.isTrigger && s.work == FixtureWork::None)
+    bool settingsChanged = false;
+    if (s.settingsChanged) {
+      s.settingsChanged = false;
+      settingsChanged = SettingsDiffer(c, s);
+    }
+    if (settingsChanged && c.isTrigger() != s.isTrigger && s.work == FixtureWork::None)
       s.work = FixtureWork::Rebuild;
     if (s.work != FixtureWork::None) {
       bool allowInPlace = s.work == FixtureWork::Refresh;

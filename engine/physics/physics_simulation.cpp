@@ -227,7 +227,8 @@ void PhysicsSimulation::SortBodies() {
 void PhysicsSimulation::SyncBodies(float dt) {
   if (bodyOrderDirty_) SortBodies();
   // Bodies below another share its chain; nothing here moves a transform.
-  ChainStamps chainStamps;
+  ChainStamps& chainStamps = chainStamps_;
+  chainStamps.NewPass();
   for (int id : bodyOrder_) {
     BodySlot& s = bodies_[id];
     s.chainUnchanged = false;
@@ -305,7 +306,8 @@ void PhysicsSimulation::WriteBack() {
   // below it is written: its inverse and its chain stamp hold for all its
   // children (a body's own stamp is read right after its write).
   ParentInverse inverse;
-  ChainStamps chainStamps;
+  ChainStamps& chainStamps = chainStamps_;
+  chainStamps.NewPass();
   for (int id : bodyOrder_) {
     BodySlot& s = bodies_[id];
     if (!s.body->IsEnabled()) continue;

@@ -123,6 +123,8 @@ struct alignas(64) ColliderSlot {
   bool onBodyObject = false;
   /// Enabled: the collider wants its fixtures.
   bool attached = false;
+  /// A setting may differ from what Box2D was given (the collider said so).
+  bool settingsChanged = false;
   // Settings as last given to Box2D.
   bool isTrigger = false;
   float friction = 0, bounciness = 0;
@@ -209,6 +211,8 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   void DetachCollider(Collider& c);
   void RemoveCollider(Collider& c);
   void RefreshCollider(Collider& c);
+  /// One of the collider's settings was set: compared at the next step.
+  void ColliderSettingsChanged(Collider& c);
 
   // Joints (joint_slots.cpp)
   void CreateJoint(HingeJoint& j);
@@ -263,6 +267,8 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   /// Body ids, parents before children.
   std::vector<int> bodyOrder_;
   bool bodyOrderDirty_ = false;
+  /// Kept between passes so that a pass does not clear it.
+  ChainStamps chainStamps_;
   std::vector<ContactEvent> queue_;
   /// Touching fixture pairs per (entering body or static collider, trigger collider).
   PairCounts triggerPairs_;

@@ -34,7 +34,7 @@ GameObject& MakeTrigger(const char* name, Vec3 at, float radius) {
   o.transform().localPosition = at;
   auto& circle = o.AddComponent<CircleCollider>();
   circle.radius = radius;
-  circle.isTrigger = true;
+  circle.SetTrigger(true);
   return o;
 }
 

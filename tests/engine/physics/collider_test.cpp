@@ -64,7 +64,7 @@ TEST(ColliderScale, GrowingTriggerKeepsItsOverlapWithoutExitAndEnter) {
   };
   GameObject& zone = GameObject::Create("Zone");
   auto& box = zone.AddComponent<BoxCollider>();
-  box.isTrigger = true;
+  box.SetTrigger(true);
   Count& count = zone.AddComponent<Count>();
   GameObject& ball = GameObject::Create("Ball");
   ball.AddComponent<RigidBody>();
@@ -155,6 +155,55 @@ TEST_P(BodyScale, RestingBodysShapeFollowsAScaleChangeAfterStepsWithoutOne) {
 INSTANTIATE_TEST_SUITE_P(Through, BodyScale,
                          testing::Values(ScaledThrough::OwnObject, ScaledThrough::Parent),
                          [](const auto& info) { return testing::PrintToString(info.param); });
+
+/// A floor setting changed once the box on it has lain still for a while.
+struct FloorSetting {
+  const char* name;
+  void (*change)(BoxCollider& floor);
+  bool boxFallsThrough;
+};
+
+void PrintTo(const FloorSetting& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class FloorSettingAfterQuietSteps : public testing::TestWithParam<FloorSetting> {};
+
+TEST_P(FloorSettingAfterQuietSteps, IsSeenAtTheNextStep) {
+  const FloorSetting& c = GetParam();
+  Engine engine;
+  GameObject& floor = GameObject::Create("Floor");
+  auto& floorShape = floor.AddComponent<BoxCollider>();
+  floorShape.size = {10, 1};
+  GameObject& box = GameObject::Create("Box");
+  box.transform().localPosition = {0, 0.75f, 0};
+  box.AddComponent<RigidBody>();
+  box.AddComponent<BoxCollider>().size = {0.5f, 0.5f};
+  box.GetComponent<BoxCollider>()->SetGroupIndex(-2);
+  // Landed and still, well before Box2D would put it to sleep.
+  engine.RunFor(0.2, kStep);
+  ASSERT_NEAR(box.transform().position().y, 0.75f, 0.02);
+  c.change(floorShape);
+  engine.RunFor(0.3, kStep);
+  if (c.boxFallsThrough)
+    EXPECT_LT(box.transform().position().y, 0.3f);
+  else
+    EXPECT_NEAR(box.transform().position().y, 0.75f, 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, FloorSettingAfterQuietSteps,
+    testing::Values(
+        FloorSetting{"Trigger", [](BoxCollider& f) { f.SetTrigger(true); }, true},
+        FloorSetting{"BoxsNegativeGroup", [](BoxCollider& f) { f.SetGroupIndex(-2); }, true},
+        FloorSetting{"AnotherNegativeGroup", [](BoxCollider& f) { f.SetGroupIndex(-3); }, false},
+        FloorSetting{"TriggerSetAndUnsetBeforeTheStep",
+                     [](BoxCollider& f) {
+                       f.SetTrigger(true);
+                       f.SetTrigger(false);
+                     },
+                     false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 

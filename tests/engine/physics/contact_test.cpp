@@ -19,7 +19,7 @@ GameObject& MakeTrigger(const char* name, Vec2 at, Vec2 size) {
   o.transform().localPosition = {at.x, at.y, 0};
   auto& box = o.AddComponent<BoxCollider>();
   box.size = size;
-  box.isTrigger = true;
+  box.SetTrigger(true);
   o.AddComponent<ContactProbe>();
   return o;
 }

@@ -35,8 +35,8 @@ TEST(Kinematic, PlatformMovedThroughItsTransformCarriesARestingBody) {
   Mover& mover = platform.AddComponent<Mover>();
   GameObject& crate = MakeBoxObject("Crate", {0, 0.5f}, {0.5f, 0.5f});
   RigidBody& crateBody = crate.AddComponent<RigidBody>();
-  platform.GetComponent<BoxCollider>()->friction = 1;
-  crate.GetComponent<BoxCollider>()->friction = 1;
+  platform.GetComponent<BoxCollider>()->SetFriction(1);
+  crate.GetComponent<BoxCollider>()->SetFriction(1);
   engine.RunFor(1.0, kStep);  // settle
   ASSERT_TRUE(crateBody.IsSleeping());
 

@@ -53,7 +53,7 @@ TEST(RegisterPhysicsComponents, SceneFileBuildsAWorkingRagdoll) {
   EXPECT_FALSE(fish->GetComponent<CapsuleCollider>()->vertical);
   EXPECT_EQ(bone->GetComponent<HingeJoint>()->connectedBody.Get(), body);
   EXPECT_TRUE(engine.Find("Zone")->GetComponent<RigidBody>()->isKinematic());
-  EXPECT_TRUE(engine.Find("Zone")->GetComponent<CircleCollider>()->isTrigger);
+  EXPECT_TRUE(engine.Find("Zone")->GetComponent<CircleCollider>()->isTrigger());
 
   engine.RunFor(2.0, 0.02);
   // Landed on the floor (top at -0.75); the stiff hinge holds the bone out
