@@ -3,8 +3,25 @@
 #include "engine/store/sqlite_statement.h"
 #include "engine/store/store_changes.h"
 
+namespace {
+
+// SQLite keeps allocation statistics under one process-wide lock taken at
+// every allocation; nothing reads them, and stores opening on several threads
+// at once would queue on that lock. Set before SQLite starts (a program that
+// started SQLite itself keeps its own settings).
+void SetUpSqliteOnce() {
+  static const bool started = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return sqlite3_initialize() == SQLITE_OK;
+  }();
+  (void)started;
+}
+
+}  // namespace
+
 SqliteConnection SqliteConnection::Open(const std::filesystem::path& path, int flags,
                                         std::string& error, int& code) {
+  SetUpSqliteOnce();
   sqlite3* raw = nullptr;
   code = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   SqliteConnection connection;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <system_error>
@@ -59,15 +60,25 @@ std::vector<SchemaRow> MakeExpectedSchema(const StoreFormat& format) {
 
 /// MakeExpectedSchema, made once per schema text for the process: a memory
 /// database of its own for every open costs as much as the rest of the check.
+/// Stores of different schemas opening at the same time make theirs at once.
 std::vector<SchemaRow> ExpectedSchema(const StoreFormat& format) {
+  struct Made {
+    std::mutex mutex;
+    std::vector<SchemaRow> rows;  // empty until made
+  };
   static std::mutex mutex;
-  static std::map<std::string, std::vector<SchemaRow>, std::less<>> made;
-  std::lock_guard lock(mutex);
-  if (auto it = made.find(std::string_view(format.schema)); it != made.end()) return it->second;
-  std::vector<SchemaRow> rows = MakeExpectedSchema(format);
+  static std::map<std::string, std::unique_ptr<Made>, std::less<>> made;  // never shrinks
+  Made* slot = nullptr;
+  {
+    std::lock_guard lock(mutex);
+    auto it = made.find(std::string_view(format.schema));
+    if (it == made.end()) it = made.emplace(format.schema, std::make_unique<Made>()).first;
+    slot = it->second.get();
+  }
+  std::lock_guard lock(slot->mutex);
   // A schema that could not be made this time is tried again the next time.
-  if (!rows.empty()) made.emplace(format.schema, rows);
-  return rows;
+  if (slot->rows.empty()) slot->rows = MakeExpectedSchema(format);
+  return slot->rows;
 }
 
 /// Creates the tables and marks the file as a store in one transaction, so a
