@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/background_steps.h"
 #include "app/report/stage_death_log.h"
 #include "app/vendor_profiles.h"
 #include "engine/log/escaped_text.h"
@@ -112,14 +113,31 @@ bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string&
                  "saved\n",
                  EscapedText(options.dataDir).c_str());
   }
-  PlayerPrefs::Open((fs::path(options.dataDir) / "prefs.sqlite").string());
-  if (checkProgress && !checkProgress(error)) {
-    PlayerPrefs::Close();
-    return false;
-  }
-  StageDeathLog::Open(options.dataDir);
   const ServiceThreadMode mode =
       freeRunning ? ServiceThreadMode::FreeRunning : ServiceThreadMode::Stepped;
+  // The stores open beside each other and beside the services' set-up: each
+  // open is mostly SQLite reading and checking its file, so the run waits
+  // for the slowest store instead of for all of them in turn.
+  BackgroundSteps storesOpening;
+  const fs::path dataDir(options.dataDir);
+  auto openServiceStores = [&] {
+    storesOpening.Start([dataDir] { StageDeathLog::Open(dataDir); });
+    storesOpening.Start([config = AnalyticsServiceConfig{
+                             dataDir, std::move(inputs.vendors.analytics), mode}]() mutable {
+      AnalyticsService::Configure(std::move(config));
+    });
+    storesOpening.Start([dataDir] { AttributionSdk::Configure({dataDir}); });
+  };
+  // A replay's progress is checked before any other store is made or changed.
+  if (!checkProgress) openServiceStores();
+  PlayerPrefs::Open((dataDir / "prefs.sqlite").string());
+  if (checkProgress) {
+    if (!checkProgress(error)) {
+      PlayerPrefs::Close();
+      return false;
+    }
+    openServiceStores();
+  }
   if (inputs.device) AndroidDevice::Current().Use(std::move(*inputs.device));
   MediationService::Configure(std::move(inputs.vendors.mediation), mode);
   PrebidService::Configure(std::move(inputs.vendors.prebid), mode);
@@ -127,8 +145,6 @@ bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string&
   BillboardService::Configure(std::move(inputs.vendors.billboard), mode);
   SocialSdk::Configure(std::move(inputs.vendors.social));
   ReviewService::Configure(std::move(inputs.vendors.review), mode);
-  AnalyticsService::Configure(
-      {fs::path(options.dataDir), std::move(inputs.vendors.analytics), mode});
   // A keys file given on the command line wins over the environment.
   if (!options.keysFile.empty()) Brindlo::Keys::UseKeysFile(options.keysFile);
   // In the window the review flow is a dialog and links open in the
@@ -136,11 +152,11 @@ bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string&
   // are only logged.
   ReviewService::SetInteractive(freeRunning);
   LinkOpener::SetLaunching(freeRunning);
-  AttributionSdk::Configure({fs::path(options.dataDir)});
   if (!options.logLevel.empty()) {
     if (auto level = Brindlo::ParseLogLevel(options.logLevel))
       Brindlo::SolvanySettings::SetLogLevel(*level);
   }
+  storesOpening.Wait();
   return true;
 }
 
