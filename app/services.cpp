@@ -113,8 +113,10 @@ bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string&
                  "saved\n",
                  EscapedText(options.dataDir).c_str());
   }
+  // Stepped runs hand each task over and wait for it: the frame loop runs it
+  // itself instead, with the same results.
   const ServiceThreadMode mode =
-      freeRunning ? ServiceThreadMode::FreeRunning : ServiceThreadMode::Stepped;
+      freeRunning ? ServiceThreadMode::FreeRunning : ServiceThreadMode::SteppedHere;
   // The stores open beside each other and beside the services' set-up: each
   // open is mostly SQLite reading and checking its file, so the run waits
   // for the slowest store instead of for all of them in turn.

@@ -38,7 +38,8 @@ bool StartHeadlessServices(const HeadlessServicesSetup& setup, std::string& erro
       setup.vendorFile.empty()
           ? (fs::path(FISHFLING_ASSET_DIR) / "vendors" / "default.json").string()
           : setup.vendorFile;
-  constexpr ServiceThreadMode kStepped = ServiceThreadMode::Stepped;
+  // The frame loop runs the services' tasks itself, as a headless run does.
+  constexpr ServiceThreadMode kStepped = ServiceThreadMode::SteppedHere;
   try {
     MediationProfile mediation = MediationProfile::FromVendorFile(vendors);
     if (setup.adjustMediation) setup.adjustMediation(mediation);

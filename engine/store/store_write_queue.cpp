@@ -10,8 +10,8 @@ std::atomic<std::chrono::milliseconds::rep> closeWaitMs{2000};
 std::atomic<std::size_t> lostWrites{0};
 }  // namespace
 
-void QueueStoreWritesOnThisThread() {
-  queuesStoreWrites = true;
+void QueueStoreWritesOnThisThread(bool queue) {
+  queuesStoreWrites = queue;
 }
 
 bool StoreWritesQueuedOnThisThread() {

@@ -35,8 +35,9 @@
 #include "engine/store/sqlite_connection.h"
 #include "engine/store/store_worker.h"
 
-/// Makes the writes of the calling thread go through the store worker.
-void QueueStoreWritesOnThisThread();
+/// Makes the writes of the calling thread go through the store worker (or,
+/// with false, be committed by the call again).
+void QueueStoreWritesOnThisThread(bool queue = true);
 /// True on a thread that called QueueStoreWritesOnThisThread.
 bool StoreWritesQueuedOnThisThread();
 /// True for SQLite results after which the same write may succeed later.

@@ -36,7 +36,7 @@ ServiceThread* EarliestStepped(double until, double& due) {
   ServiceThread* best = nullptr;
   due = std::numeric_limits<double>::infinity();
   for (ServiceThread* t : r.threads) {
-    if (t->mode() != ServiceThreadMode::Stepped) continue;
+    if (!t->stepped()) continue;
     double next = t->NextDue();
     if (next < due) {
       due = next;

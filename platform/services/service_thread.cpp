@@ -20,14 +20,21 @@ constexpr bool kThreads = false;
 constexpr bool kThreads = true;
 #endif
 
+// Constant-initialised: reading it never allocates.
+thread_local bool runningServiceTask = false;
+
 ServiceThreadMode Available(ServiceThreadMode wanted) {
   return kThreads ? wanted : ServiceThreadMode::Stepped;
+}
+
+bool HasThread(ServiceThreadMode mode) {
+  return kThreads && mode != ServiceThreadMode::SteppedHere;
 }
 }  // namespace
 
 ServiceThread::ServiceThread(std::string name, ServiceThreadMode mode)
     : name_(std::move(name)), mode_(Available(mode)) {
-  if (kThreads) {
+  if (HasThread(mode_)) {
     thread_ = std::thread([this] { Loop(); });
     id_ = thread_.get_id();
   }
@@ -87,19 +94,40 @@ bool ServiceThread::RunOneDue(double until) {
   handoff_ = std::move(tasks_[i].run);
   tasks_.erase(tasks_.begin() + i);
   NoteNextDue();
-  if (!kThreads) {
+  if (!HasThread(mode_)) {
     std::function<void()> task = std::move(handoff_);
     handoff_ = nullptr;
     lock.unlock();
-    inline_ = true;
-    RunGuarded(task);
-    inline_ = false;
+    RunHere(task);
     return true;
   }
   handoffDone_ = false;
   wake_.notify_all();
   done_.wait(lock, [this] { return handoffDone_ || stop_; });
   return true;
+}
+
+void ServiceThread::RunHere(std::function<void()>& task) {
+  inline_ = true;
+  if (mode_ == ServiceThreadMode::SteppedHere) {
+    // What the task records and saves is as on this service's own thread.
+    ThreadLabelScope label(name_);
+    const bool queued = StoreWritesQueuedOnThisThread();
+    const bool outer = runningServiceTask;
+    QueueStoreWritesOnThisThread(true);
+    runningServiceTask = true;
+    RunGuarded(task);
+    task = nullptr;  // captured state is released as the task's own
+    runningServiceTask = outer;
+    QueueStoreWritesOnThisThread(queued);
+  } else {
+    RunGuarded(task);
+  }
+  inline_ = false;
+}
+
+bool ServiceThread::RunningServiceTaskHere() {
+  return runningServiceTask;
 }
 
 void ServiceThread::Wake() {

@@ -1,10 +1,16 @@
 #pragma once
 // A vendor service's own background thread with a queue of timed tasks.
 //
-// Two modes:
+// Three modes:
 //   Stepped      the thread runs a task only when ServiceClock::Advance hands
 //                it one, and Advance waits until it has run. Every run is
 //                deterministic: tests and headless replays use this.
+//   SteppedHere  as Stepped, in the same order, but with no thread of its own:
+//                Advance runs each task itself, under this thread's label
+//                (CurrentThreadLabel) and with its store writes queued as on
+//                a service thread, so a task records and saves what it would
+//                on its thread, without the two thread switches of a handoff
+//                (headless runs, where a switch costs more than most tasks).
 //   FreeRunning  the thread runs each task as soon as ServiceClock::Now()
 //                has reached its due time, like a real vendor SDK would.
 //
@@ -22,7 +28,7 @@
 #include <thread>
 #include <vector>
 
-enum class ServiceThreadMode { Stepped, FreeRunning };
+enum class ServiceThreadMode { Stepped, SteppedHere, FreeRunning };
 
 class ServiceThread {
  public:
@@ -39,7 +45,9 @@ class ServiceThread {
 
   const std::string& name() const { return name_; }
   ServiceThreadMode mode() const { return mode_; }
-  /// True when called from this thread.
+  /// Its tasks run only when ServiceClock::Advance steps them.
+  bool stepped() const { return mode_ != ServiceThreadMode::FreeRunning; }
+  /// True when called from this thread (or from a task of it run by Advance).
   bool IsCurrent() const { return inline_ || std::this_thread::get_id() == id_; }
   std::thread::id Id() const { return id_; }
   /// Tasks not run yet.
@@ -48,11 +56,15 @@ class ServiceThread {
   /// Takes no lock: the clock asks every thread in every frame.
   double NextDue() const { return nextDue_.load(std::memory_order_acquire); }
 
-  /// Stepped mode, for ServiceClock: runs the earliest task due by `until` on
-  /// this thread and waits for it. Returns false when none was due.
+  /// Stepped modes, for ServiceClock: runs the earliest task due by `until` on
+  /// this thread and waits for it (SteppedHere: runs it on the calling
+  /// thread). Returns false when none was due.
   bool RunOneDue(double until);
   /// Free-running mode, for ServiceClock: the clock has moved.
   void Wake();
+  /// True on a thread that is running a SteppedHere task for its service
+  /// (allocation-free: for counters that leave the services' work out).
+  static bool RunningServiceTaskHere();
 
  private:
   struct Task {
@@ -62,6 +74,7 @@ class ServiceThread {
   };
   void Loop();
   void RunGuarded(std::function<void()>& task);
+  void RunHere(std::function<void()>& task);
   int EarliestIndex() const;  // under mutex_; -1 when empty
   void NoteNextDue();         // under mutex_, after tasks_ changed
 
@@ -78,5 +91,5 @@ class ServiceThread {
   bool stop_ = false;
   std::thread thread_;
   std::thread::id id_;
-  bool inline_ = false;  // a task runs on the stepping thread (no threads built)
+  bool inline_ = false;  // a task runs on the stepping thread
 };

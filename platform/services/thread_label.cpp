@@ -36,6 +36,9 @@ const std::string& ProcessName() {
   return name;
 }
 
+// The label a ThreadLabelScope of this thread stands for; null outside one.
+thread_local const std::string* scopedLabel = nullptr;
+
 int SequenceNumber() {
   static std::atomic<int> next{1};
   thread_local int number = next.fetch_add(1);
@@ -45,6 +48,7 @@ int SequenceNumber() {
 }  // namespace
 
 std::string CurrentThreadLabel() {
+  if (scopedLabel) return *scopedLabel;
   if (std::this_thread::get_id() == kMainThread) return "main";
   std::string name = ThreadName(pthread_self());
   // New threads inherit the process's name; that says nothing about them.
@@ -59,4 +63,13 @@ void SetCurrentThreadName(std::string_view name) {
   std::string text(name.substr(0, 15));
   pthread_setname_np(pthread_self(), text.c_str());
 #endif
+}
+
+ThreadLabelScope::ThreadLabelScope(std::string_view name)
+    : label_(name.substr(0, 15)), outer_(scopedLabel) {
+  scopedLabel = &label_;
+}
+
+ThreadLabelScope::~ThreadLabelScope() {
+  scopedLabel = outer_;
 }

@@ -3,7 +3,8 @@
 // allocate nothing; and nearly every frame of the fish's flights allocates
 // nothing either. Every allocation of the main thread counts: the malloc
 // family is replaced below, which catches operator new, SQLite and the C
-// library alike.
+// library alike; the vendor services' tasks, which the frame loop runs
+// itself in a headless run, stand for the services' own threads and do not.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "game/game_manager.h"
 #include "platform/mediation/mediation_profile.h"
 #include "platform/mediation/mediation_service.h"
+#include "platform/services/service_thread.h"
 #include "sdk/bootstrap/solvany.h"
 
 #if defined(FISHFLING_ADDRESS_SANITIZER) || defined(FISHFLING_THREAD_SANITIZER)
@@ -31,12 +33,13 @@
 #endif
 
 namespace {
-// Only the thread that runs the frames counts (the service threads are
-// outside the frame). Constant-initialised, so reading it never allocates.
+// Only the thread that runs the frames counts, and not while it runs a
+// service's task (a phone runs those on the service's thread, outside the
+// frame). Constant-initialised, so reading it never allocates.
 thread_local bool counting = false;
 std::int64_t allocations = 0;
 [[maybe_unused]] void Count() {
-  if (counting) ++allocations;
+  if (counting && !ServiceThread::RunningServiceTaskHere()) ++allocations;
 }
 }  // namespace
 

@@ -8,7 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/store/store_write_queue.h"
 #include "platform/services/service_thread.h"
+#include "platform/services/thread_label.h"
 
 namespace {
 
@@ -49,6 +51,67 @@ TEST_F(ServiceClockThread, SteppedTasksRunInDueOrderOnTheirOwnThreadsOnlyWhenAdv
   EXPECT_NE(ranOn, std::this_thread::get_id());
   EXPECT_DOUBLE_EQ(ServiceClock::Now(), 3.0);
   EXPECT_EQ(a.PendingCount(), 1);
+}
+
+// What a task sees of the thread it runs on, beside what it did.
+struct Seen {
+  std::thread::id id;
+  std::string label;
+  bool queuesStoreWrites = false;
+  bool serviceTask = false;
+};
+
+Seen Look() {
+  return {std::this_thread::get_id(), CurrentThreadLabel(), StoreWritesQueuedOnThisThread(),
+          ServiceThread::RunningServiceTaskHere()};
+}
+
+TEST_F(ServiceClockThread, SteppedHereTasksRunOnTheAdvancingThreadAsOnTheirOwn) {
+  ServiceThread own("own", ServiceThreadMode::Stepped);
+  ServiceThread here("here", ServiceThreadMode::SteppedHere);
+  Trace trace;
+  Seen onOwn, onHere;
+  here.PostAfter(2.0, [&] { trace.Add("here2"); });
+  own.PostAfter(1.0, [&] {
+    onOwn = Look();
+    trace.Add("own1");
+    here.PostAfter(0.5, [&] {
+      onHere = Look();
+      trace.Add("here1.5");
+    });
+  });
+  here.PostAfter(0.5, [&] { trace.Add("here0.5@" + std::to_string(ServiceClock::Now())); });
+
+  ServiceClock::Advance(0.25);
+  EXPECT_TRUE(trace.entries.empty());
+  ServiceClock::Advance(3.0);
+  // One order across both kinds of thread, by due time.
+  EXPECT_EQ(trace.entries, (std::vector<std::string>{"here0.5@" + std::to_string(0.5), "own1",
+                                                     "here1.5", "here2"}));
+  EXPECT_EQ(onHere.id, std::this_thread::get_id());
+  EXPECT_EQ(onHere.label, "here");
+  EXPECT_EQ(onOwn.label, "own");
+  // Store writes go as a service thread's would, and only during the task.
+  EXPECT_TRUE(onHere.queuesStoreWrites);
+  EXPECT_EQ(onHere.queuesStoreWrites, onOwn.queuesStoreWrites);
+  EXPECT_TRUE(onHere.serviceTask);
+  const Seen after = Look();
+  EXPECT_FALSE(after.queuesStoreWrites);
+  EXPECT_FALSE(after.serviceTask);
+  EXPECT_NE(after.label, "here");
+}
+
+TEST_F(ServiceClockThread, ASteppedHereTaskThatThrowsLeavesTheAdvancingThreadAsItWas) {
+  ServiceThread here("here", ServiceThreadMode::SteppedHere);
+  const std::string label = CurrentThreadLabel();
+  bool ranAfter = false;
+  here.Post([] { throw std::runtime_error("boom"); });
+  here.Post([&] { ranAfter = true; });
+  ServiceClock::Advance(0);
+  EXPECT_TRUE(ranAfter);
+  EXPECT_EQ(CurrentThreadLabel(), label);
+  EXPECT_FALSE(StoreWritesQueuedOnThisThread());
+  EXPECT_FALSE(ServiceThread::RunningServiceTaskHere());
 }
 
 TEST_F(ServiceClockThread, ATaskThatThrowsIsLoggedAndTheThreadGoesOn) {
