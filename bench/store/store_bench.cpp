@@ -166,6 +166,7 @@ void StoreSetIntWhileLocked(benchmark::State& state) {
   store.SetInt("STAGE", 0);
   sqlite3* other = nullptr;
   sqlite3_open((dir / "prefs.db").c_str(), &other);
+  sqlite3_busy_timeout(other, 10000);  // the store's worker may hold the lock for a moment
   sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO kv VALUES ('other', 1);", nullptr,
                nullptr, nullptr);
   AgainstRawSqlite(state, [&](const std::string& key, int i) { store.SetInt(key, i); });

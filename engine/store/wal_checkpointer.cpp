@@ -1,12 +1,45 @@
 #include "engine/store/wal_checkpointer.h"
 
-#include <chrono>
 #include <string>
 
-WalCheckpointer::WalCheckpointer(SqliteConnection& writer, std::filesystem::path path)
-    : writer_(writer), path_(std::move(path)) {
+namespace {
+
+std::int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+/// Opens path for the worker; never folds the log in at close (the writer's job).
+SqliteConnection OpenForWorker(const std::filesystem::path& path) {
+  std::string error;
+  int code = SQLITE_OK;
+  SqliteConnection connection = SqliteConnection::Open(path, SQLITE_OPEN_READWRITE, error, code);
+  if (!connection) return connection;
+  sqlite3_db_config(connection.Get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  // A connection uses the log only once it has read the file: until then a
+  // checkpoint on it does nothing.
+  connection.QueryInt("PRAGMA user_version", code);
+  if (code != SQLITE_OK) connection.Close();
+  return connection;
+}
+
+}  // namespace
+
+WalCheckpointer::WalCheckpointer(SqliteConnection& writer, std::filesystem::path path,
+                                 std::mutex& writerMutex, WalCheckpointLimits limits)
+    : writer_(writer), path_(std::move(path)), writerMutex_(writerMutex), limits_(limits) {
   // Replaces SQLite's automatic checkpoint, which is itself a WAL hook.
   sqlite3_wal_hook(writer_.Get(), &WalCheckpointer::OnCommit, this);
+  // The first connection to open a fresh log recovers it, holding the write
+  // lock: the writer does it now, so that the worker's connections never
+  // turn a write away meanwhile (and the first write does not open the log).
+  int code = SQLITE_OK;
+  writer_.QueryInt("PRAGMA user_version", code);
+  // The first turn, which starts an empty log, waits for a pause too: a
+  // store is often written right after it opens.
+  lastCommitNs_ = NowNs();
+  StoreWorker::Schedule(this);
 }
 
 WalCheckpointer::~WalCheckpointer() {
@@ -14,42 +47,119 @@ WalCheckpointer::~WalCheckpointer() {
   StoreWorker::Cancel(this);
 }
 
-namespace {
-std::int64_t NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-}  // namespace
-
 int WalCheckpointer::OnCommit(void* self, sqlite3*, const char*, int pages) {
   auto* checkpointer = static_cast<WalCheckpointer*>(self);
   checkpointer->pages_ = pages;
   checkpointer->lastCommitNs_ = NowNs();
-  if (pages >= kPagesForcingCheckpoint) {
-    StoreWorker::Schedule(checkpointer);  // at once, also when it waits for a pause
-  } else if (pages >= kPagesPerCheckpoint && !checkpointer->scheduled_.exchange(true)) {
+  ++checkpointer->commits_;
+  const int uncopied = checkpointer->Uncopied();
+  if (uncopied >= checkpointer->limits_.pagesForcingCheckpoint) {
+    // At once, also when it waits for a pause; once until it has run.
+    if (!checkpointer->forced_.exchange(true)) StoreWorker::Schedule(checkpointer);
+  } else if (uncopied >= checkpointer->limits_.pagesPerCheckpoint &&
+             !checkpointer->scheduled_.exchange(true)) {
     StoreWorker::Schedule(checkpointer);
   }
   return SQLITE_OK;
 }
 
+int WalCheckpointer::Uncopied() const {
+  const int pages = pages_;
+  const int copied = copied_;
+  return pages >= copied ? pages - copied : pages;  // a log started over by another process
+}
+
+bool WalCheckpointer::Quiet() const {
+  const std::int64_t quietNs = std::chrono::nanoseconds(limits_.quiet).count();
+  return NowNs() - lastCommitNs_ >= quietNs;
+}
+
 bool WalCheckpointer::RunOnWorker() {
-  const bool quiet = NowNs() - lastCommitNs_ >= std::int64_t{kQuietMs} * 1000000;
-  if (!quiet && pages_ < kPagesForcingCheckpoint) return false;  // again after a pause
+  const bool quiet = Quiet();
+  const bool forced = Uncopied() >= limits_.pagesForcingCheckpoint;
+  if (!quiet && !forced) return false;  // again after a pause
   scheduled_ = false;
-  if (!own_) {
-    std::string error;
-    int code = SQLITE_OK;
-    own_ = SqliteConnection::Open(path_, SQLITE_OPEN_READWRITE, error, code);
-    if (!own_) return true;  // the next commit past the limit tries again
-    // Folding the log in when the writer is already gone is the writer's job.
-    sqlite3_db_config(own_.Get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  forced_ = false;
+  if (!OpenConnections()) return true;  // the next commit past the limit tries again
+  const std::uint64_t commitsBefore = commits_;
+  {
+    // The writer's frames since the pin lie past its mark, which no checkpoint
+    // passes: the pin moves to the log's end. Only then: a pin taken on a
+    // fully copied log reads the database file alone and holds nobody back.
+    std::lock_guard lock(writerMutex_);
+    if (!pinned_ || commits_ != commitsAtPin_) {
+      Unpin();
+      Pin();
+    }
   }
+  int logged = 0;
+  int copied = 0;
   // Passive: copies what no reader still needs and never waits for a lock.
-  if (sqlite3_wal_checkpoint_v2(own_.Get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) ==
-      SQLITE_OK) {
-    ++checkpoints_;
+  const int code =
+      sqlite3_wal_checkpoint_v2(own_.Get(), "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+  if (code != SQLITE_OK) return true;
+  ++checkpoints_;
+  copied_ = copied;
+  // A writer that is not quiet would wait for the restart's flush; a log
+  // that holds little more than the last restart's frame is not worth one.
+  const bool worthRestarting = logged == 0 || logged >= limits_.pagesPerCheckpoint;
+  if (copied != logged || !worthRestarting) return true;
+  // Until the log is started over, again after a pause.
+  return quiet && RestartLog(commitsBefore);
+}
+
+bool WalCheckpointer::OpenConnections() {
+  if (!own_) {
+    own_ = OpenForWorker(path_);
+    // The restart's commit is in the log before it returns, like the
+    // writer's, and cuts a log that a long run of writes grew back to the
+    // size that a checkpoint's worth of pages needs.
+    int code = SQLITE_OK;
+    const std::int64_t pageSize = own_ ? own_.QueryInt("PRAGMA page_size", code) : 0;
+    const std::string setUp = "PRAGMA synchronous = NORMAL; PRAGMA journal_size_limit = " +
+                              std::to_string(pageSize * limits_.pagesPerCheckpoint);
+    if (own_ && (code != SQLITE_OK || own_.Exec(setUp) != SQLITE_OK)) own_.Close();
+    // A file this process may only read cannot be checkpointed.
+    if (own_ && sqlite3_db_readonly(own_.Get(), "main") != 0) own_.Close();
   }
-  return true;
+  if (!pin_) pin_ = OpenForWorker(path_);
+  return static_cast<bool>(own_);
+}
+
+void WalCheckpointer::Pin() {
+  if (!pin_ || pinned_) return;
+  int code = pin_.Exec("BEGIN");
+  if (code == SQLITE_OK) pin_.QueryInt("PRAGMA schema_version", code);
+  pinned_ = code == SQLITE_OK;
+  if (!pinned_) pin_.Exec("ROLLBACK");
+  commitsAtPin_ = commits_;
+}
+
+void WalCheckpointer::Unpin() {
+  if (!pinned_) return;
+  pin_.Exec("COMMIT");
+  pinned_ = false;
+}
+
+bool WalCheckpointer::RestartLog(std::uint64_t commitsBefore) {
+  std::lock_guard lock(writerMutex_);
+  if (commits_ != commitsBefore) return false;  // the writer's newest frames are not copied yet
+  // Another process may hold the write lock: then the pin stays, and the
+  // writer keeps appending until a later turn starts the log over.
+  int code = own_.Exec("BEGIN IMMEDIATE");
+  if (code != SQLITE_OK) return false;
+  const std::int64_t version = own_.QueryInt("PRAGMA user_version", code);
+  Unpin();
+  // The first frame of a fresh log: its header and the header's flush.
+  if (code == SQLITE_OK) code = own_.Exec("PRAGMA user_version = " + std::to_string(version));
+  if (code == SQLITE_OK) code = own_.Exec("COMMIT");
+  if (code == SQLITE_OK) {
+    ++restarts_;
+    pages_ = 0;
+    copied_ = 0;
+  } else {
+    own_.Exec("ROLLBACK");
+  }
+  Pin();
+  return code == SQLITE_OK;
 }

@@ -9,27 +9,49 @@
 // slows the writer's appends, so the worker waits for a quiet moment unless
 // the log has grown very long.
 //
-// Threads: created and destroyed on the thread that owns the store's
-// connection; the worker uses only its own connection.
+// The log's restart is the worker's too. The first commit into an empty or
+// fully copied log writes a fresh log header and flushes it to disk (SQLite
+// does so that old frames can never be replayed after a power cut). So that
+// this flush never falls into the writer's commit, the worker keeps a read
+// transaction open on a second connection (the pin): while a reader uses the
+// log, the writer appends instead of starting over. After a checkpoint that
+// copied everything while the writer is quiet, the worker starts the log over
+// itself with a commit that changes nothing (user_version written back),
+// holding the writer's mutex so that no write of the store meets the lock
+// it holds meanwhile. The same happens at the first pause after the
+// checkpointer starts, so that a store's first write after it does not
+// create and flush a new log either.
+//
+// Threads: created and destroyed on a thread that does not hold the writer's
+// mutex; the worker uses only its own connections, and the writer's mutex.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 
 #include "engine/store/sqlite_connection.h"
 #include "engine/store/store_worker.h"
 
+/// When a store's log is checkpointed.
+struct WalCheckpointLimits {
+  /// Log pages not yet copied after which a checkpoint is due (SQLite's
+  /// own default); also the size a long log is cut back to.
+  int pagesPerCheckpoint = 1000;
+  /// Pages not yet copied after which it runs without waiting for a pause (32 MB).
+  int pagesForcingCheckpoint = 8000;
+  /// How long the writer must have been quiet.
+  std::chrono::milliseconds quiet{100};
+};
+
 class WalCheckpointer : public StoreTask {
  public:
-  /// Log pages after which a checkpoint is due (SQLite's own default).
-  static constexpr int kPagesPerCheckpoint = 1000;
-  /// Log pages after which it runs without waiting for a pause (32 MB).
-  static constexpr int kPagesForcingCheckpoint = 8000;
-  /// How long the writer must have been quiet, in milliseconds.
-  static constexpr int kQuietMs = 100;
-
-  /// Watches the commits of writer, a store connection in WAL mode on path.
-  WalCheckpointer(SqliteConnection& writer, std::filesystem::path path);
+  /// Watches the commits of writer, a store connection in WAL mode on path
+  /// whose every use holds writerMutex (both outlive the checkpointer).
+  /// Schedules its first turn on the worker, for the writer's first pause.
+  WalCheckpointer(SqliteConnection& writer, std::filesystem::path path, std::mutex& writerMutex,
+                  WalCheckpointLimits limits = {});
   /// Cancels a pending checkpoint and gives the writer its hook back.
   ~WalCheckpointer() override;
   WalCheckpointer(const WalCheckpointer&) = delete;
@@ -38,15 +60,35 @@ class WalCheckpointer : public StoreTask {
   bool RunOnWorker() override;
   /// Checkpoints run so far (each one a passive checkpoint that copied what it could).
   int Checkpoints() const { return checkpoints_.load(); }
+  /// Times the worker started the log over.
+  int Restarts() const { return restarts_.load(); }
 
  private:
   static int OnCommit(void* self, sqlite3* db, const char* name, int pages);
+  /// Log pages the last checkpoint did not copy (an estimate between checkpoints).
+  int Uncopied() const;
+  bool Quiet() const;
+  bool OpenConnections();
+  /// Holds a read transaction on pin_ at the log's current end (under writerMutex_).
+  void Pin();
+  void Unpin();
+  /// Starts the log over when no commit came since commitsBefore (takes
+  /// writerMutex_). False when it could not.
+  bool RestartLog(std::uint64_t commitsBefore);
 
   SqliteConnection& writer_;
   const std::filesystem::path path_;
-  SqliteConnection own_;  // the worker's connection, opened on its first checkpoint
-  std::atomic<bool> scheduled_{false};
+  std::mutex& writerMutex_;
+  const WalCheckpointLimits limits_;
+  SqliteConnection own_;  // the worker's checkpoints and restarts, opened on its first turn
+  SqliteConnection pin_;  // the worker's read transaction that keeps the writer appending
+  bool pinned_ = false;
+  std::uint64_t commitsAtPin_ = 0;  // the writer's commits when the pin was taken
+  std::atomic<bool> scheduled_{false}, forced_{false};
   std::atomic<int> pages_{0};                  // in the log at the last commit
+  std::atomic<int> copied_{0};                 // of those, by the last checkpoint
+  std::atomic<std::uint64_t> commits_{0};      // of the writer
   std::atomic<std::int64_t> lastCommitNs_{0};  // steady clock
   std::atomic<int> checkpoints_{0};
+  std::atomic<int> restarts_{0};
 };

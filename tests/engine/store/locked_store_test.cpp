@@ -24,6 +24,8 @@ class WriteLock {
  public:
   explicit WriteLock(const std::filesystem::path& path) {
     sqlite3_open(path.c_str(), &db_);
+    // The store's worker may hold the lock for a moment (it starts the log).
+    sqlite3_busy_timeout(db_, 10000);
     held_ = sqlite3_exec(db_, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO kv VALUES ('other', 1)",
                          nullptr, nullptr, nullptr) == SQLITE_OK;
   }

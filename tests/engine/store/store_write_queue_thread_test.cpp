@@ -8,7 +8,6 @@
 
 #include <sqlite3.h>
 
-#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "engine/store/persistent_store.h"
 #include "engine/store/store_worker.h"
 #include "engine/store/store_write_queue.h"
+#include "testing/busy_store_worker.h"
 #include "testing/temp_dir.h"
 
 TEST(StoreWriteQueueThreads, DirectAndQueuedWritersAllLandInTheirOrder) {
@@ -55,34 +55,6 @@ TEST(StoreWriteQueueThreads, DirectAndQueuedWritersAllLandInTheirOrder) {
 
 namespace {
 
-/// Keeps the store worker busy until Release, so that nothing queued behind
-/// it runs on the worker meanwhile.
-class BusyWorker : public StoreTask {
- public:
-  BusyWorker() {
-    StoreWorker::Schedule(this);
-    started_.get_future().wait();
-  }
-  ~BusyWorker() override {
-    Release();
-    StoreWorker::Cancel(this);
-  }
-  void Release() {
-    if (!released_) release_.set_value();
-    released_ = true;
-  }
-  bool RunOnWorker() override {
-    started_.set_value();
-    releaseFuture_.wait();
-    return true;
-  }
-
- private:
-  std::promise<void> started_, release_;
-  std::shared_future<void> releaseFuture_ = release_.get_future().share();
-  bool released_ = false;
-};
-
 /// The value of key in the store file at path, read by a connection of its own.
 std::int64_t ValueInFile(const std::filesystem::path& path, const char* key) {
   sqlite3* db = nullptr;
@@ -104,7 +76,7 @@ TEST(StoreWriteQueueThreads, AQueuedWriteIsInItsFileBeforeALaterMainThreadWrite)
   TempDir dir;
   PersistentStore events(dir / "events.db");
   PersistentStore progress(dir / "progress.db");
-  BusyWorker busy;
+  BusyStoreWorker busy;
   std::thread service([&] {
     QueueStoreWritesOnThisThread();
     events.SetInt("event", 1);

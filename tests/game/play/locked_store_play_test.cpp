@@ -34,6 +34,7 @@ Outcome PlayToStageThree(const std::filesystem::path& path, int lockFor) {
   PlayerPrefs::Open(path);
   sqlite3* other = nullptr;
   sqlite3_open(path.c_str(), &other);
+  sqlite3_busy_timeout(other, 10000);  // the store's worker may hold the lock for a moment
   if (lockFor > 0) {
     EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO kv VALUES ('other', 1)", nullptr,
                            nullptr, nullptr),

@@ -1,0 +1,151 @@
+// The store worker's checkpoints of a store's log: they copy the log into the
+// database file, the worker (never the writer) starts the log over, and a
+// writer that is not quiet is never made to wait for that.
+
+#include "engine/store/wal_checkpointer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/store/sqlite_statement.h"
+#include "engine/store/store_file.h"
+#include "engine/store/store_worker.h"
+#include "testing/busy_store_worker.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+constexpr StoreFormat kFormat{
+    .source = "test",
+    .notThisStore = "not a test store",
+    .applicationId = 0x54455354,
+    .schemaVersion = 3,
+    .schema = "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID",
+};
+
+/// Frames in the log of the store at path, from the header of its "-shm" file.
+std::uint32_t LogFrames(const std::filesystem::path& path) {
+  std::ifstream shm(path.string() + "-shm", std::ios::binary);
+  char header[20] = {};
+  shm.read(header, sizeof header);
+  std::uint32_t frames = 0;
+  std::memcpy(&frames, header + 16, sizeof frames);  // the index header's mxFrame
+  return frames;
+}
+
+/// Rows of the database file alone (a copy of it without its log).
+std::int64_t RowsInDatabaseFile(const TempDir& dir, const std::filesystem::path& path) {
+  const auto copy = dir / "copy.db";
+  std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
+  std::string error;
+  int code = SQLITE_OK;
+  SqliteConnection db = SqliteConnection::Open(copy, SQLITE_OPEN_READONLY, error, code);
+  return db ? db.QueryInt("SELECT count(*) FROM kv", code) : -1;
+}
+
+/// A store connection whose writes hold a mutex, as a store's do, and its checkpointer.
+class WalCheckpointerThreads : public ::testing::Test {
+ protected:
+  void Open(WalCheckpointLimits limits) {
+    StoreFile file = OpenStoreFile(path_, kFormat);
+    ASSERT_TRUE(file.connection) << file.error;
+    db_ = std::move(file.connection);
+    db_.SetBusyTimeout(std::chrono::milliseconds(0));
+    insert_ = SqliteStatement(db_.Get(), "INSERT OR REPLACE INTO kv(key, value) VALUES (?1, ?2)");
+    checkpointer_ = std::make_unique<WalCheckpointer>(db_, path_, mutex_, limits);
+  }
+  void TearDown() override {
+    checkpointer_.reset();
+    insert_ = SqliteStatement();
+    db_.Close();
+  }
+
+  void Write(int count) {
+    std::lock_guard lock(mutex_);
+    for (int i = 0; i < count; ++i, ++written_) {
+      StatementReset reset(insert_);
+      insert_.BindText(1, "key" + std::to_string(written_));
+      insert_.BindInt(2, written_);
+      insert_.Step();
+      ASSERT_TRUE(insert_.Done()) << db_.ErrorMessage();
+    }
+  }
+
+  TempDir dir_;
+  const std::filesystem::path path_ = dir_ / "store.db";
+  std::mutex mutex_;
+  SqliteConnection db_;
+  SqliteStatement insert_;
+  std::unique_ptr<WalCheckpointer> checkpointer_;
+  int written_ = 0;
+};
+
+constexpr WalCheckpointLimits kQuietAtOnce{
+    .pagesPerCheckpoint = 8, .pagesForcingCheckpoint = 1000, .quiet = std::chrono::milliseconds(0)};
+
+}  // namespace
+
+TEST_F(WalCheckpointerThreads, CopiesTheLogIntoTheFileAndStartsItOverOnTheWorker) {
+  Open(kQuietAtOnce);
+  StoreWorker::WaitIdle();
+  // The fresh log is started by the worker, so the first write only appends.
+  EXPECT_EQ(LogFrames(path_), 1u);
+  EXPECT_EQ(checkpointer_->Restarts(), 1);
+  {
+    BusyStoreWorker busy;
+    Write(20);
+    EXPECT_EQ(LogFrames(path_), 21u);
+  }
+  StoreWorker::WaitIdle();
+  EXPECT_EQ(RowsInDatabaseFile(dir_, path_), 20);
+  EXPECT_EQ(LogFrames(path_), 1u);
+  EXPECT_EQ(checkpointer_->Restarts(), 2);
+  Write(1);
+  EXPECT_EQ(LogFrames(path_), 2u);
+}
+
+TEST_F(WalCheckpointerThreads, TheWriterKeepsAppendingWhileTheWorkerCannotStartTheLogOver) {
+  Open(kQuietAtOnce);
+  StoreWorker::WaitIdle();
+  std::string error;
+  int code = SQLITE_OK;
+  SqliteConnection other = SqliteConnection::Open(path_, SQLITE_OPEN_READWRITE, error, code);
+  {
+    BusyStoreWorker busy;
+    Write(20);
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK) << other.ErrorMessage();
+  }
+  StoreWorker::WaitIdle();  // copies everything, but the write lock is taken
+  EXPECT_EQ(RowsInDatabaseFile(dir_, path_), 20);
+  EXPECT_EQ(checkpointer_->Restarts(), 1);
+  ASSERT_EQ(other.Exec("ROLLBACK"), SQLITE_OK);
+  {
+    BusyStoreWorker busy;
+    // Starting over here would flush the log's new header inside this write.
+    Write(1);
+    EXPECT_EQ(LogFrames(path_), 22u);
+  }
+  StoreWorker::WaitIdle();
+  EXPECT_EQ(checkpointer_->Restarts(), 2);
+  EXPECT_EQ(LogFrames(path_), 1u);
+}
+
+TEST_F(WalCheckpointerThreads, ALongLogOfABusyWriterIsCopiedButNotStartedOver) {
+  Open({.pagesPerCheckpoint = 8, .pagesForcingCheckpoint = 16, .quiet = std::chrono::hours(1)});
+  {
+    BusyStoreWorker busy;
+    Write(20);
+  }
+  StoreWorker::WaitIdle();
+  EXPECT_EQ(RowsInDatabaseFile(dir_, path_), 20);
+  EXPECT_EQ(checkpointer_->Restarts(), 0);
+  const std::uint32_t frames = LogFrames(path_);
+  Write(1);
+  EXPECT_EQ(LogFrames(path_), frames + 1);
+}
