@@ -79,7 +79,13 @@ std::optional<nlohmann::json> Parse(std::string_view text, std::string& error,
 }
 
 std::optional<std::string> ReadText(const std::filesystem::path& file, std::string& error,
-                                    std::size_t maxBytes) {
+                                    std::size_t maxBytes, const std::atomic<bool>* stop) {
+  auto stopped = [&] {
+    const bool now = stop && stop->load();
+    if (now) error = "stopped";
+    return now;
+  };
+  if (stopped()) return std::nullopt;
   // Not blocking: a pipe in the file's place is refused, not waited on.
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
@@ -104,13 +110,16 @@ std::optional<std::string> ReadText(const std::filesystem::path& file, std::stri
     error = "larger than " + SizeLimitText(maxBytes);
     return std::nullopt;
   }
-  // Read at the size the file has, in one call for a file that stays as it
-  // is: a scene is read on a loading thread the engine may be waiting for.
+  // Read into room for the size the file has (and one byte more, to see it
+  // grow), a piece at a time: a scene is read on a loading thread that the
+  // engine may be waiting for once it has dropped the load.
+  constexpr std::size_t kPiece = std::size_t{64} << 10;
   std::string all(size + 1, '\0');
   std::size_t have = 0;
   for (;;) {
+    if (stopped()) return std::nullopt;
     if (have == all.size()) all.resize(std::min(all.size() * 2, maxBytes + 1));
-    const ssize_t got = ::read(fd, all.data() + have, all.size() - have);
+    const ssize_t got = ::read(fd, all.data() + have, std::min(all.size() - have, kPiece));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       error = "cannot be read";

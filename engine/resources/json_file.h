@@ -30,9 +30,12 @@ std::optional<nlohmann::json> Parse(std::string_view text, std::string& error,
                                     const std::atomic<bool>* stop = nullptr);
 
 /// The whole file as text; nullopt with error ("cannot be read", "not a
-/// file", "larger than 16 MiB") when it cannot be had.
+/// file", "larger than 16 MiB") when it cannot be had. Once stop is set the
+/// read gives up at its next 64 KiB (nullopt, error "stopped"): for a file
+/// whose text is no longer wanted.
 std::optional<std::string> ReadText(const std::filesystem::path& file, std::string& error,
-                                    std::size_t maxBytes = kMaxBytes);
+                                    std::size_t maxBytes = kMaxBytes,
+                                    const std::atomic<bool>* stop = nullptr);
 
 /// ReadText, then Parse.
 std::optional<nlohmann::json> Read(const std::filesystem::path& file, std::string& error);

@@ -101,12 +101,7 @@ std::optional<BuiltScene> Build(const std::filesystem::path& file, int buildInde
                                 const ComponentRegistry& registry, std::string& error,
                                 const std::function<void(float)>& progress,
                                 const std::atomic<bool>* stop) {
-  // A load dropped before its thread ran does not read the file at all.
-  if (stop && stop->load()) {
-    error = EscapedText(file.string()) + ": stopped";
-    return std::nullopt;
-  }
-  std::optional<std::string> text = JsonFile::ReadText(file, error);
+  std::optional<std::string> text = JsonFile::ReadText(file, error, JsonFile::kMaxBytes, stop);
   if (!text) {
     error = EscapedText(file.string()) + ": " + error;
     return std::nullopt;

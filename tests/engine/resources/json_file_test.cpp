@@ -70,6 +70,9 @@ TEST(JsonFile, ReadsTheWholeFileAndRefusesAPipeWithoutWaitingOnIt) {
   EXPECT_EQ(JsonFile::ReadText(dir / "empty.json", error), "") << error;
   EXPECT_FALSE(JsonFile::ReadText(dir / "big.json", error, big.size() - 1));
   EXPECT_EQ(error, "larger than " + std::to_string(big.size() - 1) + " bytes");
+  const std::atomic<bool> stop{true};
+  EXPECT_FALSE(JsonFile::ReadText(dir / "big.json", error, JsonFile::kMaxBytes, &stop));
+  EXPECT_EQ(error, "stopped");
   // Nobody writes into the pipe: opening it for reading must not block.
   ASSERT_EQ(mkfifo((dir / "pipe.json").c_str(), 0600), 0);
   EXPECT_FALSE(JsonFile::ReadText(dir / "pipe.json", error));
