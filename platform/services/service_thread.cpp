@@ -34,11 +34,14 @@ bool HasThread(ServiceThreadMode mode) {
 
 ServiceThread::ServiceThread(std::string name, ServiceThreadMode mode)
     : name_(std::move(name)), mode_(Available(mode)) {
-  if (HasThread(mode_)) {
-    thread_ = std::thread([this] { Loop(); });
-    id_ = thread_.get_id();
-  }
   ServiceClock::Register(this);
+}
+
+void ServiceThread::StartLocked() {
+  if (!HasThread(mode_) || thread_.joinable() || stop_) return;
+  thread_ = std::thread([this] { Loop(); });
+  // Before the thread can run a task: it takes mutex_ first.
+  id_.store(thread_.get_id());
 }
 
 ServiceThread::~ServiceThread() {
@@ -61,6 +64,7 @@ void ServiceThread::PostAfter(double seconds, std::function<void()> task) {
     std::lock_guard lock(mutex_);
     tasks_.push_back(Task{ServiceClock::Now() + seconds, nextSeq_++, std::move(task)});
     NoteNextDue();
+    StartLocked();
   }
   wake_.notify_all();
 }

@@ -17,6 +17,8 @@
 // Threads: Post and PostAfter may be called from any thread, also from a task
 // of this thread. A task that throws is caught and logged ("<name>: ...") and
 // the thread goes on. Pending tasks are dropped when the thread is destroyed.
+// The OS thread starts with the first task: a service that is never called
+// costs no thread.
 
 #include <atomic>
 #include <condition_variable>
@@ -32,7 +34,7 @@ enum class ServiceThreadMode { Stepped, SteppedHere, FreeRunning };
 
 class ServiceThread {
  public:
-  /// Starts the thread; name (at most 15 characters) becomes its OS name.
+  /// name (at most 15 characters) becomes the OS name of its thread.
   ServiceThread(std::string name, ServiceThreadMode mode);
   ~ServiceThread();
   ServiceThread(const ServiceThread&) = delete;
@@ -48,8 +50,9 @@ class ServiceThread {
   /// Its tasks run only when ServiceClock::Advance steps them.
   bool stepped() const { return mode_ != ServiceThreadMode::FreeRunning; }
   /// True when called from this thread (or from a task of it run by Advance).
-  bool IsCurrent() const { return inline_ || std::this_thread::get_id() == id_; }
-  std::thread::id Id() const { return id_; }
+  bool IsCurrent() const { return inline_ || std::this_thread::get_id() == id_.load(); }
+  /// The thread's id; an id of no thread until the first task starts it.
+  std::thread::id Id() const { return id_.load(); }
   /// Tasks not run yet.
   int PendingCount() const;
   /// Due time of the earliest pending task; infinity when there is none.
@@ -72,6 +75,7 @@ class ServiceThread {
     std::uint64_t seq;
     std::function<void()> run;
   };
+  void StartLocked();  // under mutex_: the thread, once it is needed
   void Loop();
   void RunGuarded(std::function<void()>& task);
   void RunHere(std::function<void()>& task);
@@ -89,7 +93,7 @@ class ServiceThread {
   std::function<void()> handoff_;  // Stepped: the task to run now
   bool handoffDone_ = true;
   bool stop_ = false;
-  std::thread thread_;
-  std::thread::id id_;
+  std::thread thread_;  // started by the first task
+  std::atomic<std::thread::id> id_{};
   bool inline_ = false;  // a task runs on the stepping thread
 };
