@@ -1,6 +1,7 @@
 #include "engine/store/store_worker.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -200,10 +201,22 @@ class InlineWorker {
 using Worker = InlineWorker;
 #endif
 
+std::atomic<Worker*> made{nullptr};
+
 Worker& TheWorker() {
   // Never destroyed: stores may hand it work until the process ends.
-  static Worker* worker = new Worker();
+  static Worker* worker = [] {
+    auto* w = new Worker();
+    made.store(w, std::memory_order_release);
+    return w;
+  }();
   return *worker;
+}
+
+/// The worker once a task has been scheduled, else null: a store that never
+/// gave it work has nothing to cancel or wait for, and starts no thread for it.
+Worker* WorkerIfMade() {
+  return made.load(std::memory_order_acquire);
 }
 
 }  // namespace
@@ -219,15 +232,15 @@ void ScheduleWrites(StoreTask* task) {
 }
 
 void Cancel(StoreTask* task) {
-  TheWorker().Cancel(task);
+  if (Worker* worker = WorkerIfMade()) worker->Cancel(task);
 }
 
 void RunWritesHere() {
-  TheWorker().RunWritesHere();
+  if (Worker* worker = WorkerIfMade()) worker->RunWritesHere();
 }
 
 void WaitIdle() {
-  TheWorker().WaitIdle();
+  if (Worker* worker = WorkerIfMade()) worker->WaitIdle();
 }
 
 }  // namespace StoreWorker
