@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/store/persistent_store.h"
@@ -114,17 +115,28 @@ class RawSqlite {
   sqlite3_stmt* insert_ = nullptr;
 };
 
+/// Untimed pauses between bursts of writes, as a game makes them: each
+/// longer than a store's checkpoint waits for.
+struct Pauses {
+  int every = 0;  // writes between pauses (0: none)
+  std::chrono::milliseconds length{150};
+  void After(int writes) const {
+    if (every > 0 && writes % every == 0) std::this_thread::sleep_for(length);
+  }
+};
+
 /// Makes kWrites bare SQLite writes, then kWrites calls of write, and
 /// reports both and their ratio. One after the other, so that bare SQLite's
 /// own checkpoints (disk flushes) do not fall among the store's writes.
 template <typename Write>
-void AgainstRawSqlite(benchmark::State& state, Write write) {
+void AgainstRawSqlite(benchmark::State& state, Write write, Pauses pauses = {}) {
   BenchDir dir;
   Latencies ours, bare;
   {
     RawSqlite raw(dir / "raw.db");
     for (int i = 0; i < kWrites; ++i) {
       bare.Time([&] { raw.Write(Keys()[i % Keys().size()], i); });
+      pauses.After(i + 1);
     }
   }
   int i = 0;
@@ -132,6 +144,9 @@ void AgainstRawSqlite(benchmark::State& state, Write write) {
     const std::string& key = Keys()[i % Keys().size()];
     state.SetIterationTime(ours.Time([&] { write(key, i); }));
     ++i;
+    state.PauseTiming();
+    pauses.After(i);
+    state.ResumeTiming();
   }
   ours.Report(state, "");
   bare.Report(state, "raw_");
@@ -149,6 +164,15 @@ void StoreSetString(benchmark::State& state) {
   PersistentStore store(dir / "prefs.db");
   const std::string value = "12/31/2024 11:59:59 PM";
   AgainstRawSqlite(state, [&](const std::string& key, int) { store.SetString(key, value); });
+}
+
+/// The same writes in bursts of 1,000 with a pause after each: the store's
+/// log is checkpointed and started over in the pauses, as in a game.
+void StoreSetIntInBursts(benchmark::State& state) {
+  BenchDir dir;
+  PersistentStore store(dir / "prefs.db");
+  AgainstRawSqlite(
+      state, [&](const std::string& key, int i) { store.SetInt(key, i); }, Pauses{.every = 1000});
 }
 
 void PlayerPrefsSetInt(benchmark::State& state) {
@@ -212,6 +236,7 @@ void HostNoiseFloor(benchmark::State& state) {
 
 BENCHMARK(StoreSetInt)->UseManualTime()->Iterations(kWrites);
 BENCHMARK(StoreSetString)->UseManualTime()->Iterations(kWrites);
+BENCHMARK(StoreSetIntInBursts)->UseManualTime()->Iterations(kWrites);
 BENCHMARK(PlayerPrefsSetInt)->UseManualTime()->Iterations(kWrites);
 BENCHMARK(StoreSetIntWhileLocked)->UseManualTime()->Iterations(kWrites);
 BENCHMARK(StoreGetInt)->UseManualTime()->Iterations(kWrites);

@@ -79,10 +79,7 @@ class ThreadWorker {
       const bool finished = entry.task->RunOnWorker();
       std::lock_guard lock(mutex_);
       borrowed_.erase(std::find(borrowed_.begin(), borrowed_.end(), entry.task));
-      if (!finished && Find(entry.task) == entries_.end()) {
-        entries_.push_back({entry.task, Clock::now() + entry.pause,
-                            std::min(entry.pause * 2, Clock::duration(kLongestPause))});
-      }
+      if (!finished && Find(entry.task) == entries_.end()) entries_.push_back(Retry(entry));
     }
     if (!writes.empty()) {
       wake_.notify_all();
@@ -112,6 +109,15 @@ class ThreadWorker {
   std::vector<Entry>::iterator Find(StoreTask* task) {
     return std::find_if(entries_.begin(), entries_.end(),
                         [&](const Entry& entry) { return entry.task == task; });
+  }
+
+  /// The entry for another try of entry's task, which did not finish.
+  static Entry Retry(const Entry& entry) {
+    const std::optional<Clock::duration> asked = entry.task->RetryIn();
+    // A retry is the worker's: a later write elsewhere does not wait for it.
+    Entry again{entry.task, Clock::now() + asked.value_or(entry.pause), entry.pause};
+    if (!asked) again.pause = std::min(entry.pause * 2, Clock::duration(kLongestPause));
+    return again;
   }
 
   /// The earliest entry due by now, or end.
@@ -150,10 +156,7 @@ class ThreadWorker {
       lock.lock();
       running_ = nullptr;
       runningWrite_ = false;
-      if (!finished && Find(entry.task) == entries_.end()) {
-        entries_.push_back({entry.task, Clock::now() + entry.pause,
-                            std::min(entry.pause * 2, Clock::duration(kLongestPause))});
-      }
+      if (!finished && Find(entry.task) == entries_.end()) entries_.push_back(Retry(entry));
       idle_.notify_all();
     }
   }

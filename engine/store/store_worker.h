@@ -5,10 +5,13 @@
 //
 // A task is scheduled by the thread that finds work for it and run on the
 // worker; a task that cannot finish now (its store is still locked) is run
-// again after a pause that grows from 50 ms to 1 s.
+// again after a pause that grows from 50 ms to 1 s, or when it says.
 //
 // Threads: every function may be called from any thread except
 // from a task. A task's owner cancels it before it is destroyed.
+
+#include <chrono>
+#include <optional>
 
 /// Work that a store hands to the worker.
 class StoreTask {
@@ -16,6 +19,11 @@ class StoreTask {
   virtual ~StoreTask() = default;
   /// Runs on the worker. False when it could not finish and wants another try later.
   virtual bool RunOnWorker() = 0;
+  /// Asked right after RunOnWorker returned false, on the same thread: how
+  /// long until the next try, when the task knows better than the growing pause.
+  virtual std::optional<std::chrono::steady_clock::duration> RetryIn() const {
+    return std::nullopt;
+  }
 };
 
 namespace StoreWorker {

@@ -1,5 +1,6 @@
 #include "engine/store/wal_checkpointer.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -70,14 +71,25 @@ int WalCheckpointer::Uncopied() const {
 }
 
 bool WalCheckpointer::Quiet() const {
+  return UntilQuiet() == std::chrono::nanoseconds::zero();
+}
+
+std::chrono::nanoseconds WalCheckpointer::UntilQuiet() const {
   const std::int64_t quietNs = std::chrono::nanoseconds(limits_.quiet).count();
-  return NowNs() - lastCommitNs_ >= quietNs;
+  return std::chrono::nanoseconds(std::max<std::int64_t>(0, lastCommitNs_ + quietNs - NowNs()));
+}
+
+std::optional<std::chrono::steady_clock::duration> WalCheckpointer::RetryIn() const {
+  if (!waitsForQuiet_) return std::nullopt;
+  return UntilQuiet() + std::chrono::milliseconds(1);
 }
 
 bool WalCheckpointer::RunOnWorker() {
   const bool quiet = Quiet();
   const bool forced = Uncopied() >= limits_.pagesForcingCheckpoint;
-  if (!quiet && !forced) return false;  // again after a pause
+  // Another try when the writer would have been quiet long enough.
+  waitsForQuiet_ = true;
+  if (!quiet && !forced) return false;
   scheduled_ = false;
   forced_ = false;
   if (!OpenConnections()) return true;  // the next commit past the limit tries again
@@ -104,8 +116,12 @@ bool WalCheckpointer::RunOnWorker() {
   // that holds little more than the last restart's frame is not worth one.
   const bool worthRestarting = logged == 0 || logged >= limits_.pagesPerCheckpoint;
   if (copied != logged || !worthRestarting) return true;
-  // Until the log is started over, again after a pause.
-  return quiet && RestartLog(commitsBefore);
+  // Until the log is started over, again at the writer's next pause.
+  if (!quiet) return false;
+  if (RestartLog(commitsBefore)) return true;
+  // Unless another process holds the write lock: then after the worker's growing pause.
+  waitsForQuiet_ = commits_ != commitsBefore;
+  return false;
 }
 
 bool WalCheckpointer::OpenConnections() {

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
 #include "engine/store/sqlite_connection.h"
 #include "engine/store/store_worker.h"
@@ -58,6 +59,7 @@ class WalCheckpointer : public StoreTask {
   WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
   bool RunOnWorker() override;
+  std::optional<std::chrono::steady_clock::duration> RetryIn() const override;
   /// Checkpoints run so far (each one a passive checkpoint that copied what it could).
   int Checkpoints() const { return checkpoints_.load(); }
   /// Times the worker started the log over.
@@ -68,6 +70,7 @@ class WalCheckpointer : public StoreTask {
   /// Log pages the last checkpoint did not copy (an estimate between checkpoints).
   int Uncopied() const;
   bool Quiet() const;
+  std::chrono::nanoseconds UntilQuiet() const;
   bool OpenConnections();
   /// Holds a read transaction on pin_ at the log's current end (under writerMutex_).
   void Pin();
@@ -83,6 +86,7 @@ class WalCheckpointer : public StoreTask {
   SqliteConnection own_;  // the worker's checkpoints and restarts, opened on its first turn
   SqliteConnection pin_;  // the worker's read transaction that keeps the writer appending
   bool pinned_ = false;
+  bool waitsForQuiet_ = false;      // the last turn ended waiting for the writer's pause
   std::uint64_t commitsAtPin_ = 0;  // the writer's commits when the pin was taken
   std::atomic<bool> scheduled_{false}, forced_{false};
   std::atomic<int> pages_{0};                  // in the log at the last commit
