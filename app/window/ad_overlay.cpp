@@ -7,16 +7,10 @@
 #include <vector>
 
 #include "app/window/ad_card_painter.h"
+#include "app/window/dp.h"
 #include "engine/render_sdl/font_cache.h"
 #include "engine/render_sdl/sdl_canvas.h"
 #include "platform/mediation/mediation_screen.h"
-
-namespace {
-// Phone density: the screen is 360 density-independent pixels wide.
-float Dp(int width) {
-  return static_cast<float>(width) / 360.0f;
-}
-}  // namespace
 
 Rect AdOverlay::CloseButton(int width, int height) {
   float size = 36 * Dp(width), margin = 12 * Dp(width);

@@ -5,6 +5,8 @@
 #include <numbers>
 #include <vector>
 
+#include "app/window/dp.h"
+#include "app/window/faded.h"
 #include "app/window/stage_palette.h"
 #include "engine/render_sdl/font_cache.h"
 #include "engine/render_sdl/sdl_canvas.h"
@@ -24,11 +26,6 @@ constexpr Color kGlyph = Hex(0xFFFFFF);
 constexpr Color kTag = Hex(0xFFD84A);
 constexpr Color kTagOutline = Hex(0xB8901A);
 constexpr Color kTagText = Hex(0x3A2A10);
-
-// Phone density: the screen is 360 density-independent pixels wide.
-float Dp(int width) {
-  return static_cast<float>(width) / 360.0f;
-}
 
 int Column(AudioLogoPosition p) {
   return static_cast<int>(p) % 3;
@@ -63,10 +60,6 @@ std::vector<Vec2> Arc(Vec2 centre, float radius, float from, float to, int steps
     points.push_back(centre + Vec2{radius * std::cos(a), radius * std::sin(a)});
   }
   return points;
-}
-
-Color Faded(Color c, float alpha) {
-  return {c.r, c.g, c.b, c.a * alpha};
 }
 
 // The round badge, lit from the top left, with its shadow and outline.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/window/stage_palette.h"
+#include "app/window/unit_vector.h"
 #include "engine/render_sdl/sdl_canvas.h"
 
 namespace {
@@ -14,12 +15,8 @@ constexpr int kSamples = 18;
 constexpr float kHeadReach = 0.26f, kTailReach = 0.12f;
 // Widest half-thickness as a share of the length.
 constexpr float kThickness = 0.19f;
-constexpr float kOutline = 2.5f;
+constexpr float kFishOutline = 2.5f;
 
-Vec2 Unit(Vec2 v) {
-  float l = v.Length();
-  return l > 1e-5f ? v * (1 / l) : Vec2{1, 0};
-}
 Vec2 Perp(Vec2 v) {
   return {-v.y, v.x};
 }
@@ -212,13 +209,13 @@ void PaintFish(SdlCanvas& canvas, const FishPose& given, const FishLook& look) {
   Body b = BuildBody(pose);
   float flap = 0.25f * std::sin(pose.time * 9.0f);
   // Outline first (everything grown), then the fills.
-  std::vector<Vec2> tailOut = TailFin(b, flap, kOutline);
+  std::vector<Vec2> tailOut = TailFin(b, flap, kFishOutline);
   FillFan(canvas, tailOut,
           b.centre.back() - Unit(b.centre.back() - b.centre[b.centre.size() - 3]) * 2.0f,
           look.outline);
-  std::vector<Vec2> dorsalOut = DorsalFin(b, kOutline);
+  std::vector<Vec2> dorsalOut = DorsalFin(b, kFishOutline);
   FillFan(canvas, dorsalOut, b.centre[b.centre.size() * 46 / 100], look.outline);
-  FillBand(canvas, b, kOutline, look.outline);
+  FillBand(canvas, b, kFishOutline, look.outline);
   std::vector<Vec2> tail = TailFin(b, flap, 0);
   FillFan(canvas, tail,
           b.centre.back() - Unit(b.centre.back() - b.centre[b.centre.size() - 3]) * 2.0f, look.fin);

@@ -13,7 +13,7 @@ namespace {
 // Reference units of a 540-wide screen: the meter's middle above the
 // banner strip (75 high), its size, and the buttons' size and distance.
 constexpr float kMiddleY = 122, kMeterW = 210, kMeterH = 46, kButton = 50, kButtonGap = 12;
-constexpr Color kOrange = Hex(0xFF8A3D), kOutline = Hex(0xB8451A);
+constexpr Color kOrange = Hex(0xFF8A3D), kOutlineColor = Hex(0xB8451A);
 
 float Unit(int width) {
   return static_cast<float>(width) / 540.0f;
@@ -25,7 +25,7 @@ Rect Around(Vec2 centre, Vec2 size) {
 
 void PaintButton(SdlCanvas& canvas, Vec2 c, float radius) {
   canvas.FillCircle(c + Vec2{0, -3}, radius, Color{0, 0, 0, 0.2f});
-  canvas.FillCircle(c, radius, kOutline);
+  canvas.FillCircle(c, radius, kOutlineColor);
   canvas.FillCircle(c, radius - 3, kOrange);
   canvas.FillCircle(c + Vec2{0, radius * 0.25f}, radius * 0.6f, Hex(0xFFA464));
 }
@@ -89,10 +89,10 @@ void PowerControls::Draw(SdlCanvas& canvas, FontCache& fonts) const {
   std::string label = "Power";
   if (value) label += " " + PowerLabel(value());
   fonts.DrawOutlined(canvas, label, m.center(), TextAnchor::MiddleCenter, m.size().y * 0.58f,
-                     kOrange, kOutline, 1.5f);
+                     kOrange, kOutlineColor, 1.5f);
   for (auto [r, text] : {std::pair{minus, "\xe2\x88\x92"}, std::pair{plus, "+"}})
     fonts.DrawOutlined(canvas, text, r.center() + Vec2{0, 1}, TextAnchor::MiddleCenter,
-                       r.size().y * 0.75f, Color{1, 1, 1, 1}, kOutline, 1.5f);
+                       r.size().y * 0.75f, Color{1, 1, 1, 1}, kOutlineColor, 1.5f);
 }
 
 bool PowerControls::HandlePress(Vec2 screen, int width, int height) const {

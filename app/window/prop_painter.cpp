@@ -3,22 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/window/unit_vector.h"
 #include "engine/render_sdl/font_cache.h"
 #include "engine/render_sdl/sdl_canvas.h"
 
 namespace {
 
-constexpr float kOutline = 2.5f;
+constexpr float kPropOutline = 2.5f;
 constexpr Color kShadow{0, 0, 0, 0.2f};
 constexpr float kShadowDrop = 4;
 
 float Dot(Vec2 a, Vec2 b) {
   return a.x * b.x + a.y * b.y;
-}
-
-Vec2 Unit(Vec2 v) {
-  float l = v.Length();
-  return l > 1e-5f ? v * (1 / l) : Vec2{1, 0};
 }
 
 // A strip across the box between two heights (local pixels from its centre).
@@ -71,7 +67,7 @@ std::vector<Vec2> ScreenBox::Rounded(float radius, float extra, Vec2 shift) cons
 void PaintPlank(SdlCanvas& canvas, const ScreenBox& box, const StagePalette& pal, float seed) {
   float r = CornerRadius(box);
   canvas.FillConvex(box.Rounded(r, 0, {0, -kShadowDrop}), kShadow);
-  canvas.FillConvex(box.Rounded(r, kOutline), pal.plankOutline);
+  canvas.FillConvex(box.Rounded(r, kPropOutline), pal.plankOutline);
   FillRoundedShaded(canvas, box, r, pal.plankTop, pal.plankBody);
   const float w = box.half.x, h = box.half.y;
   switch (pal.plank) {
@@ -129,7 +125,7 @@ void PaintTargetMark(SdlCanvas& canvas, const ScreenBox& box, const StagePalette
   float pulse = 0.45f + 0.25f * std::sin(time * 3.0f);
   Color c = pal.accent;
   c.a = pulse;
-  float w = box.half.x * 0.85f, y = box.half.y + kOutline + 5;
+  float w = box.half.x * 0.85f, y = box.half.y + kPropOutline + 5;
   std::vector<Vec2> mark;
   for (Vec2 p : SdlCanvas::RoundedRectCorners({-w, y - 1.5f}, {w, y + 1.5f}, 1.5f, 2))
     mark.push_back(box.At(p.x, p.y));
@@ -166,7 +162,7 @@ void PaintCandy(SdlCanvas& canvas, Vec2 centre, float radius, int colour, float 
                        root - ay * (radius * 0.25f)},
                       Shade(body, 1.2f));
   }
-  canvas.FillCircle(centre, radius + kOutline, outline);
+  canvas.FillCircle(centre, radius + kPropOutline, outline);
   canvas.FillCircle(centre, radius, body);
   canvas.FillCircle(centre + Vec2{-radius * 0.3f, radius * 0.3f}, radius * 0.35f,
                     Shade(body, 1.55f));
@@ -201,22 +197,23 @@ Vec2 BoardPad(float pixels) {
 Vec2 SignBoardSize(FontCache& fonts, const std::string& text, float pixels) {
   Vec2 board = fonts.MeasureBlock(BoardText(text), pixels, 1.05f) + BoardPad(pixels) * 2;
   // Outline around, the posts and the shadow below.
-  return board + Vec2{kOutline * 2 + 2, kOutline * 2 + 2 + pixels * 1.2f + kShadowDrop};
+  return board + Vec2{kPropOutline * 2 + 2, kPropOutline * 2 + 2 + pixels * 1.2f + kShadowDrop};
 }
 
 namespace {
 
 // The board's middle in a picture of whole size centred on centre.
 Vec2 BoardCentre(Vec2 centre, Vec2 whole, Vec2 text, float pixels) {
-  return {centre.x, centre.y + whole.y * 0.5f - kOutline - 1 - text.y * 0.5f - BoardPad(pixels).y};
+  return {centre.x,
+          centre.y + whole.y * 0.5f - kPropOutline - 1 - text.y * 0.5f - BoardPad(pixels).y};
 }
 
 }  // namespace
 
 void PaintSignBoard(SdlCanvas& canvas, Vec2 centre, Vec2 text, float pixels) {
   Vec2 pad = BoardPad(pixels);
-  Vec2 whole =
-      text + pad * 2 + Vec2{kOutline * 2 + 2, kOutline * 2 + 2 + pixels * 1.2f + kShadowDrop};
+  Vec2 whole = text + pad * 2 +
+               Vec2{kPropOutline * 2 + 2, kPropOutline * 2 + 2 + pixels * 1.2f + kShadowDrop};
   Vec2 board = BoardCentre(centre, whole, text, pixels);
   Vec2 min = board - text * 0.5f - pad, max = board + text * 0.5f + pad;
   // Two posts below the board.
@@ -225,8 +222,8 @@ void PaintSignBoard(SdlCanvas& canvas, Vec2 centre, Vec2 text, float pixels) {
     canvas.FillRect({x - 2, min.y - pixels * 1.2f}, {x + 2, min.y + 2}, Hex(0x8A5A30));
   }
   canvas.FillRoundedRect(min + Vec2{0, -kShadowDrop}, max + Vec2{0, -kShadowDrop}, 6, kShadow);
-  canvas.FillRoundedRect(min - Vec2{kOutline, kOutline}, max + Vec2{kOutline, kOutline}, 8,
-                         Hex(0x7A4A22));
+  canvas.FillRoundedRect(min - Vec2{kPropOutline, kPropOutline},
+                         max + Vec2{kPropOutline, kPropOutline}, 8, Hex(0x7A4A22));
   canvas.FillRoundedRectGradient(min, max, 6, Hex(0xE6B27A), Hex(0xCC9155));
   canvas.FillRect({min.x + 6, max.y - 4}, {max.x - 6, max.y - 2}, Hex(0xF6D2A0));
 }
@@ -249,7 +246,7 @@ void PaintNextPad(SdlCanvas& canvas, const ScreenBox& box, float time) {
   float r = CornerRadius(box);
   // A glowing pad: a halo that breathes, the pad, a lit strip on top.
   canvas.FillConvex(box.Rounded(r, 7 + 3 * std::sin(time * 3)), Color{0.55f, 1, 0.65f, 0.3f});
-  canvas.FillConvex(box.Rounded(r, kOutline), dark);
+  canvas.FillConvex(box.Rounded(r, kPropOutline), dark);
   FillRoundedShaded(canvas, box, r, Shade(green, 1.3f), green);
   canvas.FillConvex(
       Band(box, -box.half.x + r, box.half.x - r, box.half.y * 0.2f, box.half.y - 1.5f),
@@ -304,7 +301,7 @@ void PaintBubble(SdlCanvas& canvas, const ScreenBox& box, Vec2 towards) {
        b = box.At(-box.half.x * 0.3f, -box.half.y + 2);
   canvas.FillConvex(box.Rounded(10, 0, {0, -kShadowDrop}), kShadow);
   canvas.FillConvex({a + Vec2{-2.5f, 0}, b + Vec2{2.5f, 0}, tip + dir * 3}, ink);
-  canvas.FillConvex(box.Rounded(10, kOutline), ink);
+  canvas.FillConvex(box.Rounded(10, kPropOutline), ink);
   canvas.FillConvex(box.Rounded(10), Color{1, 1, 1, 1});
   canvas.FillConvex({a, b, tip}, Color{1, 1, 1, 1});
 }
@@ -358,7 +355,7 @@ void PaintOutlinedPolygon(SdlCanvas& canvas, const std::vector<Vec2>& polygon, C
   for (Vec2 p : polygon) c = c + p;
   c = c * (1.0f / static_cast<float>(polygon.size()));
   std::vector<Vec2> grown;
-  for (Vec2 p : polygon) grown.push_back(p + Unit(p - c) * kOutline);
+  for (Vec2 p : polygon) grown.push_back(p + Unit(p - c) * kPropOutline);
   Color outline = Shade(color, 0.6f);
   outline.a = color.a;
   canvas.FillPolygon(grown, outline);
@@ -368,7 +365,7 @@ void PaintOutlinedPolygon(SdlCanvas& canvas, const std::vector<Vec2>& polygon, C
 void PaintOutlinedDisc(SdlCanvas& canvas, Vec2 centre, float radius, Color color) {
   Color outline = Shade(color, 0.6f);
   outline.a = color.a;
-  canvas.FillCircle(centre, radius + kOutline, outline);
+  canvas.FillCircle(centre, radius + kPropOutline, outline);
   canvas.FillCircle(centre, radius, color);
   Color light = Shade(color, 1.35f);
   canvas.FillCircle(centre + Vec2{-radius * 0.3f, radius * 0.3f}, radius * 0.35f, light);
@@ -390,7 +387,7 @@ void PaintRing(SdlCanvas& canvas, Vec2 centre, float radius, float thickness, fl
 void PaintPortal(SdlCanvas& canvas, Vec2 centre, float radius, Color color, float time) {
   color.a = 1;
   canvas.FillCircle(centre, radius + 5, Color{color.r, color.g, color.b, 0.25f});
-  canvas.FillCircle(centre, radius + kOutline, Shade(color, 0.55f));
+  canvas.FillCircle(centre, radius + kPropOutline, Shade(color, 0.55f));
   canvas.FillCircle(centre, radius, color);
   // Three arms turning inwards.
   for (int arm = 0; arm < 3; ++arm) {

@@ -4,15 +4,12 @@
 #include <numbers>
 #include <vector>
 
+#include "app/window/dp.h"
 #include "engine/render_sdl/font_cache.h"
 #include "engine/render_sdl/sdl_canvas.h"
 #include "platform/review/review_service.h"
 
 namespace {
-
-float Dp(int width) {
-  return static_cast<float>(width) / 360.0f;
-}
 
 std::vector<Vec2> StarShape(Vec2 centre, float outer) {
   std::vector<Vec2> points;

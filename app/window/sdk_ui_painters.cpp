@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "app/window/faded.h"
 #include "engine/core/transform.h"
 #include "engine/render_sdl/font_cache.h"
 #include "engine/render_sdl/scene_renderer.h"
@@ -15,10 +16,6 @@
 namespace {
 
 constexpr const char* kLogoImage = "SolvanyLogo";
-
-Color Faded(Color c, float alpha) {
-  return {c.r, c.g, c.b, c.a * alpha};
-}
 
 Vec2 Place(const Rect& r, Vec2 unit) {
   return {r.min.x + unit.x * r.size().x, r.min.y + unit.y * r.size().y};

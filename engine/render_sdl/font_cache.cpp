@@ -13,7 +13,7 @@ namespace {
 constexpr int kLadder[] = {8,  10, 12, 14, 16, 20, 24,  28,  32,
                            40, 48, 56, 64, 80, 96, 128, 160, 200};
 // Frames a line may go unused before its texture is freed.
-constexpr std::int64_t kKeepFrames = 90;
+constexpr std::int64_t kFontKeepFrames = 90;
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines(1);
@@ -38,7 +38,7 @@ Vec2 AnchorFraction(TextAnchor a) {
 template <class Map>
 void DropUnused(Map& entries, std::int64_t frame) {
   for (auto it = entries.begin(); it != entries.end();) {
-    if (frame - it->second.lastUsed > kKeepFrames) {
+    if (frame - it->second.lastUsed > kFontKeepFrames) {
       if (it->second.line.texture) SDL_DestroyTexture(it->second.line.texture);
       it = entries.erase(it);
     } else {
@@ -47,7 +47,7 @@ void DropUnused(Map& entries, std::int64_t frame) {
   }
 }
 
-Vec2 Rotate(Vec2 v, float degrees) {
+Vec2 RotateDegrees(Vec2 v, float degrees) {
   float r = degrees * kDegToRad, c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
@@ -236,7 +236,7 @@ void FontCache::DrawLines(SdlCanvas& canvas, const std::string& text, Vec2 point
     float margin = static_cast<float>(line->margin) * scale;
     float top = blockMin.y + block.y - step * static_cast<float>(i);
     float x = blockMin.x + (block.x - (size.x - 2 * margin)) * f.x - margin;
-    Vec2 centre = point + Rotate({x + size.x * 0.5f, top + margin - size.y * 0.5f}, degrees);
+    Vec2 centre = point + RotateDegrees({x + size.x * 0.5f, top + margin - size.y * 0.5f}, degrees);
     SDL_Texture* texture = line->texture;
     if (degrees == 0) {
       // On whole pixels at a whole size, so that the copy is a plain blit.
@@ -271,5 +271,5 @@ void FontCache::EndFrame() {
   ++frame_;
   DropUnused(lines_, frame_);
   DropUnused(exact_, frame_);
-  std::erase_if(asked_, [&](const auto& a) { return frame_ - a.second.frame > kKeepFrames; });
+  std::erase_if(asked_, [&](const auto& a) { return frame_ - a.second.frame > kFontKeepFrames; });
 }

@@ -8,7 +8,7 @@
 namespace {
 
 // Frames a sprite may go unused before its texture is freed.
-constexpr std::int64_t kKeepFrames = 120;
+constexpr std::int64_t kSpriteKeepFrames = 120;
 
 }  // namespace
 
@@ -91,7 +91,7 @@ void SpriteCache::Draw(SdlCanvas& canvas, std::uint64_t key, Vec2 centre, int wi
 void SpriteCache::EndFrame() {
   ++frame_;
   for (auto it = sprites_.begin(); it != sprites_.end();) {
-    if (frame_ - it->second.lastUsed > kKeepFrames) {
+    if (frame_ - it->second.lastUsed > kSpriteKeepFrames) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = sprites_.erase(it);
     } else {

@@ -71,10 +71,12 @@ void SceneLoadSystem::ProcessQueue() {
         break;
       }
     }
-    Queued item = std::move(front);
+    BuiltScene built = std::move(*front.built);
+    std::shared_ptr<AsyncOperation> op = std::move(front.op);
+    LoadSceneMode mode = front.mode;
     queue_.erase(queue_.begin());
-    Scene* scene = AttachNow(std::move(*item.built), item.mode);
-    if (item.op) item.op->Finish(scene, false);
+    Scene* scene = AttachNow(std::move(built), mode);
+    if (op) op->Finish(scene, false);
   }
   processing_ = false;
 }

@@ -9,9 +9,9 @@
 namespace Brindlo {
 
 namespace {
-enum Handler { Loaded, LoadFailed, DisplayFailed, Displayed, Hidden, Reward };
+enum RewardedHandler { OnLoaded, OnLoadFailed, OnDisplayFailed, OnDisplayed, OnHidden, OnReward };
 
-auto& Callbacks() {
+auto& RewardedEvents() {
   return MediationService::RewardedCallbacks;
 }
 }  // namespace
@@ -24,14 +24,16 @@ std::shared_ptr<Rewarded> Rewarded::Create() {
 
 void Rewarded::Start() {
   SolvanyLogger::Info("Createing Rewarded Ad");
-  Subscribe<&Rewarded::OnAdLoadedEvent, Rewarded>(Callbacks().OnAdLoadedEvent, Loaded);
-  Subscribe<&Rewarded::OnAdLoadFailedEvent, Rewarded>(Callbacks().OnAdLoadFailedEvent, LoadFailed);
-  Subscribe<&Rewarded::OnAdDisplayFailedEvent, Rewarded>(Callbacks().OnAdDisplayFailedEvent,
-                                                         DisplayFailed);
-  Subscribe<&Rewarded::OnAdDisplayedEvent, Rewarded>(Callbacks().OnAdDisplayedEvent, Displayed);
-  Subscribe<&Rewarded::OnAdHiddenEvent, Rewarded>(Callbacks().OnAdHiddenEvent, Hidden);
-  Subscribe<&Rewarded::OnAdReceivedRewardEvent, Rewarded>(Callbacks().OnAdReceivedRewardEvent,
-                                                          Reward);
+  Subscribe<&Rewarded::OnAdLoadedEvent, Rewarded>(RewardedEvents().OnAdLoadedEvent, OnLoaded);
+  Subscribe<&Rewarded::OnAdLoadFailedEvent, Rewarded>(RewardedEvents().OnAdLoadFailedEvent,
+                                                      OnLoadFailed);
+  Subscribe<&Rewarded::OnAdDisplayFailedEvent, Rewarded>(RewardedEvents().OnAdDisplayFailedEvent,
+                                                         OnDisplayFailed);
+  Subscribe<&Rewarded::OnAdDisplayedEvent, Rewarded>(RewardedEvents().OnAdDisplayedEvent,
+                                                     OnDisplayed);
+  Subscribe<&Rewarded::OnAdHiddenEvent, Rewarded>(RewardedEvents().OnAdHiddenEvent, OnHidden);
+  Subscribe<&Rewarded::OnAdReceivedRewardEvent, Rewarded>(RewardedEvents().OnAdReceivedRewardEvent,
+                                                          OnReward);
   const AdSettings* settings = SolvanySettings::AdSettings();
   if (settings && settings->HasAPSKey(AdType::Rewarded))
     LoadAPS();
@@ -89,12 +91,12 @@ bool Rewarded::Show() {
 
 void Rewarded::Dispose() {
   SolvanyLogger::Info("Disposing Rewarded Ad");
-  Unsubscribe(Callbacks().OnAdLoadedEvent, Loaded);
-  Unsubscribe(Callbacks().OnAdLoadFailedEvent, LoadFailed);
-  Unsubscribe(Callbacks().OnAdDisplayFailedEvent, DisplayFailed);
-  Unsubscribe(Callbacks().OnAdDisplayedEvent, Displayed);
-  Unsubscribe(Callbacks().OnAdHiddenEvent, Hidden);
-  Unsubscribe(Callbacks().OnAdReceivedRewardEvent, Reward);
+  Unsubscribe(RewardedEvents().OnAdLoadedEvent, OnLoaded);
+  Unsubscribe(RewardedEvents().OnAdLoadFailedEvent, OnLoadFailed);
+  Unsubscribe(RewardedEvents().OnAdDisplayFailedEvent, OnDisplayFailed);
+  Unsubscribe(RewardedEvents().OnAdDisplayedEvent, OnDisplayed);
+  Unsubscribe(RewardedEvents().OnAdHiddenEvent, OnHidden);
+  Unsubscribe(RewardedEvents().OnAdReceivedRewardEvent, OnReward);
 }
 
 void Rewarded::OnAdLoadedEvent(const std::string&, const MediationAdInfo&) {

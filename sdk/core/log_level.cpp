@@ -6,7 +6,7 @@ namespace Brindlo {
 
 namespace {
 
-constexpr auto kNames = MakeEnumNames<LogLevel>({
+constexpr auto kLevelNames = MakeEnumNames<LogLevel>({
     {LogLevel::None, "None"},
     {LogLevel::Error, "Error"},
     {LogLevel::Warning, "Warning"},
@@ -17,11 +17,11 @@ constexpr auto kNames = MakeEnumNames<LogLevel>({
 }  // namespace
 
 std::string_view LogLevelName(LogLevel level) {
-  return kNames.Name(level, "Unknown");
+  return kLevelNames.Name(level, "Unknown");
 }
 
 std::optional<LogLevel> ParseLogLevel(std::string_view text) {
-  return kNames.ParseIgnoringCase(text);
+  return kLevelNames.ParseIgnoringCase(text);
 }
 
 }  // namespace Brindlo

@@ -10,11 +10,10 @@
 #include "platform/mediation/mediation_service.h"
 #include "platform/services/service_clock.h"
 #include "testing/render_test_scene.h"
+#include "tests/app/window/phone_window.h"
 #include "tests/app/window/temp_folder.h"
 
 namespace {
-
-constexpr int kW = 540, kH = 960;
 
 MediationProfile SureFill() {
   MediationProfile p;

@@ -6,11 +6,10 @@
 #include "engine/render_sdl/offscreen_target.h"
 #include "testing/render_test_scene.h"
 #include "tests/app/window/loaded_game.h"
+#include "tests/app/window/phone_window.h"
 #include "tests/app/window/temp_folder.h"
 
 namespace {
-
-constexpr int kW = 540, kH = 960;
 
 TEST(PowerControls, PressesOnTheButtonsRunTheirActionsAndNothingElse) {
   int ups = 0, downs = 0;

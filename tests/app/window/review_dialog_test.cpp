@@ -4,10 +4,9 @@
 
 #include "engine/log/log.h"
 #include "platform/review/review_service.h"
+#include "tests/app/window/phone_window.h"
 
 namespace {
-
-constexpr int kW = 540, kH = 960;
 
 TEST(ReviewDialog, StarsArePickedAndCloseEndsTheLaunchedFlow) {
   Debug::SetStderr(false);

@@ -2,10 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics.h"
+#include "tests/engine/physics/physics_step.h"
 
 namespace {
-
-constexpr double kStep = 0.02;
 
 enum class WallKind { Static, Kinematic, Dynamic };
 

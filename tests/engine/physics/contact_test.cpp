@@ -9,10 +9,9 @@
 #include "engine/physics/physics.h"
 #include "testing/stage_world.h"
 #include "tests/engine/physics/contact_probe.h"
+#include "tests/engine/physics/physics_step.h"
 
 namespace {
-
-constexpr double kStep = 0.02;
 
 GameObject& MakeTrigger(const char* name, Vec2 at, Vec2 size) {
   GameObject& o = GameObject::Create(name);

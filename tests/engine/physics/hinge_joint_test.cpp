@@ -6,10 +6,9 @@
 
 #include "engine/physics/physics.h"
 #include "testing/stage_world.h"
+#include "tests/engine/physics/physics_step.h"
 
 namespace {
-
-constexpr double kStep = 0.02;
 
 TEST(HingeJoint, FlungRagdollStaysJointedAndWithinItsLimits) {
   Engine engine;

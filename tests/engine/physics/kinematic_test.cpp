@@ -2,10 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics.h"
+#include "tests/engine/physics/physics_step.h"
 
 namespace {
-
-constexpr double kStep = 0.02;
 
 /// Moves its object along x by a fixed distance every physics step, as a
 /// scripted platform does.

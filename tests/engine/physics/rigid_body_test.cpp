@@ -4,10 +4,9 @@
 
 #include "engine/physics/physics.h"
 #include "testing/stage_world.h"
+#include "tests/engine/physics/physics_step.h"
 
 namespace {
-
-constexpr double kStep = 0.02;
 
 RigidBody& MakeBox(const char* name, Vec2 at, float mass = 1, bool active = true) {
   GameObject& o = GameObject::Create(name);

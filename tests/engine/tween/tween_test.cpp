@@ -35,7 +35,7 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-constexpr double kDt = 1.0 / 32;
+constexpr double kTweenDt = 1.0 / 32;
 
 struct EaseCase {
   const char* name;
@@ -56,10 +56,10 @@ TEST_P(TweenEase, HalfwayValue) {
   Transform& t = GameObject::Create("o").transform();
   Tween tween = Tween::MoveLocal(t, {8, 0, 0}, 1);
   if (c.setEase) tween.SetEase(c.ease);
-  engine.Frame(kDt);  // begins
-  engine.RunFor(0.5, kDt);
+  engine.Frame(kTweenDt);  // begins
+  engine.RunFor(0.5, kTweenDt);
   EXPECT_FLOAT_EQ(t.localPosition.x, 8 * c.atHalf);
-  engine.RunFor(0.5, kDt);
+  engine.RunFor(0.5, kTweenDt);
   EXPECT_FLOAT_EQ(t.localPosition.x, 8);
   EXPECT_FALSE(tween.IsActive());
 }
@@ -79,10 +79,10 @@ TEST(Tween, CompletionCallbackChainsTheNextTween) {
   Tween::Scale(stage, 1.1f, 0.3f).SetEase(Ease::OutCubic).OnComplete([&] {
     Tween::Scale(stage, 1.0f, 0.1f);
   });
-  engine.Frame(kDt);
-  engine.RunFor(0.3125, kDt);  // the first tween lands inside this frame
+  engine.Frame(kTweenDt);
+  engine.RunFor(0.3125, kTweenDt);  // the first tween lands inside this frame
   EXPECT_FLOAT_EQ(stage.localScale.x, 1.1f);
-  engine.RunFor(0.125, kDt);
+  engine.RunFor(0.125, kTweenDt);
   EXPECT_FLOAT_EQ(stage.localScale.y, 1.0f);
   EXPECT_EQ(TweenSystem::Current().RunningCount(), 0);
 }
@@ -94,7 +94,7 @@ TEST(Tween, ScaledClockStopsAtTimeScaleZeroRealClockGoesOn) {
   Tween::MoveLocal(a, {1, 0, 0}, 1);
   Tween::MoveLocal(b, {1, 0, 0}, 1).SetUpdate(true);
   Time::SetTimeScale(0);
-  engine.RunFor(2, kDt);
+  engine.RunFor(2, kTweenDt);
   EXPECT_FLOAT_EQ(a.localPosition.x, 0);
   EXPECT_FLOAT_EQ(b.localPosition.x, 1);
 }
@@ -104,9 +104,9 @@ TEST(Tween, DestroyedTargetEndsQuietly) {
   GameObject& o = GameObject::Create("o");
   bool completed = false;
   Tween tween = Tween::Move(o.transform(), {5, 0, 0}, 1).OnComplete([&] { completed = true; });
-  engine.RunFor(0.5, kDt);
+  engine.RunFor(0.5, kTweenDt);
   Destroy(o);
-  engine.RunFor(1, kDt);
+  engine.RunFor(1, kTweenDt);
   EXPECT_FALSE(completed);
   EXPECT_FALSE(tween.IsActive());
 }
@@ -116,15 +116,15 @@ TEST(Tween, MaterialColourRecoloursTheSharedAssetAndEndsWhenDropped) {
   auto wall = std::make_shared<Material>("Wall", Color{1, 1, 1, 1});
   auto alsoWall = wall;  // a second user of the same asset
   Tween::Color(wall, {0.2f, 0.2f, 0.2f, 1}, 1);
-  engine.RunFor(1.5, kDt);
+  engine.RunFor(1.5, kTweenDt);
   EXPECT_FLOAT_EQ(alsoWall->color.r, 0.2f);
 
   auto dropped = std::make_shared<Material>("Dropped");
   bool completed = false;
   Tween::Color(dropped, {0, 0, 0, 1}, 1).OnComplete([&] { completed = true; });
-  engine.Frame(kDt);
+  engine.Frame(kTweenDt);
   dropped.reset();
-  engine.RunFor(1.5, kDt);
+  engine.RunFor(1.5, kTweenDt);
   EXPECT_FALSE(completed);
 }
 
@@ -135,10 +135,10 @@ TEST(Tween, KillStopsWhereItIsAndKillCompleteLands) {
   int completions = 0;
   Tween a =
       Tween::Color(text, {1, 1, 1, 0}, 1).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
-  engine.Frame(kDt);
-  engine.RunFor(0.25, kDt);
+  engine.Frame(kTweenDt);
+  engine.RunFor(0.25, kTweenDt);
   a.Kill();
-  engine.RunFor(1, kDt);
+  engine.RunFor(1, kTweenDt);
   EXPECT_FLOAT_EQ(text.color.a, 0.75f);
   EXPECT_EQ(completions, 0);
 
@@ -157,7 +157,7 @@ TEST(Tween, AdvancingRunningTweensDoesNotAllocate) {
   Sequence s = Sequence::Create();
   for (int i = 0; i < 20; ++i)
     s.Append(Tween::Scale(*objects[0], 2.0f, 0.2f)).AppendInterval(0.1f).AppendCallback([] {});
-  engine.Frame(kDt);
+  engine.Frame(kTweenDt);
   TweenSystem& system = TweenSystem::Current();
   allocations = 0;
   allocationsCounted = true;

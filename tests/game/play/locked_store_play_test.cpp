@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kPlayFrame = 1.0 / 60.0;
 constexpr int kLockedFrames = 600;  // 10 s of game time
 
 struct Outcome {
@@ -52,7 +52,7 @@ Outcome PlayToStageThree(const std::filesystem::path& path, int lockFor) {
     EXPECT_TRUE(session.Load(GameSession::DefaultScenePath(), error)) << error;
     while (outcome.frames < 60 * 300 && !AutoplayFinished()) {
       if (outcome.frames == lockFor) sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-      engine.Frame(kFrame);
+      engine.Frame(kPlayFrame);
       ++outcome.frames;
     }
     outcome.stage = GameManager::inst->CurrentStage;

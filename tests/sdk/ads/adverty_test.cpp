@@ -11,16 +11,13 @@
 #include "platform/billboard/billboard_service.h"
 #include "sdk/ads/ads_manager.h"
 #include "sdk/privacy/privacy.h"
+#include "testing/shipped_device.h"
 #include "tests/sdk/ads/ads_fixture.h"
 
 namespace Brindlo {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-DeviceProfile ShippedDevice(const char* file) {
-  return DeviceProfile::Load(std::filesystem::path(FISHFLING_ASSET_DIR) / "devices" / file);
-}
 
 struct StartCase {
   const char* device;

@@ -10,13 +10,10 @@
 #include "engine/log/log.h"
 #include "platform/android/android_device.h"
 #include "platform/android/system_classes.h"
+#include "testing/shipped_device.h"
 
 namespace Brindlo {
 namespace {
-
-DeviceProfile ShippedDevice(const char* file) {
-  return DeviceProfile::Load(std::filesystem::path(FISHFLING_ASSET_DIR) / "devices" / file);
-}
 
 std::optional<int> Offset(const char* field) {
   auto value = AndroidDevice::Current().StaticValue(std::string(kHyBidClass) + "." + field);

@@ -14,6 +14,7 @@
 #include "sdk/ads/application_lifecycle_tracker.h"
 #include "sdk/core/solvany_settings.h"
 #include "sdk/privacy/privacy.h"
+#include "testing/shipped_device.h"
 #include "tests/sdk/ads/ads_fixture.h"
 
 namespace Brindlo {
@@ -23,10 +24,6 @@ using Lines = std::vector<std::string>;
 
 bool HasLine(const Lines& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-DeviceProfile ShippedDevice(const char* file) {
-  return DeviceProfile::Load(std::filesystem::path(FISHFLING_ASSET_DIR) / "devices" / file);
 }
 
 // The ads manager with the audio ad on (after 0.1 s pauses), run for 0.15 s:

@@ -18,6 +18,7 @@
 #include "sdk/bootstrap/audience_network_ad_settings.h"
 #include "sdk/core/solvany_settings.h"
 #include "sdk/privacy/privacy.h"
+#include "testing/shipped_device.h"
 
 using namespace Brindlo;
 
@@ -41,10 +42,6 @@ std::vector<std::string> SdkLines(const CaptureLogSink& sink) {
 int IndexOf(const std::vector<std::string>& lines, const std::string& text) {
   auto it = std::find(lines.begin(), lines.end(), text);
   return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
-}
-
-DeviceProfile ShippedDevice(const char* file) {
-  return DeviceProfile::Load(std::filesystem::path(FISHFLING_ASSET_DIR) / "devices" / file);
 }
 
 // A headless run of the real settings asset at log level Info, as
