@@ -5,14 +5,14 @@
 #include <numbers>
 #include <vector>
 
+#include "app/window/half_turn.h"
 #include "app/window/stage_palette.h"
 #include "engine/render_sdl/font_cache.h"
 #include "engine/render_sdl/sdl_canvas.h"
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr Color kCard = Hex(0xFFF8EE), kCardOutline = Hex(0xC9B9A4), kShadow{0, 0, 0, 0.2f};
+constexpr Color kCard = Hex(0xFFF8EE), kCardOutline = Hex(0xC9B9A4), kCardShadow{0, 0, 0, 0.2f};
 constexpr Color kStar = Hex(0xFFC233), kStarOutline = Hex(0xB9811A), kTrack = Hex(0xE6DACB);
 
 constexpr AdCampaign kCampaigns[] = {
@@ -33,7 +33,7 @@ Color Mix(Color a, Color b, float t) {
 // A rounded panel with the game's soft shadow and outline.
 void Panel(SdlCanvas& canvas, Vec2 min, Vec2 max, float radius, Color fill, Color outline,
            float line) {
-  canvas.FillRoundedRect(min - Vec2{0, 4}, max - Vec2{0, 4}, radius, kShadow);
+  canvas.FillRoundedRect(min - Vec2{0, 4}, max - Vec2{0, 4}, radius, kCardShadow);
   canvas.FillRoundedRect(min - Vec2{line, line}, max + Vec2{line, line}, radius + line, outline);
   canvas.FillRoundedRect(min, max, radius, fill);
 }
@@ -63,7 +63,8 @@ void Stars(SdlCanvas& canvas, Vec2 centre, float r) {
 }
 
 // A wave band across [minX, maxX] whose top rolls around y.
-std::vector<Vec2> Wave(float minX, float maxX, float y, float bottom, float height, float phase) {
+std::vector<Vec2> WaveBand(float minX, float maxX, float y, float bottom, float height,
+                           float phase) {
   std::vector<Vec2> points{{maxX, bottom}, {minX, bottom}};
   for (int i = 0; i <= 24; ++i) {
     float x = minX + (maxX - minX) * static_cast<float>(i) / 24;
@@ -81,10 +82,10 @@ void Picture(SdlCanvas& canvas, const AdCampaign& c, Vec2 min, Vec2 max, float s
   canvas.FillCircle(sun, size.y * 0.15f, Hex(0xFFE9A8));
   float inset = 10 * s;
   canvas.FillPolygon(
-      Wave(min.x + inset, max.x - inset, min.y + size.y * 0.36f, min.y + inset, 5 * s, 0.4f),
+      WaveBand(min.x + inset, max.x - inset, min.y + size.y * 0.36f, min.y + inset, 5 * s, 0.4f),
       Mix(c.skyBottom, Color{1, 1, 1, 1}, 0.25f));
   canvas.FillPolygon(
-      Wave(min.x + inset, max.x - inset, min.y + size.y * 0.24f, min.y + inset, 6 * s, 2.1f),
+      WaveBand(min.x + inset, max.x - inset, min.y + size.y * 0.24f, min.y + inset, 6 * s, 2.1f),
       c.skyBottom);
   canvas.FillRoundedRect(min + Vec2{inset, inset}, Vec2{max.x - inset, min.y + inset + 8 * s},
                          4 * s, c.skyBottom);

@@ -7,6 +7,7 @@
 
 #include "app/window/dp.h"
 #include "app/window/faded.h"
+#include "app/window/half_turn.h"
 #include "app/window/stage_palette.h"
 #include "engine/render_sdl/font_cache.h"
 #include "engine/render_sdl/sdl_canvas.h"
@@ -14,8 +15,6 @@
 #include "platform/audio_ads/audio_ad_service.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // The badge's colours: an ink blue that stands apart from the orange fish and
 // from every stage group's sky, with a lighthouse-yellow tag.

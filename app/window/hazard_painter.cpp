@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "app/window/half_turn.h"
 #include "app/window/stage_palette.h"
 #include "engine/render_sdl/sdl_canvas.h"
 
 namespace {
 
-constexpr float kHalfTurn = 3.14159265f;
 constexpr Color kSteel = Hex(0xA9B3BC), kSteelDark = Hex(0x4A535E), kSteelLight = Hex(0xE4EAF0);
 constexpr Color kLine = Hex(0xF4F1EA), kLineDark = Hex(0x3A3F4A);
 constexpr Color kRed = Hex(0xE0302A), kRedDark = Hex(0x8E1A16), kRedLight = Hex(0xFF8A70);
@@ -60,7 +60,7 @@ void PaintFishingHook(SdlCanvas& canvas, const ToScreen& line, float ppu, float 
   canvas.FillCircle(bob, bobR, Color{1, 1, 1, 1});
   std::vector<Vec2> cap;
   for (int i = 0; i <= 12; ++i) {
-    float a = kHalfTurn * static_cast<float>(i) / 12;
+    float a = kPi * static_cast<float>(i) / 12;
     cap.push_back(bob + Vec2{std::cos(a), std::sin(a)} * bobR);
   }
   canvas.FillConvex(cap, kRed);
@@ -75,7 +75,7 @@ void PaintFishingHook(SdlCanvas& canvas, const ToScreen& line, float ppu, float 
   canvas.FillCircle(worm[1] + Vec2{-bait * 0.2f, bait * 0.45f}, bait * 0.35f, kRedLight);
   std::vector<Vec2> hook{eye, {0.25f, 0.0f}};
   for (int i = 1; i <= 10; ++i) {
-    float a = -kHalfTurn * static_cast<float>(i) / 10;  // 0 to -180 degrees: under the bait
+    float a = -kPi * static_cast<float>(i) / 10;  // 0 to -180 degrees: under the bait
     hook.push_back({0.25f * std::cos(a), 0.25f * std::sin(a)});
   }
   hook.push_back({-0.25f, 0.14f});
@@ -100,7 +100,7 @@ void PaintTongs(SdlCanvas& canvas, const ToScreen& local, float ppu, float close
     canvas.FillCircle(centre, radius, Hex(0xFF6A3A, 0.16f * near));
     std::vector<Vec2> ring;
     for (int i = 0; i <= 32; ++i) {
-      float a = 2 * kHalfTurn * static_cast<float>(i) / 32;
+      float a = 2 * kPi * static_cast<float>(i) / 32;
       ring.push_back(centre + Vec2{std::cos(a), std::sin(a)} * radius);
     }
     canvas.StrokePolyline(ring, 2.5f, Hex(0xE8301A, (0.35f + 0.3f * pulse) * near));
@@ -112,7 +112,7 @@ void PaintTongs(SdlCanvas& canvas, const ToScreen& local, float ppu, float close
     Rod(canvas, grip, std::max(4.0f, 0.09f * unit), kCopper, kCopperDark, kCopperLight);
   }
   // Each arm turns about the hinge: wide open at 24 degrees off upright, shut at 3.
-  const float spread = (24 - 21 * std::clamp(closed, 0.0f, 1.0f)) * kHalfTurn / 180;
+  const float spread = (24 - 21 * std::clamp(closed, 0.0f, 1.0f)) * kPi / 180;
   const float width = std::max(4.0f, 0.09f * unit);
   for (float side : {-1.0f, 1.0f}) {
     Vec2 dir{side * std::sin(spread), std::cos(spread)};
