@@ -1,6 +1,7 @@
 #include "engine/store/store_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -81,6 +82,36 @@ std::vector<SchemaRow> ExpectedSchema(const StoreFormat& format) {
   return slot->rows;
 }
 
+/// The rows SQLite records for schema when it is made only of statements
+/// "CREATE TABLE <name>(...)" written as SQLite writes them back: one row per
+/// table, its statement as it stands. A file with exactly these rows was made
+/// from exactly these statements. Empty when a statement has another form;
+/// whatever SQLite adds of its own (the index of a UNIQUE column) is not
+/// here, and such a schema is only known from a database that has it.
+std::vector<SchemaRow> PlainSchemaRows(std::string_view schema) {
+  constexpr std::string_view kCreate = "CREATE TABLE ";
+  std::vector<SchemaRow> rows;
+  while (!schema.empty()) {
+    const std::size_t end = std::min(schema.find(';'), schema.size());
+    std::string_view statement = schema.substr(0, end);
+    schema.remove_prefix(std::min(end + 1, schema.size()));
+    while (!statement.empty() && std::isspace(static_cast<unsigned char>(statement.front())))
+      statement.remove_prefix(1);
+    while (!statement.empty() && std::isspace(static_cast<unsigned char>(statement.back())))
+      statement.remove_suffix(1);
+    if (statement.empty()) continue;
+    if (!statement.starts_with(kCreate)) return {};
+    const std::string_view rest = statement.substr(kCreate.size());
+    const std::size_t open =
+        rest.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_");
+    if (open == 0 || open == std::string_view::npos || rest[open] != '(') return {};
+    const std::string name(rest.substr(0, open));
+    rows.emplace_back("table", name, name, std::string(statement));
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
 /// Creates the tables and marks the file as a store in one transaction, so a
 /// kill part-way leaves an empty database, not half a store.
 int CreateSchema(SqliteConnection& db, const StoreFormat& format) {
@@ -113,7 +144,11 @@ Checked CheckFile(SqliteConnection& db, const StoreFormat& format, bool readOnly
   if (version != format.schemaVersion) {
     return {Check::NotAStore, "unknown store version " + std::to_string(version)};
   }
-  if (rows != ExpectedSchema(format)) return {Check::NotAStore, "unexpected schema"};
+  // The plain reading of the schema spares a memory database for it at
+  // every start; anything else is compared with what SQLite makes of it.
+  if (rows != PlainSchemaRows(format.schema) && rows != ExpectedSchema(format)) {
+    return {Check::NotAStore, "unexpected schema"};
+  }
   const std::string quick = db.QueryText("PRAGMA quick_check", code);
   if (code != SQLITE_OK) return Failure(db, code, "checking it");
   if (quick != "ok") return {Check::NotAStore, "damaged: " + quick};
