@@ -166,7 +166,7 @@ void PersistentStore::Impl::OpenFile(const fs::path& file) {
     Debug::LogError("store: cannot prepare the statements for " + name + memoryNote);
     return OpenMemory();
   }
-  checkpointer = std::make_unique<WalCheckpointer>(db, file, mutex);
+  checkpointer = std::make_unique<WalCheckpointer>(db, file);
   persistent = true;
 }
 

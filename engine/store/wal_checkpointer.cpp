@@ -28,24 +28,39 @@ SqliteConnection OpenForWorker(const std::filesystem::path& path) {
 }  // namespace
 
 WalCheckpointer::WalCheckpointer(SqliteConnection& writer, std::filesystem::path path,
-                                 std::mutex& writerMutex, WalCheckpointLimits limits)
-    : writer_(writer), path_(std::move(path)), writerMutex_(writerMutex), limits_(limits) {
+                                 WalCheckpointLimits limits)
+    : writer_(writer), path_(std::move(path)), limits_(limits) {
   // Replaces SQLite's automatic checkpoint, which is itself a WAL hook.
   sqlite3_wal_hook(writer_.Get(), &WalCheckpointer::OnCommit, this);
+  sqlite3_busy_handler(writer_.Get(), &WalCheckpointer::OnBusy, this);
   // The first connection to open a fresh log recovers it, holding the write
   // lock: the writer does it now, so that the worker's connections never
   // turn a write away meanwhile (and the first write does not open the log).
   int code = SQLITE_OK;
   writer_.QueryInt("PRAGMA user_version", code);
-  // The first turn, which starts an empty log, waits for a pause too: a
-  // store is often written right after it opens.
-  lastCommitNs_ = NowNs();
   StoreWorker::Schedule(this);
 }
 
 WalCheckpointer::~WalCheckpointer() {
   sqlite3_wal_hook(writer_.Get(), nullptr, nullptr);
   StoreWorker::Cancel(this);
+  sqlite3_busy_handler(writer_.Get(), nullptr, nullptr);
+}
+
+int WalCheckpointer::OnBusy(void* self, int) {
+  auto* checkpointer = static_cast<WalCheckpointer*>(self);
+  std::unique_lock lock(checkpointer->restartMutex_);
+  if (!checkpointer->restarting_) return 0;
+  checkpointer->restartDone_.wait(lock, [&] { return !checkpointer->restarting_; });
+  return 1;
+}
+
+void WalCheckpointer::SetRestarting(bool restarting) {
+  {
+    std::lock_guard lock(restartMutex_);
+    restarting_ = restarting;
+  }
+  if (!restarting) restartDone_.notify_all();
 }
 
 int WalCheckpointer::OnCommit(void* self, sqlite3*, const char*, int pages) {
@@ -94,15 +109,14 @@ bool WalCheckpointer::RunOnWorker() {
   forced_ = false;
   if (!OpenConnections()) return true;  // the next commit past the limit tries again
   const std::uint64_t commitsBefore = commits_;
-  {
-    // The writer's frames since the pin lie past its mark, which no checkpoint
-    // passes: the pin moves to the log's end. Only then: a pin taken on a
-    // fully copied log reads the database file alone and holds nobody back.
-    std::lock_guard lock(writerMutex_);
-    if (!pinned_ || commits_ != commitsAtPin_) {
-      Unpin();
-      Pin();
-    }
+  // The writer's frames since the pin lie past its mark, which no checkpoint
+  // passes: the pin moves to the log's end. Only then: a pin taken on a fully
+  // copied log reads the database file alone and holds nobody back. (While
+  // frames wait past the mark, the writer cannot start the log over between
+  // Unpin and Pin either.)
+  if (!pinned_ || commits_ != commitsAtPin_) {
+    Unpin();
+    Pin();
   }
   int logged = 0;
   int copied = 0;
@@ -148,6 +162,8 @@ void WalCheckpointer::Pin() {
   if (code == SQLITE_OK) pin_.QueryInt("PRAGMA schema_version", code);
   pinned_ = code == SQLITE_OK;
   if (!pinned_) pin_.Exec("ROLLBACK");
+  // Read after the pin's snapshot: a commit in between counts as seen, so
+  // the pin is never moved onto a log that is copied to its end.
   commitsAtPin_ = commits_;
 }
 
@@ -158,24 +174,34 @@ void WalCheckpointer::Unpin() {
 }
 
 bool WalCheckpointer::RestartLog(std::uint64_t commitsBefore) {
-  std::lock_guard lock(writerMutex_);
-  if (commits_ != commitsBefore) return false;  // the writer's newest frames are not copied yet
+  SetRestarting(true);
+  const bool restarted = WriteFirstFrame(commitsBefore);
+  SetRestarting(false);
+  Pin();
+  return restarted;
+}
+
+bool WalCheckpointer::WriteFirstFrame(std::uint64_t commitsBefore) {
   // Another process may hold the write lock: then the pin stays, and the
   // writer keeps appending until a later turn starts the log over.
   int code = own_.Exec("BEGIN IMMEDIATE");
   if (code != SQLITE_OK) return false;
+  // The writer cannot commit now: the same count means every frame is copied.
+  if (commits_ != commitsBefore) {
+    own_.Exec("ROLLBACK");
+    return false;
+  }
   const std::int64_t version = own_.QueryInt("PRAGMA user_version", code);
   Unpin();
   // The first frame of a fresh log: its header and the header's flush.
   if (code == SQLITE_OK) code = own_.Exec("PRAGMA user_version = " + std::to_string(version));
   if (code == SQLITE_OK) code = own_.Exec("COMMIT");
-  if (code == SQLITE_OK) {
-    ++restarts_;
-    pages_ = 0;
-    copied_ = 0;
-  } else {
+  if (code != SQLITE_OK) {
     own_.Exec("ROLLBACK");
+    return false;
   }
-  Pin();
-  return code == SQLITE_OK;
+  ++restarts_;
+  pages_ = 0;
+  copied_ = 0;
+  return true;
 }

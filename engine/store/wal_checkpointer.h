@@ -16,17 +16,19 @@
 // transaction open on a second connection (the pin): while a reader uses the
 // log, the writer appends instead of starting over. After a checkpoint that
 // copied everything while the writer is quiet, the worker starts the log over
-// itself with a commit that changes nothing (user_version written back),
-// holding the writer's mutex so that no write of the store meets the lock
-// it holds meanwhile. The same happens at the first pause after the
-// checkpointer starts, so that a store's first write after it does not
-// create and flush a new log either.
+// itself with a commit that changes nothing (user_version written back). A
+// write that meets the worker's write lock meanwhile waits for it (the
+// writer's busy handler knows), instead of being kept in memory only, where
+// a kill would lose it; reads never wait. The same happens once as soon as
+// the checkpointer starts, so that a store's first write does not create and
+// flush a new log either.
 //
-// Threads: created and destroyed on a thread that does not hold the writer's
-// mutex; the worker uses only its own connections, and the writer's mutex.
+// Threads: created and destroyed on the thread that owns the writer, while
+// nothing else uses it; the worker uses only its own connections.
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -49,9 +51,9 @@ struct WalCheckpointLimits {
 class WalCheckpointer : public StoreTask {
  public:
   /// Watches the commits of writer, a store connection in WAL mode on path
-  /// whose every use holds writerMutex (both outlive the checkpointer).
-  /// Schedules its first turn on the worker, for the writer's first pause.
-  WalCheckpointer(SqliteConnection& writer, std::filesystem::path path, std::mutex& writerMutex,
+  /// (it outlives the checkpointer), and sets its busy handler: a busy
+  /// timeout set later replaces it. Schedules the first turn on the worker.
+  WalCheckpointer(SqliteConnection& writer, std::filesystem::path path,
                   WalCheckpointLimits limits = {});
   /// Cancels a pending checkpoint and gives the writer its hook back.
   ~WalCheckpointer() override;
@@ -67,21 +69,24 @@ class WalCheckpointer : public StoreTask {
 
  private:
   static int OnCommit(void* self, sqlite3* db, const char* name, int pages);
+  /// The writer met a lock: waits while it is the worker's restart (1: try
+  /// again), else fails at once (0), as a busy timeout of 0 does.
+  static int OnBusy(void* self, int tries);
   /// Log pages the last checkpoint did not copy (an estimate between checkpoints).
   int Uncopied() const;
   bool Quiet() const;
   std::chrono::nanoseconds UntilQuiet() const;
   bool OpenConnections();
-  /// Holds a read transaction on pin_ at the log's current end (under writerMutex_).
+  /// Holds a read transaction on pin_ at the log's current end.
   void Pin();
   void Unpin();
-  /// Starts the log over when no commit came since commitsBefore (takes
-  /// writerMutex_). False when it could not.
+  /// Starts the log over when no commit came since commitsBefore. False when it could not.
   bool RestartLog(std::uint64_t commitsBefore);
+  bool WriteFirstFrame(std::uint64_t commitsBefore);
+  void SetRestarting(bool restarting);
 
   SqliteConnection& writer_;
   const std::filesystem::path path_;
-  std::mutex& writerMutex_;
   const WalCheckpointLimits limits_;
   SqliteConnection own_;  // the worker's checkpoints and restarts, opened on its first turn
   SqliteConnection pin_;  // the worker's read transaction that keeps the writer appending
@@ -95,4 +100,7 @@ class WalCheckpointer : public StoreTask {
   std::atomic<std::int64_t> lastCommitNs_{0};  // steady clock
   std::atomic<int> checkpoints_{0};
   std::atomic<int> restarts_{0};
+  std::mutex restartMutex_;  // restarting_, for the writer's busy handler
+  std::condition_variable restartDone_;
+  bool restarting_ = false;  // the worker holds or takes the write lock to start the log over
 };

@@ -52,7 +52,7 @@ struct AnalyticsEventStore::Impl {
     if (!db || !Prepare(error)) return false;
     // A locked file keeps the events in the queue.
     db.SetBusyTimeout(std::chrono::milliseconds(0));
-    checkpointer = std::make_unique<WalCheckpointer>(db, path, mutex);
+    checkpointer = std::make_unique<WalCheckpointer>(db, path);
     writes = std::make_unique<StoreWriteQueue<AnalyticsEventRecord>>(
         mutex, "analytics", path.string(),
         [this](const AnalyticsEventRecord& event) { return Commit(event); },

@@ -71,7 +71,7 @@ struct AttributionStore::Impl {
     }
     // A locked file keeps the records in the queue.
     db.SetBusyTimeout(std::chrono::milliseconds(0));
-    checkpointer = std::make_unique<WalCheckpointer>(db, path, mutex);
+    checkpointer = std::make_unique<WalCheckpointer>(db, path);
     writes = std::make_unique<StoreWriteQueue<AttributionRecord>>(
         mutex, "attribution", path.string(),
         [this](const AttributionRecord& record) { return Commit(record); },

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "engine/store/sqlite_statement.h"
@@ -49,7 +48,7 @@ std::int64_t RowsInDatabaseFile(const TempDir& dir, const std::filesystem::path&
   return db ? db.QueryInt("SELECT count(*) FROM kv", code) : -1;
 }
 
-/// A store connection whose writes hold a mutex, as a store's do, and its checkpointer.
+/// A store connection, written by the test's thread, and its checkpointer.
 class WalCheckpointerThreads : public ::testing::Test {
  protected:
   void Open(WalCheckpointLimits limits) {
@@ -58,7 +57,7 @@ class WalCheckpointerThreads : public ::testing::Test {
     db_ = std::move(file.connection);
     db_.SetBusyTimeout(std::chrono::milliseconds(0));
     insert_ = SqliteStatement(db_.Get(), "INSERT OR REPLACE INTO kv(key, value) VALUES (?1, ?2)");
-    checkpointer_ = std::make_unique<WalCheckpointer>(db_, path_, mutex_, limits);
+    checkpointer_ = std::make_unique<WalCheckpointer>(db_, path_, limits);
   }
   void TearDown() override {
     checkpointer_.reset();
@@ -67,7 +66,6 @@ class WalCheckpointerThreads : public ::testing::Test {
   }
 
   void Write(int count) {
-    std::lock_guard lock(mutex_);
     for (int i = 0; i < count; ++i, ++written_) {
       StatementReset reset(insert_);
       insert_.BindText(1, "key" + std::to_string(written_));
@@ -79,7 +77,6 @@ class WalCheckpointerThreads : public ::testing::Test {
 
   TempDir dir_;
   const std::filesystem::path path_ = dir_ / "store.db";
-  std::mutex mutex_;
   SqliteConnection db_;
   SqliteStatement insert_;
   std::unique_ptr<WalCheckpointer> checkpointer_;
@@ -138,13 +135,15 @@ TEST_F(WalCheckpointerThreads, TheWriterKeepsAppendingWhileTheWorkerCannotStartT
 
 TEST_F(WalCheckpointerThreads, ALongLogOfABusyWriterIsCopiedButNotStartedOver) {
   Open({.pagesPerCheckpoint = 8, .pagesForcingCheckpoint = 16, .quiet = std::chrono::hours(1)});
+  StoreWorker::WaitIdle();
+  const int restartsAtStart = checkpointer_->Restarts();
   {
     BusyStoreWorker busy;
     Write(20);
   }
   StoreWorker::WaitIdle();
   EXPECT_EQ(RowsInDatabaseFile(dir_, path_), 20);
-  EXPECT_EQ(checkpointer_->Restarts(), 0);
+  EXPECT_EQ(checkpointer_->Restarts(), restartsAtStart);
   const std::uint32_t frames = LogFrames(path_);
   Write(1);
   EXPECT_EQ(LogFrames(path_), frames + 1);
