@@ -124,20 +124,11 @@ void Player::ActiveSuccess() {
 
 Routine Player::Success() {
   isCheck = true;
-  float count = 3.0f, fallCount = kFallWaitSeconds;
-  int stillSteps = 0;
+  float count = 3.0f;
   co_await WaitRealtime(0.5);
   while (rig) {
     const Vec3 v = rig->velocity();
-    stillSteps = std::fabs(v.x) + std::fabs(v.y) > 0.01f ? 0 : stillSteps + 1;
-    // A body stopped for one step by a knock is not at rest: it must stay still.
-    if (stillSteps >= kRestSteps) break;
-    if (count <= 0) {
-      // The wait is over, but a fish falling off the goal is not done yet: it
-      // lands somewhere or dies (which ends this check) first.
-      if (v.y > -kFallingSpeed || fallCount <= 0) break;
-      fallCount -= Time::DeltaTime();
-    }
+    if (!(std::fabs(v.x) + std::fabs(v.y) > 0.01f && count > 0)) break;
     count -= Time::DeltaTime();
     co_await WaitPhysicsStep();
   }

@@ -66,13 +66,6 @@ class Player : public Component {
   static bool IsGoalSurface(const GameObject& o);
 
  private:
-  /// The success check's rest: physics steps in a row with the main body still.
-  static constexpr int kRestSteps = 3;
-  /// Past its 3 s, the check still waits for a main body falling faster than
-  /// this (m/s), for at most kFallWaitSeconds more.
-  static constexpr float kFallingSpeed = 2.0f;
-  static constexpr float kFallWaitSeconds = 3.0f;
-
   void Death();
   Routine Success();
   Routine Ending();

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "engine/audio/audio_source.h"
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/time.h"
-#include "engine/physics/rigid_body.h"
 #include "engine/render/skinned_mesh.h"
 #include "engine/render/text_mesh.h"
 #include "engine/ui/ui_text.h"
@@ -113,84 +110,6 @@ TEST(PlayerSuccess, ACheckThatNeverRestsCompletesAfterAboutThreeSeconds) {
   w.Run(0.2);
   EXPECT_EQ(w.gm().CurrentStage, 3);
   EXPECT_EQ(Haptics::PulseCount(), haptics + 1);
-}
-
-/// Keeps the fish moving back along its stage, except that its main body
-/// reads as stopped, right after the physics step, for stillSteps steps from
-/// the stillFrom-th one (as a knock stops it for a moment).
-class KnockedStill : public Component {
- public:
-  int stillFrom = 0, stillSteps = 0;
-  void Start() override { StartRoutine(StopAfterSteps()); }
-  void FixedUpdate() override {
-    const Vec3 v{-0.5f, 0, 0};
-    if (auto* body = GetComponent<RigidBody>()) body->SetVelocity(v);
-    for (int i = 0; i < 4 && i < gameObject().ChildCount(); ++i)
-      if (auto* bone = gameObject().Child(i).GetComponent<RigidBody>()) bone->SetVelocity(v);
-  }
-
- private:
-  // Started before the success check, so it resumes before the check's test.
-  Routine StopAfterSteps() {
-    for (int step = 0;; ++step) {
-      co_await WaitPhysicsStep();
-      if (step >= stillFrom && step < stillFrom + stillSteps)
-        if (auto* body = GetComponent<RigidBody>()) body->SetVelocity(Vec3{});
-    }
-  }
-};
-
-// Lifts every body of the fish by height, so that it falls freely from there.
-void Lift(GameWorld& w, float height) {
-  std::vector<RigidBody*> bodies{w.fish().GetComponent<RigidBody>()};
-  for (int i = 0; i < 4; ++i) bodies.push_back(w.fish().Child(i).GetComponent<RigidBody>());
-  for (RigidBody* b : bodies)
-    if (b) b->SetPosition(b->position() + Vec3{0, height, 0});
-}
-
-TEST(PlayerSuccess, ABodyStoppedForAStepOrTwoByAKnockIsNotAtRest) {
-  for (int still : {1, 2, 3}) {
-    PlayerPrefs::SetInt("STAGE", 2);
-    GameWorld w;
-    w.Load();
-    w.Run(1.5);  // the fish is placed and rests
-    auto& knock = w.fish().AddComponent<KnockedStill>();
-    w.Frames(1);
-    Land(w, -1, w.stage(3));
-    // Still for a moment well after the check's first half second.
-    knock.stillFrom = static_cast<int>(1.0f / Time::FixedDeltaTime());
-    knock.stillSteps = still;
-    w.Run(1.5);
-    EXPECT_EQ(w.gm().CurrentStage, still >= 3 ? 3 : 2) << still << " still steps";
-  }
-}
-
-TEST(PlayerSuccess, ACheckWaitsForAFishFallingOffTheGoalUntilItLandsOrDies) {
-  struct Case {
-    const char* what;
-    bool dies;     // reaches the death line 4 s after the landing
-    int stageAt7;  // the stage 7 s after the landing
-  } cases[] = {
-      {"dies while falling: the check ends with the death", true, 2},
-      {"falls for longer than the extra wait: the stage advances after it", false, 3},
-  };
-  for (const Case& c : cases) {
-    PlayerPrefs::SetInt("STAGE", 2);
-    GameWorld w;
-    w.Load();
-    w.Run(1.5);  // the fish is placed and rests
-    Player& first = w.player();
-    const int deaths = w.gm().DeathCount;
-    Land(w, -1, w.stage(3));
-    Lift(w, 400);
-    w.Run(4.0);
-    // 3.5 s into the check, still falling.
-    EXPECT_EQ(w.gm().CurrentStage, 2) << c.what;
-    if (c.dies) first.OnTriggerEnter(ContactWith(*w.gm().DefaultDeathLine));
-    w.Run(3.0);
-    EXPECT_EQ(w.gm().CurrentStage, c.stageAt7) << c.what;
-    EXPECT_EQ(w.gm().DeathCount, deaths + (c.dies ? 1 : 0)) << c.what;
-  }
 }
 
 TEST(PlayerSuccess, DeathDuringACheckCancelsIt) {
