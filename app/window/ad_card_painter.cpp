@@ -73,6 +73,35 @@ std::vector<Vec2> WaveBand(float minX, float maxX, float y, float bottom, float 
   return points;
 }
 
+// The campaign's fish: an outlined orange body, a tail and an eye with its
+// glint, len long from tail to nose, centred on at.
+void Fish(SdlCanvas& canvas, Vec2 at, float len, float line) {
+  const Color body = Hex(0xFF8A3D), belly = Hex(0xFFD2A6), outline = Hex(0xB8451A);
+  len *= 0.5f;
+  Vec2 fish = at + Vec2{len * 0.25f, 0};
+  std::vector<Vec2> tail{fish + Vec2{-len * 0.7f, 0}, fish + Vec2{-len * 1.25f, len * 0.42f},
+                         fish + Vec2{-len * 1.25f, -len * 0.42f}};
+  std::vector<Vec2> tailOutline{tail[0] + Vec2{line, 0}, tail[1] + Vec2{-line, line},
+                                tail[2] + Vec2{-line, -line}};
+  canvas.FillConvex(tailOutline, outline);
+  canvas.FillConvex(tail, body);
+  std::vector<Vec2> shape, inner, under;
+  for (int i = 0; i < 32; ++i) {
+    float a = 2 * kPi * static_cast<float>(i) / 32;
+    Vec2 d{std::cos(a) * len * 0.8f, std::sin(a) * len * 0.45f};
+    shape.push_back(fish + d + Vec2{std::cos(a) * line, std::sin(a) * line});
+    inner.push_back(fish + d);
+    if (std::sin(a) < 0) under.push_back(fish + Vec2{d.x * 0.9f, d.y * 0.75f - len * 0.05f});
+  }
+  canvas.FillConvex(shape, outline);
+  canvas.FillConvex(inner, body);
+  if (under.size() > 2) canvas.FillConvex(under, belly);
+  Vec2 eye = fish + Vec2{len * 0.42f, len * 0.1f};
+  canvas.FillCircle(eye, len * 0.13f, Color{1, 1, 1, 1});
+  canvas.FillCircle(eye + Vec2{len * 0.03f, 0}, len * 0.07f, Hex(0x2A1E18));
+  canvas.FillCircle(eye + Vec2{len * 0.05f, len * 0.04f}, len * 0.025f, Color{1, 1, 1, 1});
+}
+
 // The campaign's picture: its sky, a sun, the sea and a fish leaping over it.
 void Picture(SdlCanvas& canvas, const AdCampaign& c, Vec2 min, Vec2 max, float s) {
   Vec2 size = max - min;
@@ -89,31 +118,9 @@ void Picture(SdlCanvas& canvas, const AdCampaign& c, Vec2 min, Vec2 max, float s
       c.skyBottom);
   canvas.FillRoundedRect(min + Vec2{inset, inset}, Vec2{max.x - inset, min.y + inset + 8 * s},
                          4 * s, c.skyBottom);
-  // The fish: an outlined orange body, a tail and an eye with its glint.
   Vec2 fish = min + Vec2{size.x * 0.34f, size.y * 0.52f};
   float len = size.x * 0.16f;
-  const Color body = Hex(0xFF8A3D), belly = Hex(0xFFD2A6), outline = Hex(0xB8451A);
-  std::vector<Vec2> tail{fish + Vec2{-len * 0.7f, 0}, fish + Vec2{-len * 1.25f, len * 0.42f},
-                         fish + Vec2{-len * 1.25f, -len * 0.42f}};
-  std::vector<Vec2> tailOutline{tail[0] + Vec2{3 * s, 0}, tail[1] + Vec2{-2 * s, 3 * s},
-                                tail[2] + Vec2{-2 * s, -3 * s}};
-  canvas.FillConvex(tailOutline, outline);
-  canvas.FillConvex(tail, body);
-  std::vector<Vec2> shape, inner, under;
-  for (int i = 0; i < 32; ++i) {
-    float a = 2 * kPi * static_cast<float>(i) / 32;
-    Vec2 d{std::cos(a) * len * 0.8f, std::sin(a) * len * 0.45f};
-    shape.push_back(fish + d * 1.0f + Vec2{std::cos(a) * 2.5f * s, std::sin(a) * 2.5f * s});
-    inner.push_back(fish + d);
-    if (std::sin(a) < 0) under.push_back(fish + Vec2{d.x * 0.9f, d.y * 0.75f - len * 0.05f});
-  }
-  canvas.FillConvex(shape, outline);
-  canvas.FillConvex(inner, body);
-  if (under.size() > 2) canvas.FillConvex(under, belly);
-  Vec2 eye = fish + Vec2{len * 0.42f, len * 0.1f};
-  canvas.FillCircle(eye, len * 0.13f, Color{1, 1, 1, 1});
-  canvas.FillCircle(eye + Vec2{len * 0.03f, 0}, len * 0.07f, Hex(0x2A1E18));
-  canvas.FillCircle(eye + Vec2{len * 0.05f, len * 0.04f}, len * 0.025f, Color{1, 1, 1, 1});
+  Fish(canvas, fish - Vec2{len * 0.25f, 0}, len * 2, 2.5f * s);
   // A splash where it left the water.
   for (int i = 0; i < 4; ++i) {
     float a = kPi * (0.15f + 0.22f * static_cast<float>(i));
@@ -126,8 +133,10 @@ void Picture(SdlCanvas& canvas, const AdCampaign& c, Vec2 min, Vec2 max, float s
 }  // namespace
 
 const AdCampaign& CampaignOf(const std::string& networkName) {
+  // A plain sum of the letters: the profiles' usual networks each get a
+  // campaign of their own.
   unsigned sum = 0;
-  for (unsigned char ch : networkName) sum = sum * 31 + ch;
+  for (unsigned char ch : networkName) sum += ch;
   return kCampaigns[sum % std::size(kCampaigns)];
 }
 
@@ -168,4 +177,34 @@ void PaintAdCard(SdlCanvas& canvas, FontCache& fonts, const AdCampaign& c, float
   if (done > 0)
     canvas.FillRoundedRect(barMin, {barMin.x + (barMax.x - barMin.x) * done, barMax.y}, 3 * s,
                            c.accent);
+}
+
+void PaintAdBanner(SdlCanvas& canvas, FontCache& fonts, const AdCampaign* c, Vec2 min, Vec2 max) {
+  const float h = max.y - min.y, s = h / 50;
+  if (!c) {
+    canvas.FillRect(min, max, kCardOutline);
+    canvas.FillRect(min + Vec2{0, 2}, max, kCard);
+    fonts.DrawBlock(canvas, "Advertisement", (min + max) * 0.5f, TextAnchor::MiddleCenter, 14 * s,
+                    Mix(kCardOutline, Hex(0x2A1E18), 0.4f));
+    return;
+  }
+  canvas.FillRect(min, max, c->skyBottom);
+  canvas.FillRect(min + Vec2{0, 2}, max, Mix(c->sky, c->skyBottom, 0.25f));
+  // The icon: the campaign's sky with its fish, on a card.
+  const float pad = 6 * s;
+  Vec2 iconMin{min.x + pad, min.y + pad}, iconMax{min.x + h - pad, max.y - pad};
+  canvas.FillRoundedRect(iconMin - Vec2{2, 2}, iconMax + Vec2{2, 2}, 8 * s, kCard);
+  canvas.FillRoundedRectGradient(iconMin, iconMax, 6 * s, c->sky, c->skyBottom);
+  Fish(canvas, (iconMin + iconMax) * 0.5f, (iconMax.x - iconMin.x) * 0.8f, 1.5f);
+  const Color white{1, 1, 1, 1}, ink = c->ink;
+  const float textX = iconMax.x + 10 * s;
+  fonts.DrawOutlined(canvas, c->name, {textX, min.y + h * 0.64f}, TextAnchor::MiddleLeft, 17 * s,
+                     white, ink, 2);
+  fonts.DrawBlock(canvas, c->tagline, {textX, min.y + h * 0.28f}, TextAnchor::MiddleLeft, 12 * s,
+                  Color{1, 1, 1, 0.9f});
+  // The AD tag in the right corner.
+  Vec2 tagMax{max.x - 6 * s, max.y - 6 * s}, tagMin = tagMax - Vec2{24 * s, 15 * s};
+  canvas.FillRoundedRect(tagMin, tagMax, 4 * s, Hex(0xFFE066));
+  fonts.DrawBlock(canvas, "AD", (tagMin + tagMax) * 0.5f, TextAnchor::MiddleCenter, 11 * s,
+                  Hex(0x3A2A10));
 }

@@ -25,3 +25,8 @@ const AdCampaign& CampaignOf(const std::string& networkName);
 /// picture, name, tagline and rating, and a bar of how far it has run
 /// (progress 0 to 1).
 void PaintAdCard(SdlCanvas& canvas, FontCache& fonts, const AdCampaign& campaign, float progress);
+
+/// Paints a banner strip into [min, max]: the campaign's small card, or,
+/// with no campaign (no ad loaded yet), an empty strip that says so.
+void PaintAdBanner(SdlCanvas& canvas, FontCache& fonts, const AdCampaign* campaign, Vec2 min,
+                   Vec2 max);

@@ -44,10 +44,7 @@ void AdOverlay::Draw(SdlCanvas& canvas, FontCache& fonts) const {
 void AdOverlay::DrawBanner(SdlCanvas& canvas, FontCache& fonts, const BannerView& b, int w,
                            int h) const {
   Rect r = BannerRect(b.position, w, h);
-  canvas.FillRect(r.min, r.max, Color{0.15f, 0.16f, 0.2f, 0.95f});
-  std::string label = b.loaded ? "Ad · " + b.networkName : "Ad";
-  fonts.DrawBlock(canvas, label, r.center(), TextAnchor::MiddleCenter, 18 * Dp(w),
-                  Color{1, 1, 1, 0.9f});
+  PaintAdBanner(canvas, fonts, b.loaded ? &CampaignOf(b.networkName) : nullptr, r.min, r.max);
 }
 
 void AdOverlay::DrawFullscreen(SdlCanvas& canvas, FontCache& fonts,

@@ -133,20 +133,25 @@ TEST_F(AdOverlayThreads, TheCloseButtonAppearsOnlyOnceTheAdMayBeClosed) {
 
 TEST_F(AdOverlayThreads, AShownBannerIsAStripAtItsAnchor) {
   ScreenshotWriter shots(dir.path, 0, &service.Screen());
+  Rect strip = AdOverlay::BannerRect(BannerPosition::BottomCenter, kW, kH);
+  Vec2 inside = strip.min + Vec2{6, strip.size().y / 2};
+  const Color game = Shot(shots).PixelAt(inside);
+  const auto changed = [&](Color c) {
+    return std::abs(c.r - game.r) + std::abs(c.g - game.g) + std::abs(c.b - game.b) > 0.15f;
+  };
   service.CreateBanner("bn1", BannerPosition::BottomCenter);
   service.ShowBanner("bn1");
+  EXPECT_TRUE(changed(Shot(shots).PixelAt(inside))) << "an empty strip while it loads";
   ServiceClock::AdvanceBy(1.0);
-  Rect strip = AdOverlay::BannerRect(BannerPosition::BottomCenter, kW, kH);
   EXPECT_EQ(strip.min.y, 0);
   EXPECT_NEAR(strip.center().x, kW / 2.0f, 0.5f);
-  Vec2 inside = strip.min + Vec2{6, strip.size().y / 2};
-  EXPECT_TRUE(Dark(Shot(shots).PixelAt(inside)));
+  EXPECT_TRUE(changed(Shot(shots).PixelAt(inside))) << "the loaded banner";
   EXPECT_TRUE(overlay.HandlePress(inside, kW, kH));
   EXPECT_FALSE(overlay.HandlePress({kW / 2.0f, kH / 2.0f}, kW, kH));
 
   service.HideBanner("bn1");
   ServiceClock::AdvanceBy(0.1);
-  EXPECT_FALSE(Dark(Shot(shots).PixelAt(inside)));
+  EXPECT_FALSE(changed(Shot(shots).PixelAt(inside)));
 }
 
 TEST(AdOverlay, BannerAnchorsPlaceTheStripOnTheScreensEdgesAndMiddle) {
