@@ -67,8 +67,9 @@ class WalCheckpointerThreads : public ::testing::Test {
 
   void Write(int count) {
     for (int i = 0; i < count; ++i, ++written_) {
+      const std::string key = "key" + std::to_string(written_);
       StatementReset reset(insert_);
-      insert_.BindText(1, "key" + std::to_string(written_));
+      insert_.BindText(1, key);
       insert_.BindInt(2, written_);
       insert_.Step();
       ASSERT_TRUE(insert_.Done()) << db_.ErrorMessage();
