@@ -30,6 +30,13 @@ Rect AdOverlay::BannerRect(BannerPosition position, int width, int height) {
   return {min, min + size};
 }
 
+int AdOverlay::CountdownSeconds(double secondsLeft, double total) {
+  // Before the ad is displayed more than its whole run is left: the count
+  // starts at the run's own length, not one above it.
+  double shown = total > 0 ? std::min(secondsLeft, total) : secondsLeft;
+  return static_cast<int>(std::ceil(std::max(0.0, shown) - 1e-6));
+}
+
 bool AdOverlay::CloseShown(const FullscreenAdView& ad) {
   return ad.secondsUntilClosable <= 0;
 }
@@ -59,7 +66,7 @@ void AdOverlay::DrawFullscreen(SdlCanvas& canvas, FontCache& fonts,
   fonts.DrawOutlined(canvas, "Ad by " + ad.networkName, {16 * dp, close.center().y},
                      TextAnchor::MiddleLeft, 16 * dp, white, ink);
   if (ad.format == MediationAdFormat::Rewarded) {
-    int left = static_cast<int>(std::ceil(ad.secondsLeft));
+    int left = CountdownSeconds(ad.secondsLeft, ad.length);
     std::string reward = left > 0 ? "Reward in " + std::to_string(left) : "Reward earned!";
     fonts.DrawOutlined(canvas, reward, {w * 0.5f, h * 0.2f - 34 * dp}, TextAnchor::MiddleCenter,
                        22 * dp, white, ink);
@@ -85,7 +92,7 @@ void AdOverlay::DrawCloseControl(SdlCanvas& canvas, FontCache& fonts, const Full
       arc.push_back(c + Vec2{std::cos(a), std::sin(a)} * (r * 0.8f));
     }
     if (share > 0) canvas.StrokePolyline(arc, r * 0.14f, Color{1, 1, 1, 0.95f});
-    int seconds = std::max(1, static_cast<int>(std::ceil(ad.secondsUntilClosable)));
+    int seconds = std::max(1, CountdownSeconds(ad.secondsUntilClosable, wait));
     fonts.DrawBlock(canvas, std::to_string(seconds), c, TextAnchor::MiddleCenter, r * 0.9f,
                     Color{1, 1, 1, 1});
     return;

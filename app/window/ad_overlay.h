@@ -29,6 +29,9 @@ class AdOverlay {
   /// Whether the ad's close button is shown (and takes presses): an
   /// interstitial once it may be skipped, a rewarded ad once it has paid.
   static bool CloseShown(const FullscreenAdView& ad);
+  /// The whole seconds a countdown of total seconds shows with secondsLeft
+  /// to go (never more than total: the ad's display latency is not counted).
+  static int CountdownSeconds(double secondsLeft, double total);
 
  private:
   void DrawBanner(SdlCanvas& canvas, FontCache& fonts, const BannerView& banner, int w,

@@ -154,6 +154,19 @@ TEST_F(AdOverlayThreads, AShownBannerIsAStripAtItsAnchor) {
   EXPECT_FALSE(changed(Shot(shots).PixelAt(inside)));
 }
 
+TEST(AdOverlay, CountdownsShowWholeSecondsFromTheirOwnLength) {
+  struct Case {
+    double left, total;
+    int shown;
+  } cases[] = {
+      {5.2, 5, 5},  // shown, not yet displayed: not "6"
+      {5.0, 5, 5}, {4.99, 5, 5}, {4.0, 5, 4},    {0.3, 5, 1},
+      {0.0, 5, 0}, {-0.1, 5, 0}, {15.2, 15, 15},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AdOverlay::CountdownSeconds(c.left, c.total), c.shown) << c.left << " of " << c.total;
+}
+
 TEST(AdOverlay, BannerAnchorsPlaceTheStripOnTheScreensEdgesAndMiddle) {
   struct Case {
     BannerPosition position;
