@@ -3,6 +3,10 @@
 // ones, and skips destroyed components.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
+#include "engine/core/component_cast.h"
 #include "engine/core/engine.h"
 
 namespace {
@@ -44,6 +48,41 @@ TEST(ComponentLookup, FindsByClassOrBaseAndSkipsOthers) {
   }
   Destroy(box);
   EXPECT_EQ(a.GetComponent<Shape>(), nullptr) << "a destroyed component is not found";
+}
+
+// Many concrete types, more than the recent answers hold, so that they
+// share entries there: half of them shapes (one of them also clickable).
+template <int N>
+struct ShapeKind : Shape {};
+template <int N>
+struct Plain : Component {};
+template <int N>
+struct ClickableShape : Shape, Clickable {};
+
+template <int... N>
+std::vector<Component*> MakeMany(GameObject& o, std::integer_sequence<int, N...>) {
+  std::vector<Component*> made;
+  ((made.push_back(&o.AddComponent<ShapeKind<N>>()), made.push_back(&o.AddComponent<Plain<N>>())),
+   ...);
+  made.push_back(&o.AddComponent<ClickableShape<0>>());
+  return made;
+}
+
+TEST(ComponentLookup, ManyTypesInTurnGiveWhatDynamicCastGives) {
+  Engine engine;
+  GameObject& o = GameObject::Create("many");
+  const std::vector<Component*> made = MakeMany(o, std::make_integer_sequence<int, 40>());
+  // Over and over in an order that keeps changing which types meet in the
+  // table of recent answers.
+  for (int pass = 0; pass < 3; ++pass) {
+    for (std::size_t step = 0; step < made.size(); ++step) {
+      Component* c = made[(step * (2 * pass + 3)) % made.size()];
+      SCOPED_TRACE(testing::Message() << "pass " << pass << " step " << step);
+      ASSERT_EQ(ComponentAs<Shape>(c), dynamic_cast<Shape*>(c));
+      ASSERT_EQ(ComponentAs<Clickable>(c), dynamic_cast<Clickable*>(c));
+      ASSERT_EQ(ComponentAs<Component>(c), c);
+    }
+  }
 }
 
 }  // namespace
