@@ -21,9 +21,17 @@ std::atomic<double>& CurrentTime() {
   return now;
 }
 
+// Stepped and free-running threads apart: every frame walks the stepped
+// ones for their due times, and wakes the free-running ones only when there
+// are any (a headless run has none).
 struct Registry {
   std::mutex mutex;
-  std::vector<ServiceThread*> threads;
+  std::vector<ServiceThread*> stepped;
+  std::vector<ServiceThread*> freeRunning;
+  std::atomic<bool> anyFreeRunning{false};
+  std::vector<ServiceThread*>& ListOf(const ServiceThread* t) {
+    return t->stepped() ? stepped : freeRunning;
+  }
 };
 Registry& Threads() {
   static Registry registry;
@@ -35,8 +43,7 @@ ServiceThread* EarliestStepped(double until, double& due) {
   std::lock_guard lock(r.mutex);
   ServiceThread* best = nullptr;
   due = std::numeric_limits<double>::infinity();
-  for (ServiceThread* t : r.threads) {
-    if (!t->stepped()) continue;
+  for (ServiceThread* t : r.stepped) {
     double next = t->NextDue();
     if (next < due) {
       due = next;
@@ -67,9 +74,9 @@ void ServiceClock::Advance(double seconds) {
   }
   now.store(target);
   Registry& r = Threads();
+  if (!r.anyFreeRunning.load(std::memory_order_acquire)) return;
   std::lock_guard lock(r.mutex);
-  for (ServiceThread* t : r.threads)
-    if (t->mode() == ServiceThreadMode::FreeRunning) t->Wake();
+  for (ServiceThread* t : r.freeRunning) t->Wake();
 }
 
 void ServiceClock::Restart() {
@@ -93,11 +100,13 @@ void ServiceClock::AttachToEngine() {
 void ServiceClock::Register(ServiceThread* thread) {
   Registry& r = Threads();
   std::lock_guard lock(r.mutex);
-  r.threads.push_back(thread);
+  r.ListOf(thread).push_back(thread);
+  r.anyFreeRunning.store(!r.freeRunning.empty(), std::memory_order_release);
 }
 
 void ServiceClock::Unregister(ServiceThread* thread) {
   Registry& r = Threads();
   std::lock_guard lock(r.mutex);
-  std::erase(r.threads, thread);
+  std::erase(r.ListOf(thread), thread);
+  r.anyFreeRunning.store(!r.freeRunning.empty(), std::memory_order_release);
 }
