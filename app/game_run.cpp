@@ -236,6 +236,8 @@ int RunGame(const AppOptions& given) {
         return 2;
       }
     }
+    // The services' stores opened behind the scene's load.
+    WaitForServiceStores();
     code = window ? RunInWindow(options, *drawing) : RunHeadless(options, drawing);
   }
   ShutdownServices();

@@ -195,6 +195,8 @@ int RunSdkTest(const AppOptions& given) {
     std::fprintf(stderr, "fishfling: %s\n", error.c_str());
     return 2;
   }
+  // The test scene's buttons reach the services from its first frame on.
+  WaitForServiceStores();
   int code = 0;
   {
     Engine engine;

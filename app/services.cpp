@@ -91,6 +91,12 @@ bool MakeScreenshotDir(const std::string& dir, std::string& error) {
   return true;
 }
 
+/// The opening of the services' stores that ConfigureServices started.
+BackgroundSteps& ServiceStoresOpening() {
+  static BackgroundSteps opening;
+  return opening;
+}
+
 }  // namespace
 
 std::string DefaultVendorFile() {
@@ -117,18 +123,19 @@ bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string&
   // itself instead, with the same results.
   const ServiceThreadMode mode =
       freeRunning ? ServiceThreadMode::FreeRunning : ServiceThreadMode::SteppedHere;
-  // The stores open beside each other and beside the services' set-up: each
-  // open is mostly SQLite reading and checking its file, so the run waits
-  // for the slowest store instead of for all of them in turn.
-  BackgroundSteps storesOpening;
+  // The services' stores open on a thread of their own, one after the other,
+  // while this thread opens the progress store and goes on with the run's
+  // start (each open is mostly SQLite reading and checking its file):
+  // WaitForServiceStores ends that before the first frame.
   const fs::path dataDir(options.dataDir);
   auto openServiceStores = [&] {
-    storesOpening.Start([dataDir] { StageDeathLog::Open(dataDir); });
-    storesOpening.Start([config = AnalyticsServiceConfig{
-                             dataDir, std::move(inputs.vendors.analytics), mode}]() mutable {
-      AnalyticsService::Configure(std::move(config));
-    });
-    storesOpening.Start([dataDir] { AttributionSdk::Configure({dataDir}); });
+    ServiceStoresOpening().Start(
+        [dataDir, analytics = AnalyticsServiceConfig{dataDir, std::move(inputs.vendors.analytics),
+                                                     mode}]() mutable {
+          StageDeathLog::Open(dataDir);
+          AnalyticsService::Configure(std::move(analytics));
+          AttributionSdk::Configure({dataDir});
+        });
   };
   // A replay's progress is checked before any other store is made or changed.
   if (!checkProgress) openServiceStores();
@@ -158,11 +165,15 @@ bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string&
     if (auto level = Brindlo::ParseLogLevel(options.logLevel))
       Brindlo::SolvanySettings::SetLogLevel(*level);
   }
-  storesOpening.Wait();
   return true;
 }
 
+void WaitForServiceStores() {
+  ServiceStoresOpening().Wait();
+}
+
 void ShutdownServices() {
+  WaitForServiceStores();
   AnalyticsService::Shutdown();
   AttributionSdk::Shutdown();
   StageDeathLog::Close();
