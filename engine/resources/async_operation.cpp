@@ -3,16 +3,28 @@
 AsyncOperation::~AsyncOperation() {
   if (!worker_.joinable()) return;
   Abandon();
-  worker_.join();
+  if (begun_->load() == kDropped) {
+    worker_.detach();  // it leaves as soon as it runs, touching nothing of this
+  } else {
+    worker_.join();
+  }
 }
 
 void AsyncOperation::Abandon() {
   if (!worker_.joinable() || IsBuilt()) return;
   stop_ = true;
+  int waiting = kWaiting;
+  if (begun_->compare_exchange_strong(waiting, kDropped)) {
+    std::lock_guard lock(mutex_);
+    built_ = true;
+    builtChanged_.notify_all();
+  }
 }
 
 void AsyncOperation::Start(Build build) {
-  auto work = [this, build = std::move(build)] {
+  auto work = [this, begun = begun_, build = std::move(build)] {
+    int waiting = kWaiting;
+    if (!begun->compare_exchange_strong(waiting, kRunning)) return;  // dropped before it began
     // Building fills 0 to 0.9; the rest is activation.
     std::optional<BuiltScene> built = build([this](float f) { progress_ = 0.9f * f; }, stop_);
     std::lock_guard lock(mutex_);

@@ -4,7 +4,8 @@
 // allowSceneActivation is true and then attached on the main thread at the end
 // of a frame (SceneLoadSystem). An operation dropped before its scene is
 // built (the engine ends during a load) stops the build rather than waiting
-// for a scene nobody will see. progress, isDone and allowSceneActivation are
+// for a scene nobody will see (nor for a loading thread that has not begun
+// yet to be scheduled). progress, isDone and allowSceneActivation are
 // for the main thread; WaitUntilBuilt may be called from any thread.
 
 #include <atomic>
@@ -53,7 +54,8 @@ class AsyncOperation {
   using Build = std::function<std::optional<BuiltScene>(const std::function<void(float)>& progress,
                                                         const std::atomic<bool>& stop)>;
   void Start(Build build);
-  /// Stops a build still running: its scene will not be wanted.
+  /// Stops a build still running: its scene will not be wanted. A build
+  /// whose thread has not begun never begins, and counts as built (none).
   void Abandon();
   /// Takes the built scene (main thread, once built); none when refused.
   std::optional<BuiltScene> TakeBuilt();
@@ -65,6 +67,10 @@ class AsyncOperation {
   std::optional<BuiltScene> result_;  // guarded by mutex_
   std::atomic<float> progress_{0};
   std::thread worker_;
+  /// Whether the loading thread has begun (shared with it: a thread that
+  /// finds its load dropped before it began leaves without touching this).
+  enum Begun : int { kWaiting, kRunning, kDropped };
+  std::shared_ptr<std::atomic<int>> begun_ = std::make_shared<std::atomic<int>>(kWaiting);
   std::atomic<bool> stop_{false};
   bool done_ = false;
   bool failed_ = false;

@@ -110,16 +110,20 @@ std::optional<std::string> ReadText(const std::filesystem::path& file, std::stri
     error = "larger than " + SizeLimitText(maxBytes);
     return std::nullopt;
   }
-  // Read into room for the size the file has (and one byte more, to see it
-  // grow), a piece at a time: a scene is read on a loading thread that the
-  // engine may be waiting for once it has dropped the load.
+  // Read a piece at a time into room kept for the size the file has (and
+  // one byte more, to see it grow): a scene is read on a loading thread that
+  // the engine may be waiting for once it has dropped the load, and only the
+  // pieces read are touched.
   constexpr std::size_t kPiece = std::size_t{64} << 10;
-  std::string all(size + 1, '\0');
+  std::string all;
+  all.reserve(size + 1);
   std::size_t have = 0;
   for (;;) {
     if (stopped()) return std::nullopt;
-    if (have == all.size()) all.resize(std::min(all.size() * 2, maxBytes + 1));
-    const ssize_t got = ::read(fd, all.data() + have, std::min(all.size() - have, kPiece));
+    const std::size_t kept = all.capacity() - have;
+    const std::size_t room = std::min({kPiece, maxBytes + 1 - have, kept > 0 ? kept : kPiece});
+    all.resize(have + room);
+    const ssize_t got = ::read(fd, all.data() + have, room);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       error = "cannot be read";

@@ -161,22 +161,50 @@ TEST_F(SceneLoadThreads, EngineEndsWhileALoadIsBuilding) {
 // A build that only ends when it is told to stop: the engine going away must
 // tell it, or its end waits for ever.
 TEST(SceneLoadStopThreads, TheEngineEndingStopsABuildInsteadOfWaitingForIt) {
-  std::atomic<bool> stopSeen{false};
+  std::atomic<bool> began{false}, stopSeen{false};
   std::shared_ptr<AsyncOperation> kept;
   {
     Engine engine;
     kept = engine.GetSystem<SceneLoadSystem>().StartAsync(
         [&](const std::function<void(float)>&,
             const std::atomic<bool>& stop) -> std::optional<BuiltScene> {
+          began = true;
           while (!stop) std::this_thread::yield();
           stopSeen = true;
           return std::nullopt;
         },
         LoadSceneMode::Single);
+    // Once it runs (a build dropped before its thread begins never runs).
+    while (!began) std::this_thread::yield();
     EXPECT_FALSE(kept->IsBuilt());
     kept.reset();
   }
   EXPECT_TRUE(stopSeen);
+}
+
+// However the loading threads are scheduled, a dropped load ends as built,
+// without a scene, and its build runs at most until it sees the stop.
+TEST(SceneLoadStopThreads, ADroppedLoadIsBuiltWithoutASceneWhetherOrNotItsThreadBegan) {
+  for (int i = 0; i < 50; ++i) {
+    std::atomic<int> runs{0};
+    std::shared_ptr<AsyncOperation> kept;
+    {
+      Engine engine;
+      kept = engine.GetSystem<SceneLoadSystem>().StartAsync(
+          [&](const std::function<void(float)>&,
+              const std::atomic<bool>& stop) -> std::optional<BuiltScene> {
+            ++runs;
+            while (!stop) std::this_thread::yield();
+            return std::nullopt;
+          },
+          LoadSceneMode::Single);
+    }
+    EXPECT_TRUE(kept->IsBuilt());
+    EXPECT_FALSE(kept->isDone());
+    EXPECT_EQ(kept->scene(), nullptr);
+    kept.reset();
+    EXPECT_LE(runs.load(), 1);
+  }
 }
 
 }  // namespace
