@@ -38,6 +38,10 @@ WalCheckpointer::WalCheckpointer(SqliteConnection& writer, std::filesystem::path
   // turn a write away meanwhile (and the first write does not open the log).
   int code = SQLITE_OK;
   writer_.QueryInt("PRAGMA user_version", code);
+  // The first turn, which starts the log over (a write and a flush), waits
+  // for the writer's first pause too: a run that ends at once (a refused
+  // replay, one frame) neither changes its stores nor waits for that flush.
+  lastCommitNs_ = NowNs();
   StoreWorker::Schedule(this);
 }
 
