@@ -8,6 +8,7 @@
 
 #include "app/window/ad_card_painter.h"
 #include "app/window/dp.h"
+#include "app/window/mediation_debugger_painter.h"
 #include "engine/render_sdl/font_cache.h"
 #include "engine/render_sdl/sdl_canvas.h"
 #include "platform/mediation/mediation_screen.h"
@@ -46,6 +47,8 @@ void AdOverlay::Draw(SdlCanvas& canvas, FontCache& fonts) const {
   const int w = canvas.width(), h = canvas.height();
   for (const BannerView& b : service_->Banners()) DrawBanner(canvas, fonts, b, w, h);
   if (auto ad = service_->ShowingFullscreenAd()) DrawFullscreen(canvas, fonts, *ad);
+  if (auto debugger = service_->Debugger())
+    PaintMediationDebugger(canvas, fonts, *debugger, CloseButton(w, h));
 }
 
 void AdOverlay::DrawBanner(SdlCanvas& canvas, FontCache& fonts, const BannerView& b, int w,
@@ -108,6 +111,10 @@ void AdOverlay::DrawCloseControl(SdlCanvas& canvas, FontCache& fonts, const Full
 
 bool AdOverlay::HandlePress(Vec2 screen, int width, int height) const {
   if (!service_) return false;
+  if (service_->IsDebuggerShown()) {
+    if (CloseButton(width, height).Contains(screen)) service_->CloseDebugger();
+    return true;
+  }
   if (auto ad = service_->ShowingFullscreenAd()) {
     if (CloseShown(*ad) && CloseButton(width, height).Contains(screen))
       service_->CloseFullscreenAd();

@@ -2,7 +2,8 @@
 // The ads the mediation service is showing, drawn over the game: a shown
 // interstitial or rewarded ad covers the screen with its campaign's card;
 // its close button counts down until the ad may be closed and is an X from
-// then on. Each shown banner is a strip at its anchor. Presses on the
+// then on. Each shown banner is a strip at its anchor. The open debugger
+// screen covers everything, closed by its own close button. Presses on the
 // overlay go to it, not to the game. Main thread only.
 
 #include "engine/core/math.h"

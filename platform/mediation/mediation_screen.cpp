@@ -53,6 +53,30 @@ bool MediationScreen::IsDebuggerShown() const {
       [](const Ads& ads, const ServiceThread&) { return ads.debuggerShown; });
 }
 
+std::optional<DebuggerView> MediationScreen::Debugger() const {
+  return simulation_.WithAds([](const Ads& ads, const ServiceThread&) {
+    std::optional<DebuggerView> view;
+    if (!ads.debuggerShown) return view;
+    view.emplace();
+    view->initialized = ads.initialized;
+    view->consent = ads.consentAtInit;
+    for (int i = 0; i < 3; ++i) view->paid[i] = ads.paid[i];
+    static constexpr const char* kStates[] = {"Idle", "Loading", "Ready", "Showing"};
+    for (const auto& [key, unit] : ads.units) {
+      if (unit.format == MediationAdFormat::Banner && !unit.created) continue;
+      const bool loaded = unit.state == Unit::State::Ready || unit.state == Unit::State::Showing;
+      view->units.push_back({unit.format, key.substr(key.find(':') + 1),
+                             kStates[static_cast<int>(unit.state)],
+                             loaded ? unit.ad.networkName : std::string()});
+    }
+    return view;
+  });
+}
+
+void MediationScreen::CloseDebugger() {
+  simulation_.WithAds([](Ads& ads, ServiceThread&) { ads.debuggerShown = false; });
+}
+
 void MediationScreen::CloseFullscreenAd() {
   simulation_.CloseFullscreen();
 }

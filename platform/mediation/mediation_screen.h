@@ -1,7 +1,7 @@
 #pragma once
 // What the mediation service has on screen, for the window front end to draw:
 // the fullscreen ad with its countdown and close button, the shown banners
-// and the debugger screen.
+// and the debugger screen with the units' states.
 //
 // Threads: any thread may call; each query is one copy under the
 // simulation's lock.
@@ -12,6 +12,7 @@
 
 #include "platform/mediation/banner_position.h"
 #include "platform/mediation/mediation_ad_format.h"
+#include "platform/mediation/mediation_settings.h"
 
 class MediationSimulation;
 
@@ -37,6 +38,25 @@ struct BannerView {
   std::string networkName;
 };
 
+/// One ad unit as the debugger screen lists it.
+struct DebuggerUnitView {
+  MediationAdFormat format;
+  std::string adUnitId;
+  /// "Idle", "Loading", "Ready" or "Showing".
+  std::string state;
+  /// The network of the ad it holds (empty when none is loaded).
+  std::string networkName;
+};
+
+/// What the open debugger screen shows.
+struct DebuggerView {
+  bool initialized = false;
+  MediationConsent consent;
+  std::vector<DebuggerUnitView> units;
+  /// Paid impressions by format (interstitial, rewarded, banner).
+  int paid[3] = {0, 0, 0};
+};
+
 class MediationScreen {
  public:
   explicit MediationScreen(MediationSimulation& simulation) : simulation_(simulation) {}
@@ -50,6 +70,10 @@ class MediationScreen {
   bool BannerExists(const std::string& adUnitId) const;
   /// Whether the debugger screen is open.
   bool IsDebuggerShown() const;
+  /// The debugger screen's contents while it is open.
+  std::optional<DebuggerView> Debugger() const;
+  /// The debugger screen's close button.
+  void CloseDebugger();
   /// The close button: closes the fullscreen ad now; a rewarded ad pays its
   /// reward only when it has run to its end.
   void CloseFullscreenAd();

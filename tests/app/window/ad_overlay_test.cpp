@@ -154,6 +154,35 @@ TEST_F(AdOverlayThreads, AShownBannerIsAStripAtItsAnchor) {
   EXPECT_FALSE(changed(Shot(shots).PixelAt(inside)));
 }
 
+TEST_F(AdOverlayThreads, TheDebuggerScreenListsTheUnitsAndClosesWithItsButton) {
+  ScreenshotWriter shots(dir.path, 0, &service.Screen());
+  Vec2 boxA = scene.brain->WorldToScreen({2, 1, 0});
+  const Color game = Shot(shots).PixelAt(boxA);
+  service.LoadInterstitial("is1");
+  service.LoadRewardedAd("rv1");
+  ServiceClock::AdvanceBy(1.0);
+  service.ShowMediationDebugger();
+  std::optional<DebuggerView> view = service.Screen().Debugger();
+  ASSERT_TRUE(view);
+  ASSERT_EQ(view->units.size(), 2u);
+  for (const DebuggerUnitView& unit : view->units) {
+    EXPECT_EQ(unit.state, "Ready") << unit.adUnitId;
+    EXPECT_EQ(unit.networkName, "NetA") << unit.adUnitId;
+  }
+  Color covered = Shot(shots).PixelAt(boxA);
+  EXPECT_GT(
+      std::abs(covered.r - game.r) + std::abs(covered.g - game.g) + std::abs(covered.b - game.b),
+      0.3f)
+      << "the debugger covers the game";
+
+  EXPECT_TRUE(overlay.HandlePress(boxA, kW, kH)) << "the screen takes presses";
+  EXPECT_TRUE(service.Screen().IsDebuggerShown());
+  EXPECT_TRUE(overlay.HandlePress(AdOverlay::CloseButton(kW, kH).center(), kW, kH));
+  EXPECT_FALSE(service.Screen().IsDebuggerShown());
+  EXPECT_FALSE(service.Screen().Debugger());
+  EXPECT_FALSE(overlay.HandlePress(boxA, kW, kH)) << "closed: presses go to the game again";
+}
+
 TEST(AdOverlay, CountdownsShowWholeSecondsFromTheirOwnLength) {
   struct Case {
     double left, total;
