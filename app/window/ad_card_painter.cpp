@@ -155,7 +155,10 @@ void PaintAdCard(SdlCanvas& canvas, FontCache& fonts, const AdCampaign& c, float
   Vec2 cardMin{margin, h * 0.2f}, cardMax{w - margin, h * 0.8f};
   Panel(canvas, cardMin, cardMax, 16 * s, kCard, kCardOutline, 2.5f);
   const float pad = 12 * s;
-  Vec2 picMin{cardMin.x + pad, cardMax.y - pad - (cardMax.x - cardMin.x - 2 * pad) * 0.78f};
+  // The picture keeps the card's lower part for its texts on any screen shape.
+  const float picHeight =
+      std::min((cardMax.x - cardMin.x - 2 * pad) * 0.78f, (cardMax.y - cardMin.y) * 0.55f);
+  Vec2 picMin{cardMin.x + pad, cardMax.y - pad - picHeight};
   Vec2 picMax{cardMax.x - pad, cardMax.y - pad};
   Picture(canvas, c, picMin, picMax, s);
   // The AD tag in the picture's corner.
