@@ -208,15 +208,19 @@ void Engine::AddSystem(std::unique_ptr<EngineSystem> system, std::size_t typeInd
   systemsChanged_ = true;
 }
 
-const std::vector<EngineSystem*>& Engine::PhaseSystems(SystemHook hook) {
-  if (systemsChanged_) {
-    for (int i = 0; i < kSystemHooks; ++i) {
-      phaseSystems_[i].clear();
-      for (auto& s : systems_)
-        if (s->hooks_ & (1u << i)) phaseSystems_[i].push_back(s.get());
-    }
-    systemsChanged_ = false;
+void Engine::RenewPhaseSystems() {
+  for (int i = 0; i < kSystemHooks; ++i) {
+    phaseSystems_[i].clear();
+    for (auto& s : systems_)
+      if (s->hooks_ & (1u << i)) phaseSystems_[i].push_back(s.get());
   }
+  systemsChanged_ = false;
+}
+
+// Inline: five walks a frame ask for their list.
+inline const std::vector<EngineSystem*>& Engine::PhaseSystems(SystemHook hook) {
+  if (systemsChanged_) [[unlikely]]
+    RenewPhaseSystems();
   return phaseSystems_[std::countr_zero(static_cast<unsigned>(hook))];
 }
 

@@ -244,6 +244,7 @@ class Engine {
   void AddSystem(std::unique_ptr<EngineSystem> system, std::size_t typeIndex);
   /// The systems that a walk of hook calls, in phase order.
   const std::vector<EngineSystem*>& PhaseSystems(SystemHook hook);
+  void RenewPhaseSystems();
   void PhysicsPhase();
   void StartPhase();
   void ResumeRoutines(RoutineWait kind);
