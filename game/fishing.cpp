@@ -10,7 +10,7 @@ void Fishing::Fields(FieldBinder& f) {
 }
 
 void Fishing::Awake() {
-  if (parents) StartPos = parents->transform().localPosition;
+  if (parents) StartPos = parents->transform().localPosition();
 }
 
 void Fishing::OnEnable() {
@@ -27,7 +27,7 @@ Routine Fishing::DefaultMove() {
   for (;;) {
     co_await WaitPhysicsStep();
     if (!parents) continue;
-    Vec3& at = parents->transform().localPosition;
+    Vec3 at = parents->transform().localPosition();
     if (isUp) {
       at.y += 0.03f;
       if (at.y > StartPos.y + Distance * 0.5f) isUp = false;
@@ -35,6 +35,7 @@ Routine Fishing::DefaultMove() {
       at.y -= 0.03f;
       if (at.y < StartPos.y + Distance * -0.5f) isUp = true;
     }
+    parents->transform().SetLocalPosition(at);
   }
 }
 
@@ -45,8 +46,12 @@ Routine Fishing::Attack() {
   do {
     co_await WaitPhysicsStep();
     count -= Time::DeltaTime();
-    if (parents) parents->transform().localPosition.y += 0.3f;
+    if (parents) {
+      Vec3 at = parents->transform().localPosition();
+      at.y += 0.3f;
+      parents->transform().SetLocalPosition(at);
+    }
   } while (count > 0);
-  if (parents) parents->transform().localPosition = StartPos;
+  if (parents) parents->transform().SetLocalPosition(StartPos);
   StartRoutine("DefaultMove", DefaultMove());
 }

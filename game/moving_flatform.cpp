@@ -10,7 +10,7 @@ void MovingFlatform::Fields(FieldBinder& f) {
 }
 
 void MovingFlatform::Awake() {
-  StartPos = transform().localPosition;
+  StartPos = transform().localPosition();
 }
 
 void MovingFlatform::OnEnable() {
@@ -30,7 +30,7 @@ Routine MovingFlatform::Glide(int axis) {
   auto along = [axis](Vec3& v) -> float& { return axis == 0 ? v.x : v.y; };
   for (;;) {
     co_await WaitPhysicsStep();
-    Vec3& at = transform().localPosition;
+    Vec3 at = transform().localPosition();
     const float centre = along(StartPos);
     const float half = AreaDis * 0.5f;
     if (changeDir) {
@@ -40,5 +40,6 @@ Routine MovingFlatform::Glide(int axis) {
       along(at) -= Speed;
       if (along(at) < centre - half) changeDir = true;
     }
+    transform().SetLocalPosition(at);
   }
 }

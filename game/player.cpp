@@ -229,7 +229,7 @@ Routine Player::Text(std::string text, int fontSize) {
   GameManager* gm = Controller();
   if (!gm || !gm->FishTextBox) co_return;
   Handle<GameObject> box = gm->FishTextBox;
-  box->transform().localScale = Vec3{};
+  box->transform().SetLocalScale(Vec3{});
   if (gm->FishText) {
     gm->FishText->text = WithLineBreaks(std::move(text));
     gm->FishText->fontSize = fontSize;

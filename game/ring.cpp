@@ -5,7 +5,7 @@
 void Ring::Start() {
   if (started_) return;
   sequence = Sequence::Create();
-  localScale = transform().localScale;
+  localScale = transform().localScale();
   started_ = true;
 }
 

@@ -8,7 +8,7 @@ void StageManager::Fields(FieldBinder& f) {
 }
 
 void StageManager::Awake() {
-  scale = transform().localScale;
+  scale = transform().localScale();
   if (checkPointTransform) CheckPoint = checkPointTransform->position();
 }
 
@@ -17,7 +17,7 @@ void StageManager::OnEnable() {
   // would take over the scale and this one would not start from zero.
   popIn_.Kill();
   settle_.Kill();
-  transform().localScale = Vec3{};
+  transform().SetLocalScale(Vec3{});
   Handle<StageManager> self(this);
   popIn_ = Tween::Scale(transform(), scale * 1.1f, 0.3f).SetEase(Ease::OutCubic).OnComplete([self] {
     if (self) self->settle_ = Tween::Scale(self->transform(), self->scale, 0.1f);

@@ -130,7 +130,7 @@ inline Ragdoll BuildRagdoll(const RagdollLayout& layout, const std::string& name
     const BoneLayout& b = layout.bodies[i];
     GameObject& o = GameObject::Create(i == 0 ? name : "Bone" + std::to_string(i - 1), r.root);
     Vec2 local = i == 0 ? b.position : b.position - main.position;
-    o.transform().localPosition = {local.x, local.y, 0};
+    o.transform().SetLocalPosition({local.x, local.y, 0});
     auto& body = o.AddComponent<RigidBody>();
     body.mass = b.mass;
     body.bullet = true;
@@ -159,8 +159,8 @@ inline void PlaceRagdoll(Ragdoll& r, const RagdollLayout& layout, Vec2 v) {
   for (std::size_t i = 0; i < r.bodies.size(); ++i) {
     Vec2 local = i == 0 ? main : layout.bodies[i].position - main;
     Transform& t = r.bodies[i]->transform();
-    t.localPosition = {local.x, local.y, 0};
-    t.localEulerAngles = {};
+    t.SetLocalPosition({local.x, local.y, 0});
+    t.SetLocalEulerAngles({});
     r.bodies[i]->SetVelocity({v.x, v.y, 0});
     r.bodies[i]->SetAngularVelocity(0);
   }
@@ -172,15 +172,15 @@ inline std::vector<GameObject*> BuildPieces(const StageWorldLayout& w) {
   std::vector<GameObject*> stages;
   for (std::size_t s = 0; s < w.stageOrigins.size(); ++s) {
     GameObject& o = GameObject::Create("Stage" + std::to_string(s));
-    o.transform().localPosition = {w.stageOrigins[s].x, w.stageOrigins[s].y, 0};
+    o.transform().SetLocalPosition({w.stageOrigins[s].x, w.stageOrigins[s].y, 0});
     stages.push_back(&o);
   }
   std::vector<GameObject*> out;
   for (const PieceLayout& p : w.pieces) {
     GameObject& o = GameObject::Create("Piece" + std::to_string(out.size()),
                                        p.stage < 0 ? nullptr : stages[p.stage]);
-    o.transform().localPosition = {p.position.x, p.position.y, 0};
-    o.transform().localEulerAngles = {0, 0, p.rotation};
+    o.transform().SetLocalPosition({p.position.x, p.position.y, 0});
+    o.transform().SetLocalEulerAngles({0, 0, p.rotation});
     Collider* c = nullptr;
     switch (p.kind) {
       case PieceLayout::Kind::Box: {

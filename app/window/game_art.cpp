@@ -244,7 +244,7 @@ bool GameArt::DrawShape(SceneRenderer& r, const ShapeRenderer& shape, const Scre
     if (!ring || !ring->GetComponent<Ring>() || obj.name != "Seg0") return true;
     float ppu = r.view().PixelsPerUnit();
     float scale = std::abs(ring->transform().lossyScale().x);
-    float radius = obj.transform().localPosition.Length() * scale * ppu;
+    float radius = obj.transform().localPosition().Length() * scale * ppu;
     PaintRing(canvas, r.DrawnScreenPoint(*ring, ring->transform().position()), radius,
               std::max(3.0f, shape.size.y * scale * ppu), t);
     return true;

@@ -21,7 +21,7 @@ void BM_IdleFrame1000Objects(benchmark::State& state) {
   Engine engine;
   for (int i = 0; i < 1000; ++i) {
     GameObject& o = GameObject::Create("object");
-    o.transform().localPosition = {static_cast<float>(i), 0, 0};
+    o.transform().SetLocalPosition({static_cast<float>(i), 0, 0});
   }
   for (auto _ : state) engine.Frame(1.0 / 60.0);
   state.SetItemsProcessed(state.iterations() * 1000);

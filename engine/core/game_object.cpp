@@ -140,8 +140,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     transform_->SetEulerAngles(worldEuler);
     Vec3 parentScale = newParent ? newParent->transform().lossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return b == 0 ? a : a / b; };
-    transform_->localScale = {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
-                              div(worldScale.z, parentScale.z)};
+    transform_->SetLocalScale({div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
+                               div(worldScale.z, parentScale.z)});
   }
   // A new parent moves the world pose even when the local values stay.
   transform_->MarkChanged();

@@ -1,6 +1,7 @@
 #include "engine/core/transform.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 Vec3 Rotate(Vec3 v, float degrees) {
@@ -16,15 +17,37 @@ Vec3 Divide(Vec3 v, Vec3 s) {
 // Main thread only, like the transforms; shared by every engine of the
 // process so that stamps never repeat.
 std::uint64_t lastStamp = 0;
+
+/// Bitwise, so that a NaN set again is no change.
+bool SameBits(const Vec3& a, const Vec3& b) {
+  return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
 }  // namespace
 
-static_assert(sizeof(Vec3) == 3 * sizeof(float), "ChangeStamp compares the local values as bytes");
-
-void Transform::MarkChanged() const {
-  seenPosition_ = localPosition;
-  seenEulerAngles_ = localEulerAngles;
-  seenScale_ = localScale;
+void Transform::MarkChanged() {
   stamp_ = ++lastStamp;
+}
+
+std::uint64_t Transform::LatestChangeStamp() {
+  return lastStamp;
+}
+
+void Transform::SetLocalPosition(Vec3 local) {
+  if (SameBits(local, localPosition_)) return;
+  localPosition_ = local;
+  MarkChanged();
+}
+
+void Transform::SetLocalEulerAngles(Vec3 degrees) {
+  if (SameBits(degrees, localEulerAngles_)) return;
+  localEulerAngles_ = degrees;
+  MarkChanged();
+}
+
+void Transform::SetLocalScale(Vec3 scale) {
+  if (SameBits(scale, localScale_)) return;
+  localScale_ = scale;
+  MarkChanged();
 }
 
 Transform* Transform::parent() const {
@@ -41,7 +64,7 @@ Transform& Transform::GetChild(int index) const {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  Vec3 p = localPosition + Rotate(Vec3::Scale(localScale, local), localEulerAngles.z);
+  Vec3 p = localPosition_ + Rotate(Vec3::Scale(localScale_, local), localEulerAngles_.z);
   Transform* up = parent();
   return up ? up->TransformPoint(p) : p;
 }
@@ -49,17 +72,17 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   Transform* up = parent();
   Vec3 inParent = up ? up->InverseTransformPoint(world) : world;
-  return Divide(Rotate(inParent - localPosition, -localEulerAngles.z), localScale);
+  return Divide(Rotate(inParent - localPosition_, -localEulerAngles_.z), localScale_);
 }
 
 Vec3 Transform::position() const {
   Transform* up = parent();
-  return up ? up->TransformPoint(localPosition) : localPosition;
+  return up ? up->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(Vec3 world) {
   Transform* up = parent();
-  localPosition = up ? up->InverseTransformPoint(world) : world;
+  SetLocalPosition(up ? up->InverseTransformPoint(world) : world);
 }
 
 float Transform::rotationZ() const {
@@ -68,20 +91,22 @@ float Transform::rotationZ() const {
 
 void Transform::SetRotationZ(float degrees) {
   Transform* up = parent();
-  localEulerAngles.z = degrees - (up ? up->rotationZ() : 0.0f);
+  Vec3 local = localEulerAngles_;
+  local.z = degrees - (up ? up->rotationZ() : 0.0f);
+  SetLocalEulerAngles(local);
 }
 
 Vec3 Transform::eulerAngles() const {
   Transform* up = parent();
-  return up ? up->eulerAngles() + localEulerAngles : localEulerAngles;
+  return up ? up->eulerAngles() + localEulerAngles_ : localEulerAngles_;
 }
 
 void Transform::SetEulerAngles(Vec3 degrees) {
   Transform* up = parent();
-  localEulerAngles = degrees - (up ? up->eulerAngles() : Vec3{});
+  SetLocalEulerAngles(degrees - (up ? up->eulerAngles() : Vec3{}));
 }
 
 Vec3 Transform::lossyScale() const {
   Transform* up = parent();
-  return up ? Vec3::Scale(up->lossyScale(), localScale) : localScale;
+  return up ? Vec3::Scale(up->lossyScale(), localScale_) : localScale_;
 }

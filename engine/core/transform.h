@@ -3,9 +3,7 @@
 // its parent. Rotation is about the world z axis (the play is in the x-y
 // plane); x and y Euler angles are kept for presentation only.
 
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -14,10 +12,15 @@ class Transform : public Component {
  public:
   Transform() = default;
 
-  Vec3 localPosition;
+  // The local values are set through their setters, so that a change is
+  // known where it happens (see ChangeStamp) instead of being looked for.
+  const Vec3& localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 local);
   /// Degrees; z is the rotation in the play plane.
-  Vec3 localEulerAngles;
-  Vec3 localScale{1, 1, 1};
+  const Vec3& localEulerAngles() const { return localEulerAngles_; }
+  void SetLocalEulerAngles(Vec3 degrees);
+  const Vec3& localScale() const { return localScale_; }
+  void SetLocalScale(Vec3 scale);
 
   /// World position.
   Vec3 position() const;
@@ -39,22 +42,29 @@ class Transform : public Component {
   Transform& GetChild(int index) const;
 
   /// A change counter: an engine-wide stamp of the last change of this
-  /// transform's local values, or of its parent, that was noticed. A reader
-  /// that finds a larger stamp than the one it saw knows the pose may have
-  /// moved; the same stamp means nothing changed. Noticing compares the local
-  /// values with those of the last call, so direct writes to the fields count.
-  std::uint64_t ChangeStamp() const {
-    // Bitwise, in one compare of the nine values: a NaN written once counts
-    // once, not at every call.
-    if (std::memcmp(&localPosition, &seenPosition_, kLocalValuesSize) != 0) MarkChanged();
-    return stamp_;
+  /// transform's local values, or of its parent. A reader that finds a
+  /// larger stamp than the one it saw knows the pose may have moved; the same
+  /// stamp means nothing changed. A value set to its own bits is no change.
+  std::uint64_t ChangeStamp() const { return stamp_; }
+  /// The stamp of the latest change of any transform of the process: while
+  /// it stays, no transform has changed.
+  static std::uint64_t LatestChangeStamp();
+
+  /// Sets x and y of the local position and the z rotation without a new
+  /// change stamp: for the physics world writing back a pose it already
+  /// knows, so that its next step does not take the pose for a move.
+  void SetPoseUnstamped(float x, float y, float rotationZ) {
+    localPosition_.x = x;
+    localPosition_.y = y;
+    localEulerAngles_.z = rotationZ;
   }
 
  private:
   friend class GameObject;
-  void MarkChanged() const;
-  /// localPosition, localEulerAngles and localScale lie in a row, as do their seen copies.
-  static constexpr std::size_t kLocalValuesSize = 3 * sizeof(Vec3);
-  mutable Vec3 seenPosition_, seenEulerAngles_, seenScale_{1, 1, 1};
-  mutable std::uint64_t stamp_ = 0;
+  void MarkChanged();
+
+  Vec3 localPosition_;
+  Vec3 localEulerAngles_;
+  Vec3 localScale_{1, 1, 1};
+  std::uint64_t stamp_ = 0;
 };

@@ -95,6 +95,7 @@ void PhysicsSimulation::AttachCollider(Collider& c) {
   if (!s.attached) attachedColliders_.push_back({&s, &c, &c.transform()});
   s.attached = true;
   s.work = FixtureWork::Rebuild;
+  collidersChanged_ = true;
 }
 
 void PhysicsSimulation::EraseAttached(const ColliderSlot& s) {
@@ -130,10 +131,13 @@ void PhysicsSimulation::RefreshCollider(Collider& c) {
   if (!c.id_) return;
   ColliderSlot& s = colliders_[c.id_];
   if (s.attached && s.work == FixtureWork::None) s.work = FixtureWork::Refresh;
+  collidersChanged_ = true;
 }
 
 void PhysicsSimulation::ColliderSettingsChanged(Collider& c) {
-  if (c.id_) colliders_[c.id_].settingsChanged = true;
+  if (!c.id_) return;
+  colliders_[c.id_].settingsChanged = true;
+  collidersChanged_ = true;
 }
 
 void PhysicsSimulation::SettleBody(RigidBody& rb) {
@@ -158,7 +162,9 @@ void PhysicsSimulation::ReattachColliders() {
     Collider* c = s.component.Get();
     if (!c || !s.attached) continue;
     RigidBody* owner = OwnerOf(*c);
-    if ((owner ? owner->id_ : 0) != s.bodyId) s.work = FixtureWork::Rebuild;
+    if ((owner ? owner->id_ : 0) == s.bodyId) continue;
+    s.work = FixtureWork::Rebuild;
+    collidersChanged_ = true;
   }
 }
 
@@ -322,61 +328,73 @@ void PhysicsSimulation::ApplyFixtureSettings(ColliderSlot& s, const Collider& c)
 }
 
 void PhysicsSimulation::SyncColliders() {
+  // Nothing was set on a collider since the last pass and no transform has
+  // changed (the write-back leaves no change stamps): the pass would find
+  // nothing, unless a collider on an object below its body's must compare
+  // where it sits on the body.
+  const std::uint64_t latest = Transform::LatestChangeStamp();
+  if (!collidersChanged_ && latest == collidersCheckedAt_ && !hasChildShapes_) return;
+  collidersChanged_ = false;
+  collidersCheckedAt_ = latest;
   // Static pieces mostly come in runs under one stage object: read its
-  // placement once per run and each ancestor's stamp once. Nothing in this loop moves a
-  // transform.
-  const Transform* memoParent = nullptr;
-  WorldMatrix memo;
-  ChainStamps& chainStamps = chainStamps_;
-  chainStamps.NewPass();
-  auto frameOf = [&](const Transform& t, const Transform* up) {
-    if (!up) return FrameOf(t);
-    if (up != memoParent) {
-      memo = MatrixOf(*up);
-      memoParent = up;
+  // placement once per run and each ancestor's stamp once. Nothing in this
+  // pass moves a transform.
+  ColliderPass pass{chainStamps_, nullptr, {}};
+  pass.chainStamps.NewPass();
+  bool childShapes = false;
+  for (const AttachedCollider& a : attachedColliders_) {
+    SyncCollider(a, pass);
+    childShapes = childShapes || (a.slot->bodyId && !a.slot->onBodyObject);
+  }
+  hasChildShapes_ = childShapes;
+}
+
+WorldFrame PhysicsSimulation::ColliderPass::FrameOf(const Transform& t, const Transform* up) {
+  if (!up) return ::FrameOf(t);
+  if (up != memoParent) {
+    memo = MatrixOf(*up);
+    memoParent = up;
+  }
+  return memo.Leaf(t);
+}
+
+void PhysicsSimulation::SyncCollider(const AttachedCollider& a, ColliderPass& pass) {
+  ColliderSlot& s = *a.slot;
+  const Collider& c = *a.collider;
+  bool settingsChanged = false;
+  if (s.settingsChanged) {
+    s.settingsChanged = false;
+    settingsChanged = SettingsDiffer(c, s);
+  }
+  if (settingsChanged && c.isTrigger() != s.isTrigger && s.work == FixtureWork::None)
+    s.work = FixtureWork::Rebuild;
+  if (s.work != FixtureWork::None) {
+    bool allowInPlace = s.work == FixtureWork::Refresh;
+    s.work = FixtureWork::None;
+    Rebuild(s.id, allowInPlace);
+    return;
+  }
+  if (settingsChanged) ApplyFixtureSettings(s, c);
+  const Transform& t = *a.transform;
+  if (s.onBodyObject) {
+    if (!bodies_[s.bodyId].chainUnchanged && ScaleOf(t) != s.synced.scale) Rebuild(s.id, true);
+  } else if (!s.bodyId) {
+    const std::uint64_t own = t.ChangeStamp();
+    if (own > s.syncedStamp) s.parent = t.parent();
+    const std::uint64_t stamp = s.parent ? std::max(own, pass.chainStamps.Of(*s.parent)) : own;
+    // Unmoved since the last sync: nothing to compare.
+    if (stamp == s.syncedStamp) return;
+    s.syncedStamp = stamp;
+    WorldFrame f = pass.FrameOf(t, s.parent);
+    if (f.scale != s.synced.scale) {
+      Rebuild(s.id, true);
+    } else if (!f.SamePose(s.synced)) {
+      s.synced = f;
+      s.ownBody->SetTransform({f.position.x, f.position.y}, f.rotation * kDegToRad);
+      WakeTouching(s.ownBody);
     }
-    return memo.Leaf(t);
-  };
-  const std::size_t count = attachedColliders_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const AttachedCollider& a = attachedColliders_[i];
-    ColliderSlot& s = *a.slot;
-    const Collider& c = *a.collider;
-    bool settingsChanged = false;
-    if (s.settingsChanged) {
-      s.settingsChanged = false;
-      settingsChanged = SettingsDiffer(c, s);
-    }
-    if (settingsChanged && c.isTrigger() != s.isTrigger && s.work == FixtureWork::None)
-      s.work = FixtureWork::Rebuild;
-    if (s.work != FixtureWork::None) {
-      bool allowInPlace = s.work == FixtureWork::Refresh;
-      s.work = FixtureWork::None;
-      Rebuild(s.id, allowInPlace);
-      continue;
-    }
-    if (settingsChanged) ApplyFixtureSettings(s, c);
-    const Transform& t = *a.transform;
-    if (s.onBodyObject) {
-      if (!bodies_[s.bodyId].chainUnchanged && ScaleOf(t) != s.synced.scale) Rebuild(s.id, true);
-    } else if (!s.bodyId) {
-      const std::uint64_t own = t.ChangeStamp();
-      if (own > s.syncedStamp) s.parent = t.parent();
-      const std::uint64_t stamp = s.parent ? std::max(own, chainStamps.Of(*s.parent)) : own;
-      // Unmoved since the last sync: nothing to compare.
-      if (stamp == s.syncedStamp) continue;
-      s.syncedStamp = stamp;
-      WorldFrame f = frameOf(t, s.parent);
-      if (f.scale != s.synced.scale) {
-        Rebuild(s.id, true);
-      } else if (!f.SamePose(s.synced)) {
-        s.synced = f;
-        s.ownBody->SetTransform({f.position.x, f.position.y}, f.rotation * kDegToRad);
-        WakeTouching(s.ownBody);
-      }
-    } else if (const RigidBody* rb = bodies_[s.bodyId].component.Get()) {
-      WorldFrame rel = RelativeFrame(FrameOf(t), FrameOf(rb->transform()));
-      if (!(rel == s.synced)) Rebuild(s.id, true);
-    }
+  } else if (const RigidBody* rb = bodies_[s.bodyId].component.Get()) {
+    WorldFrame rel = RelativeFrame(::FrameOf(t), ::FrameOf(rb->transform()));
+    if (!(rel == s.synced)) Rebuild(s.id, true);
   }
 }

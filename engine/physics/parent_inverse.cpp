@@ -11,10 +11,10 @@ bool ParentInverse::Take(const Transform& up) {
   int i = depth;
   for (const Transform* t = &up; t; t = t->parent()) {
     Level& level = levels_[--i];
-    level.localPosition = t->localPosition;
-    level.localScale = t->localScale;
-    level.rotation = t->localEulerAngles.z;
-    level.degrees = -t->localEulerAngles.z;
+    level.localPosition = t->localPosition();
+    level.localScale = t->localScale();
+    level.rotation = t->localEulerAngles().z;
+    level.degrees = -t->localEulerAngles().z;
     if (level.degrees != 0) {
       const float r = level.degrees * kDegToRad;
       level.cos = std::cos(r);

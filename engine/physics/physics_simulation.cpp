@@ -145,6 +145,7 @@ void PhysicsSimulation::RemoveBody(RigidBody& rb) {
     colliders_[c].fixtures.clear();
     colliders_[c].bodyId = 0;
     colliders_[c].work = FixtureWork::Rebuild;
+    collidersChanged_ = true;
   }
 }
 
@@ -315,8 +316,13 @@ void PhysicsSimulation::WriteBack() {
     s.current = PoseOf(*s.body);
     // A transform-driven kinematic keeps the transform's exact values. Every
     // other body writes, asleep or not, since a parent body's write moves
-    // the transforms below it.
-    if (s.drive == KinematicDrive::Transform) continue;
+    // the transforms below it. The writes leave no change stamp, so a body
+    // below another is not told its parent moved: one that keeps its values
+    // reads its pose again at the next step.
+    if (s.drive == KinematicDrive::Transform) {
+      if (s.depth > 0) s.syncedStamp = kNoStamp;
+      continue;
+    }
     Transform& t = *s.transform;
     // x and y of the local position do not depend on z: z stays as it is.
     Vec3 world{s.current.position.x, s.current.position.y, 0};
@@ -330,9 +336,7 @@ void PhysicsSimulation::WriteBack() {
       local = up->InverseTransformPoint(world);
       upRotation = up->rotationZ();
     }
-    t.localPosition.x = local.x;
-    t.localPosition.y = local.y;
-    t.localEulerAngles.z = s.current.rotation - upRotation;
+    t.SetPoseUnstamped(local.x, local.y, s.current.rotation - upRotation);
     s.synced = {s.current.position, s.current.rotation, {}};
     s.syncedStamp = chainStamps.Of(t);
   }

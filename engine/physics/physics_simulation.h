@@ -244,6 +244,15 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   /// Marks the enabled colliders that now belong to another body.
   void ReattachColliders();
   void MakeJoint(int id);
+  /// What one SyncColliders pass shares between its colliders.
+  struct ColliderPass {
+    ChainStamps& chainStamps;
+    /// The world map of the last parent met, for runs of pieces under one object.
+    const Transform* memoParent = nullptr;
+    WorldMatrix memo;
+    WorldFrame FrameOf(const Transform& t, const Transform* up);
+  };
+  void SyncCollider(const AttachedCollider& a, ColliderPass& pass);
   void Rebuild(int colliderId, bool allowInPlace);
   void DestroyFixtures(ColliderSlot& s);
   void EraseAttached(const ColliderSlot& s);
@@ -269,6 +278,13 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   bool bodyOrderDirty_ = false;
   /// Kept between passes so that a pass does not clear it.
   ChainStamps chainStamps_;
+  /// A collider was attached, refreshed, given a setting or moved to another
+  /// body since the last SyncColliders.
+  bool collidersChanged_ = true;
+  /// Transform::LatestChangeStamp at the last SyncColliders.
+  std::uint64_t collidersCheckedAt_ = 0;
+  /// The last SyncColliders met a collider on an object below its body's.
+  bool hasChildShapes_ = false;
   std::vector<ContactEvent> queue_;
   /// Touching fixture pairs per (entering body or static collider, trigger collider).
   PairCounts triggerPairs_;

@@ -10,15 +10,15 @@ Vec2 RotateDegrees(Vec2 v, float degrees) {
 }
 
 WorldMatrix WorldMatrix::Then(const Transform& child) const {
-  float r = child.localEulerAngles.z * kDegToRad;
-  float c = child.localEulerAngles.z == 0 ? 1.0f : std::cos(r);
-  float sn = child.localEulerAngles.z == 0 ? 0.0f : std::sin(r);
-  Vec2 s = child.localScale.xy();
+  float r = child.localEulerAngles().z * kDegToRad;
+  float c = child.localEulerAngles().z == 0 ? 1.0f : std::cos(r);
+  float sn = child.localEulerAngles().z == 0 ? 0.0f : std::sin(r);
+  Vec2 s = child.localScale().xy();
   WorldMatrix m;
   m.ax = ax * (c * s.x) + ay * (sn * s.x);
   m.ay = ax * (-sn * s.y) + ay * (c * s.y);
-  m.origin = Apply(child.localPosition.xy());
-  m.rotation = rotation + child.localEulerAngles.z;
+  m.origin = Apply(child.localPosition().xy());
+  m.rotation = rotation + child.localEulerAngles().z;
   m.scale = {scale.x * s.x, scale.y * s.y};
   return m;
 }

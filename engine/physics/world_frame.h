@@ -36,9 +36,9 @@ struct WorldMatrix {
   /// The frame of a child with these local values (no trigonometry: the
   /// child's own rotation does not move its origin).
   WorldFrame Leaf(const Transform& child) const {
-    Vec2 s = child.localScale.xy();
-    return {Apply(child.localPosition.xy()),
-            rotation + child.localEulerAngles.z,
+    Vec2 s = child.localScale().xy();
+    return {Apply(child.localPosition().xy()),
+            rotation + child.localEulerAngles().z,
             {scale.x * s.x, scale.y * s.y}};
   }
   /// The map of a child with these local values.
@@ -51,7 +51,7 @@ WorldMatrix MatrixOf(const Transform& t);
 /// an unmoved object reads the same bits every step.
 inline WorldFrame FrameOf(const Transform& t) {
   const GameObject* up = t.gameObject().parent();
-  if (!up) return {t.localPosition.xy(), t.localEulerAngles.z, t.localScale.xy()};
+  if (!up) return {t.localPosition().xy(), t.localEulerAngles().z, t.localScale().xy()};
   return MatrixOf(up->transform()).Leaf(t);
 }
 
@@ -100,7 +100,7 @@ class ChainStamps {
 inline Vec2 ScaleOf(const Transform& t) {
   const GameObject* up = t.gameObject().parent();
   Vec2 above = up ? ScaleOf(up->transform()) : Vec2{1, 1};
-  return {above.x * t.localScale.x, above.y * t.localScale.y};
+  return {above.x * t.localScale().x, above.y * t.localScale().y};
 }
 
 /// child's pose in parent's unscaled frame; child's own world scale.

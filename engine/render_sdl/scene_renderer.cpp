@@ -379,7 +379,7 @@ void SceneRenderer::DrawUIObject(GameObject& object, float alpha, std::optional<
     }
     auto* text = object.GetComponent<UIText>();
     if (text && text->enabled() && !text->text.empty())
-      DrawUIText(*text, *rect, std::abs(object.transform().localScale.y), alpha, button);
+      DrawUIText(*text, *rect, std::abs(object.transform().localScale().y), alpha, button);
   }
   for (int i = 0; i < object.ChildCount(); ++i) DrawUIObject(object.Child(i), alpha, button);
 }

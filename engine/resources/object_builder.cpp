@@ -170,24 +170,29 @@ bool ObjectBuilder::ReadTransform(const nlohmann::json& desc, GameObject& object
   for (auto& [key, value] : it->items()) {
     bool ok = true;
     if (key == "position") {
-      ok = FieldCodec<Vec3>::Read(value, t.localPosition, *this, error);
+      Vec3 position = t.localPosition();
+      ok = FieldCodec<Vec3>::Read(value, position, *this, error);
+      t.SetLocalPosition(position);
     } else if (key == "rotation") {
+      Vec3 rotation = t.localEulerAngles();
       if (value.is_number()) {
-        t.localEulerAngles = {0, 0, 0};
-        ok = ReadFloat(value, t.localEulerAngles.z, error);
+        rotation = {0, 0, 0};
+        ok = ReadFloat(value, rotation.z, error);
       } else {
-        ok = FieldCodec<Vec3>::Read(value, t.localEulerAngles, *this, error);
+        ok = FieldCodec<Vec3>::Read(value, rotation, *this, error);
       }
+      t.SetLocalEulerAngles(rotation);
     } else if (key == "scale") {
+      Vec3 scale = t.localScale();
       if (value.is_number()) {
         float s = 1;
         ok = ReadFloat(value, s, error);
-        t.localScale = {s, s, s};
-      } else if ((ok = FieldCodec<Vec3>::Read(value, t.localScale, *this, error)) &&
-                 value.size() == 2) {
-        t.localScale.z = 1;
+        scale = {s, s, s};
+      } else if ((ok = FieldCodec<Vec3>::Read(value, scale, *this, error)) && value.size() == 2) {
+        scale.z = 1;
       }
-      ok = ok && ScaleInRange(t.localScale, error);
+      t.SetLocalScale(scale);
+      ok = ok && ScaleInRange(scale, error);
     } else {
       return Fail(where, "transform: unknown key \"" + key + "\"");
     }

@@ -102,14 +102,14 @@ Tween Tween::Move(Transform& target, Vec3 to, float seconds) {
 
 Tween Tween::MoveLocal(Transform& target, Vec3 to, float seconds) {
   return StartObject<Transform, Vec3>(
-      target, to, seconds, [](Transform& t) { return t.localPosition; },
-      [](Transform& t, Vec3 v) { t.localPosition = v; });
+      target, to, seconds, [](Transform& t) { return t.localPosition(); },
+      [](Transform& t, Vec3 v) { t.SetLocalPosition(v); });
 }
 
 Tween Tween::Scale(Transform& target, Vec3 to, float seconds) {
   return StartObject<Transform, Vec3>(
-      target, to, seconds, [](Transform& t) { return t.localScale; },
-      [](Transform& t, Vec3 v) { t.localScale = v; });
+      target, to, seconds, [](Transform& t) { return t.localScale(); },
+      [](Transform& t, Vec3 v) { t.SetLocalScale(v); });
 }
 
 Tween Tween::Color(const std::shared_ptr<Material>& target, ::Color to, float seconds) {

@@ -30,7 +30,7 @@ Rect UIRect::CanvasRect() const {
   Vec2 lo{parent.min.x + span.x * anchorMin.x, parent.min.y + span.y * anchorMin.y};
   Vec2 hi{parent.min.x + span.x * anchorMax.x, parent.min.y + span.y * anchorMax.y};
   Vec2 size = hi - lo + sizeDelta;
-  Vec3 scale = transform().localScale;
+  Vec3 scale = transform().localScale();
   size = {size.x * scale.x, size.y * scale.y};
   Vec2 at = lo + Vec2{(hi.x - lo.x) * pivot.x, (hi.y - lo.y) * pivot.y} + anchoredPosition;
   Vec2 min{at.x - size.x * pivot.x, at.y - size.y * pivot.y};

@@ -64,7 +64,7 @@ GameObject& BillboardSurface::PictureObject() {
   Board(picture, "Band", {size.x, size.y * 0.3f}, 51).offset = {0, -size.y * 0.25f};
   GameObject& label = GameObject::Create("Label");
   label.SetParent(&picture, false);
-  label.transform().localPosition = {0, size.y * 0.12f, 0};
+  label.transform().SetLocalPosition({0, size.y * 0.12f, 0});
   TextMesh& text = label.AddComponent<TextMesh>();
   text.fontSize = kLabelPoints;
   text.sortingLayerName = "Background";

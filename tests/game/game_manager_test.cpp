@@ -76,10 +76,10 @@ TEST(GameManagerStartUp, LaunchAtStageFiveActivatesOnlyFiveAndSix) {
   EXPECT_TRUE(ActiveStages(w).empty());
   w.Frames(18);
   EXPECT_EQ(ActiveStages(w), (std::vector<int>{5}));
-  EXPECT_LT(w.stage(5).transform().localScale.x, 0.2f);
+  EXPECT_LT(w.stage(5).transform().localScale().x, 0.2f);
   w.Load();
   EXPECT_EQ(ActiveStages(w), (std::vector<int>{5, 6}));
-  EXPECT_EQ(w.stage(5).transform().localScale, w.stage(5).GetComponent<StageManager>()->scale);
+  EXPECT_EQ(w.stage(5).transform().localScale(), w.stage(5).GetComponent<StageManager>()->scale);
   EXPECT_EQ(w.gm().currentCheckPoint, w.checkPoint(5));
   EXPECT_NEAR(w.fish().transform().position().x, w.checkPoint(5).x, 1e-4);
   EXPECT_NEAR(w.fish().transform().position().y, w.checkPoint(5).y, 1e-4);

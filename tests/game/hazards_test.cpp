@@ -29,13 +29,13 @@ struct Hook {
     GameObject& o = GameObject::Create("Fishing");
     o.SetActive(false);
     GameObject& line = GameObject::Create("Line", &o);
-    line.transform().localPosition = {0, 5, 0};
+    line.transform().SetLocalPosition({0, 5, 0});
     fishing = &o.AddComponent<Fishing>();
     fishing->parents = Handle<GameObject>(line);
     fishing->Distance = distance;
     o.SetActive(true);
   }
-  float y() const { return fishing->parents->transform().localPosition.y; }
+  float y() const { return fishing->parents->transform().localPosition().y; }
   std::vector<float> Steps(int n) {
     std::vector<float> out;
     for (int i = 0; i < n; ++i) {
@@ -113,9 +113,9 @@ TEST(Fishing, ShownAgainItBobsOnFromWhereItWasWithItsOldDirection) {
 struct HandHazard {
   HandHazard() {
     GameObject& o = GameObject::Create("Hand");
-    o.transform().localPosition = {10, 2, 0};
+    o.transform().SetLocalPosition({10, 2, 0});
     GameObject& h = GameObject::Create("Palm");
-    h.transform().localPosition = {11, 6, 0};
+    h.transform().SetLocalPosition({11, 6, 0});
     h.SetActive(false);
     hand = &o.AddComponent<Hand>();
     hand->hand = Handle<GameObject>(h);
@@ -161,7 +161,7 @@ TEST(Hand, ALaterSweepStartsWhereTheLastOneLeftTheHand) {
   h.hand->Attack();
   h.engine.RunFor(1.3, kStep);
   ASSERT_FALSE(h.shown());
-  h.hand->transform().localPosition = {20, 0, 0};
+  h.hand->transform().SetLocalPosition({20, 0, 0});
   h.hand->Attack();
   EXPECT_LT(Vec3::Distance(h.at(), {11, -18, 0}), 1e-3f);
   h.engine.RunFor(0.24, kStep);
@@ -171,7 +171,7 @@ TEST(Hand, ALaterSweepStartsWhereTheLastOneLeftTheHand) {
 struct TongsHazard {
   TongsHazard() {
     GameObject& o = GameObject::Create("Tongs");
-    o.transform().localPosition = {0, 0, 0};
+    o.transform().SetLocalPosition({0, 0, 0});
     GameObject& skin = GameObject::Create("Skin", &o);
     mesh = &skin.AddComponent<SkinnedMesh>();
     tongs = &o.AddComponent<Tongs>();

@@ -281,7 +281,7 @@ TEST(PlayerTriggers, TheHookDragsTheFishToTheBaitThenKillsIt) {
   w.Run(1.0);
   GameObject& bait = GameObject::Create("Bait");
   bait.tag = "FISHING";
-  bait.transform().localPosition = w.fish().transform().position() + Vec3{3, 0.5f, 0};
+  bait.transform().SetLocalPosition(w.fish().transform().position() + Vec3{3, 0.5f, 0});
   GameObject* first = &w.fish();
   w.player().OnTriggerEnter(ContactWith(bait));
   w.Run(0.5);

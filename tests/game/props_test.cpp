@@ -23,7 +23,7 @@ GameObject& MakeBody(const char* name, Vec3 at, const char* tag = "",
                      GameObject* parent = nullptr) {
   GameObject& o = GameObject::Create(name, parent);
   o.tag = tag;
-  o.transform().localPosition = at;
+  o.transform().SetLocalPosition(at);
   o.AddComponent<RigidBody>();
   o.AddComponent<CircleCollider>().radius = 0.25f;
   return o;
@@ -31,7 +31,7 @@ GameObject& MakeBody(const char* name, Vec3 at, const char* tag = "",
 
 GameObject& MakeTrigger(const char* name, Vec3 at, float radius) {
   GameObject& o = GameObject::Create(name);
-  o.transform().localPosition = at;
+  o.transform().SetLocalPosition(at);
   auto& circle = o.AddComponent<CircleCollider>();
   circle.radius = radius;
   circle.SetTrigger(true);
@@ -83,7 +83,7 @@ std::vector<float> Glide(MovingFlatform& platform, Engine& engine, int steps) {
   std::vector<float> at;
   for (int i = 0; i < steps; ++i) {
     engine.Frame(kPropStep);
-    const Vec3 p = platform.transform().localPosition;
+    const Vec3 p = platform.transform().localPosition();
     at.push_back(platform.isHorizontal ? p.x : p.y);
   }
   return at;
@@ -102,7 +102,7 @@ TEST(MovingFlatform, GlidesToTheNegativeEndFirstAndTurnsOneStepPastEachEnd) {
     Engine engine;
     Physics::SetGravity({0, 0, 0});
     GameObject& o = MakeInactive("Platform");
-    o.transform().localPosition = {0, 0, 3};
+    o.transform().SetLocalPosition({0, 0, 3});
     auto& platform = o.AddComponent<MovingFlatform>();
     platform.isHorizontal = horizontal;
     platform.AreaDis = 4;
@@ -122,7 +122,7 @@ TEST(MovingFlatform, GlidesToTheNegativeEndFirstAndTurnsOneStepPastEachEnd) {
     EXPECT_NEAR(at[high + 1], at[high] - 0.1f, 1e-4);
     EXPECT_EQ(*std::min_element(at.begin(), at.end()), at[low]);
     // The other axis never moves.
-    const Vec3 p = o.transform().localPosition;
+    const Vec3 p = o.transform().localPosition();
     EXPECT_EQ(horizontal ? p.y : p.x, 0);
   }
 }
@@ -140,17 +140,17 @@ TEST(MovingFlatform, OnlyTheMainBodyStopsItAndAnActivationMovesItOnFromThere) {
   engine.RunFor(5 * kPropStep, kPropStep);
   platform.OnCollisionEnter(ContactWith(bone));
   engine.RunFor(5 * kPropStep, kPropStep);
-  EXPECT_NEAR(o.transform().localPosition.x, -1.0f, 1e-4);
+  EXPECT_NEAR(o.transform().localPosition().x, -1.0f, 1e-4);
   platform.OnCollisionEnter(ContactWith(fish));
   engine.RunFor(20 * kPropStep, kPropStep);
-  EXPECT_NEAR(o.transform().localPosition.x, -1.0f, 1e-4);
+  EXPECT_NEAR(o.transform().localPosition().x, -1.0f, 1e-4);
   EXPECT_EQ(platform.RunningRoutineCount(), 0);
 
   o.SetActive(false);
   o.SetActive(true);
   EXPECT_EQ(platform.StartPos, (Vec3{0, 0, 0}));  // taken once
   engine.Frame(kPropStep);
-  EXPECT_NEAR(o.transform().localPosition.x, -1.1f, 1e-4);
+  EXPECT_NEAR(o.transform().localPosition().x, -1.1f, 1e-4);
 }
 
 TEST(MovingFlatform, DeactivationStopsItsRoutine) {
@@ -164,9 +164,9 @@ TEST(MovingFlatform, DeactivationStopsItsRoutine) {
   engine.RunFor(3 * kPropStep, kPropStep);
   o.SetActive(false);
   EXPECT_EQ(platform.RunningRoutineCount(), 0);
-  const float y = o.transform().localPosition.y;
+  const float y = o.transform().localPosition().y;
   engine.RunFor(10 * kPropStep, kPropStep);
-  EXPECT_EQ(o.transform().localPosition.y, y);
+  EXPECT_EQ(o.transform().localPosition().y, y);
 }
 
 // A portal pair on a straight line: A at x 0 sends to a point inside B at
@@ -178,9 +178,9 @@ struct PortalPair {
     a = &MakeTrigger("PortalA", {0, 0, 0}, 0.5f).AddComponent<Portal>();
     b = &MakeTrigger("PortalB", {10, 0, 0}, 0.5f).AddComponent<Portal>();
     GameObject& targetA = GameObject::Create("TargetA");
-    targetA.transform().localPosition = {10, 0, 0};
+    targetA.transform().SetLocalPosition({10, 0, 0});
     GameObject& targetB = GameObject::Create("TargetB");
-    targetB.transform().localPosition = {20, 0, 0};
+    targetB.transform().SetLocalPosition({20, 0, 0});
     a->portal = Handle<Portal>(b);
     b->portal = Handle<Portal>(a);
     a->targetPos = Handle<Transform>(targetA.transform());
@@ -253,7 +253,7 @@ TEST(Portal, DeactivatingTheEnteredPortalLeavesItsPartnerDisarmed) {
 TEST(Ring, EachEnteringBodyQueuesOneFullPulse) {
   Engine engine;
   GameObject& o = GameObject::Create("Ring");
-  o.transform().localScale = {2, 2, 2};
+  o.transform().SetLocalScale({2, 2, 2});
   auto& ring = o.AddComponent<Ring>();
   engine.Frame(kPropStep);
   EXPECT_EQ(ring.localScale, (Vec3{2, 2, 2}));
@@ -264,7 +264,7 @@ TEST(Ring, EachEnteringBodyQueuesOneFullPulse) {
   std::vector<float> scale;                // one sample per frame from 0.2 s on
   for (int i = 0; i < 140; ++i) {
     engine.Frame(kPropStep);
-    scale.push_back(o.transform().localScale.x);
+    scale.push_back(o.transform().localScale().x);
   }
   auto extreme = [&](double from, double to, bool max) {
     auto a = scale.begin() + static_cast<int>((from - 0.2) / kPropStep);
@@ -286,9 +286,9 @@ TEST(Ring, ABodyBeforeTheFirstFrameStillPulsesFromTheAuthoredScale) {
   GameObject& body = GameObject::Create("Body");
   ring.OnTriggerEnter(ContactWith(body));
   engine.RunFor(0.54, kPropStep);
-  EXPECT_NEAR(o.transform().localScale.x, 3, 0.2f);
+  EXPECT_NEAR(o.transform().localScale().x, 3, 0.2f);
   engine.RunFor(0.6, kPropStep);
-  EXPECT_NEAR(o.transform().localScale.x, 1, 1e-3);
+  EXPECT_NEAR(o.transform().localScale().x, 1, 1e-3);
 }
 
 }  // namespace

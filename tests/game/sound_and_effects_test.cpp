@@ -63,7 +63,7 @@ TEST(EffectSystem, OnlyTheMainBodyShowsAParticleWhereTheZoneIsNow) {
   ContactInfo head;
   head.gameObject = head.collider = &w.fish();
   for (float x : {4.0f, 7.0f}) {
-    zone.transform().localPosition = Vec3{x, 1, 0};
+    zone.transform().SetLocalPosition(Vec3{x, 1, 0});
     effect.OnTriggerEnter(head);
     EXPECT_EQ(effect.target, (Vec3{x, 1, 0}));
   }

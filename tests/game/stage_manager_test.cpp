@@ -14,17 +14,17 @@ TEST(StageManager, EveryActivationPopsInFromZeroAndReportsTheCheckpoint) {
   const Vec3 authored = manager.scale;
   EXPECT_EQ(authored, (Vec3{1, 1, 1}));
   w.Run(0.5);
-  EXPECT_EQ(stage.transform().localScale, authored);
+  EXPECT_EQ(stage.transform().localScale(), authored);
 
   stage.SetActive(false);
   w.gm().nextCheckPoint = Vec3{};
   stage.SetActive(true);
-  EXPECT_EQ(stage.transform().localScale, Vec3{});
+  EXPECT_EQ(stage.transform().localScale(), Vec3{});
   EXPECT_EQ(w.gm().nextCheckPoint, manager.CheckPoint);
   w.Run(0.3);
-  EXPECT_GT(stage.transform().localScale.x, 1.05f);
+  EXPECT_GT(stage.transform().localScale().x, 1.05f);
   w.Run(0.15);
-  EXPECT_NEAR(stage.transform().localScale.x, 1.0f, 1e-5);
+  EXPECT_NEAR(stage.transform().localScale().x, 1.0f, 1e-5);
 }
 
 TEST(StageManager, TheCheckpointIsTakenOnceAtTheFirstActivation) {
@@ -33,7 +33,7 @@ TEST(StageManager, TheCheckpointIsTakenOnceAtTheFirstActivation) {
   GameObject& stage = w.stage(1);
   const Vec3 first = w.checkPoint(1);
   stage.SetActive(false);
-  stage.transform().localPosition += Vec3{5, 5, 0};
+  stage.transform().SetLocalPosition(stage.transform().localPosition() + Vec3{5, 5, 0});
   stage.SetActive(true);
   EXPECT_EQ(w.checkPoint(1), first);
   EXPECT_EQ(w.gm().nextCheckPoint, first);
@@ -48,7 +48,7 @@ TEST(StageManager, ReportsOnceTheControllerExists) {
     GameObject& stage = GameObject::Create("Stage");
     stage.SetActive(false);
     GameObject& marker = GameObject::Create("CheckPoint", &stage);
-    marker.transform().localPosition = Vec3{2, 3, 0};
+    marker.transform().SetLocalPosition(Vec3{2, 3, 0});
     auto& manager = stage.AddComponent<StageManager>();
     manager.checkPointTransform = Handle<Transform>(marker.transform());
     stage.SetActive(true);

@@ -70,7 +70,7 @@ TEST(PhysicsBodyView, ObjectsWithoutABodyAreNotBodies) {
 
 TEST(PhysicsBodyView, OutlinesTheColliderAtTheObjectsScale) {
   FallingBox f;
-  f.box.transform().localScale = {2, 1, 1};
+  f.box.transform().SetLocalScale({2, 1, 1});
   PhysicsBodyView view;
   std::vector<OutlinePiece> pieces;
   ASSERT_TRUE(view.ColliderOutline(f.box, pieces));

@@ -181,11 +181,11 @@ TEST(Lifecycle, ConstructionHoldsCallbacksUntilFinished) {
 TEST(Transform, WorldPoseThroughParents) {
   Engine engine;
   GameObject& parent = GameObject::Create("parent");
-  parent.transform().localPosition = {10, 0, 0};
-  parent.transform().localEulerAngles = {0, 0, 90};
-  parent.transform().localScale = {2, 2, 1};
+  parent.transform().SetLocalPosition({10, 0, 0});
+  parent.transform().SetLocalEulerAngles({0, 0, 90});
+  parent.transform().SetLocalScale({2, 2, 1});
   GameObject& child = GameObject::Create("child", &parent);
-  child.transform().localPosition = {1, 0, 0};
+  child.transform().SetLocalPosition({1, 0, 0});
   Vec3 p = child.transform().position();
   EXPECT_NEAR(p.x, 10, 1e-5);
   EXPECT_NEAR(p.y, 2, 1e-5);
@@ -200,11 +200,11 @@ TEST(Transform, WorldPoseThroughParents) {
 TEST(Transform, SetParentKeepsWorldPose) {
   Engine engine;
   GameObject& a = GameObject::Create("a");
-  a.transform().localPosition = {5, 5, 0};
+  a.transform().SetLocalPosition({5, 5, 0});
   GameObject& b = GameObject::Create("b");
-  b.transform().localPosition = {1, 2, 0};
+  b.transform().SetLocalPosition({1, 2, 0});
   b.SetParent(&a);
-  EXPECT_EQ(b.transform().localPosition, (Vec3{-4, -3, 0}));
+  EXPECT_EQ(b.transform().localPosition(), (Vec3{-4, -3, 0}));
   EXPECT_EQ(b.transform().position(), (Vec3{1, 2, 0}));
   EXPECT_EQ(&a.Child(0), &b);
   EXPECT_EQ(engine.Find("a/b"), &b);
@@ -227,7 +227,7 @@ TEST_P(TransformStamps, GrowOnEveryChangeAndOnlyThen) {
   GameObject& other = GameObject::Create("other");
   GameObject& o = GameObject::Create("o");
   Transform& t = o.transform();
-  t.localPosition = {1, 2, 3};
+  t.SetLocalPosition({1, 2, 3});
   const std::uint64_t before = t.ChangeStamp();
   EXPECT_EQ(t.ChangeStamp(), before) << "reading again changes nothing";
   GetParam().apply(t, other);
@@ -239,16 +239,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StampCase{"nothing", [](Transform&, GameObject&) {}, false},
         StampCase{"the same value written",
-                  [](Transform& t, GameObject&) { t.localPosition.x = 1; }, false},
-        StampCase{"position", [](Transform& t, GameObject&) { t.localPosition.y += 0.001f; }, true},
-        StampCase{"rotation", [](Transform& t, GameObject&) { t.SetRotationZ(30); }, true},
-        StampCase{"scale", [](Transform& t, GameObject&) { t.localScale.x = 0; }, true},
-        StampCase{"changed and changed back",
                   [](Transform& t, GameObject&) {
-                    t.localPosition.x = 5;
-                    t.localPosition.x = 1;
+                    t.SetLocalPosition({1, 2, 3});
                   },
                   false},
+        StampCase{"position",
+                  [](Transform& t, GameObject&) {
+                    t.SetLocalPosition(t.localPosition() + Vec3{0, 0.001f, 0});
+                  },
+                  true},
+        StampCase{"rotation", [](Transform& t, GameObject&) { t.SetRotationZ(30); }, true},
+        StampCase{"scale",
+                  [](Transform& t, GameObject&) {
+                    t.SetLocalScale({0, 1, 1});
+                  },
+                  true},
+        // Each set is a change, even one that puts the old value back.
+        StampCase{"changed and changed back",
+                  [](Transform& t, GameObject&) {
+                    t.SetLocalPosition({5, 2, 3});
+                    t.SetLocalPosition({1, 2, 3});
+                  },
+                  true},
+        StampCase{"a pose put unstamped",
+                  [](Transform& t, GameObject&) { t.SetPoseUnstamped(4, 5, 60); }, false},
         StampCase{"a new parent at the origin",
                   [](Transform& t, GameObject& other) { t.gameObject().SetParent(&other); }, true}),
     [](const auto& info) {

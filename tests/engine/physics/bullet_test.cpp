@@ -28,7 +28,7 @@ TEST_P(ThinWall, BodyAt40UnitsPerSecond) {
   // 0.8 m per step: the ball is clear of the wall before and after the step
   // that crosses it, so only a swept test catches the hit.
   GameObject& wall = GameObject::Create("Wall");
-  wall.transform().localPosition = {5.3f, 0, 0};
+  wall.transform().SetLocalPosition({5.3f, 0, 0});
   wall.AddComponent<BoxCollider>().size = {0.2f, 4};
   if (c.wall != WallKind::Static) {
     auto& rb = wall.AddComponent<RigidBody>();

@@ -27,17 +27,17 @@ TEST_P(ColliderScale, ShapeFollowsTheObjectsWorldScale) {
   const ScaleCase& c = GetParam();
   Engine engine;
   GameObject& stage = GameObject::Create("Stage");
-  stage.transform().localScale = c.parentScale;
+  stage.transform().SetLocalScale(c.parentScale);
   GameObject& block = GameObject::Create("Block", &stage);
-  block.transform().localScale = c.ownScale;
+  block.transform().SetLocalScale(c.ownScale);
   block.AddComponent<BoxCollider>().size = {1, 1};
   GameObject& ball = GameObject::Create("Ball");
   ball.SetActive(c.ballRestsFirst);
-  ball.transform().localPosition = {0, 5, 0};
+  ball.transform().SetLocalPosition({0, 5, 0});
   ball.AddComponent<RigidBody>();
   ball.AddComponent<CircleCollider>().radius = 0.25f;
   engine.RunFor(1.5, kStep);
-  block.transform().localScale = c.laterOwnScale;
+  block.transform().SetLocalScale(c.laterOwnScale);
   ball.SetActive(true);
   engine.RunFor(1.5, kStep);
   EXPECT_NEAR(ball.transform().position().y, c.expectedTop + 0.25f, 0.03);
@@ -69,7 +69,7 @@ TEST(ColliderScale, GrowingTriggerKeepsItsOverlapWithoutExitAndEnter) {
   ball.AddComponent<RigidBody>();
   ball.AddComponent<CircleCollider>().radius = 0.1f;
   for (int i = 0; i < 20; ++i) {
-    zone.transform().localScale = {1 + 0.1f * i, 1 + 0.1f * i, 1};
+    zone.transform().SetLocalScale({1 + 0.1f * i, 1 + 0.1f * i, 1});
     engine.Frame(kStep);
   }
   EXPECT_EQ(count.enters, 1);
@@ -115,7 +115,7 @@ TEST(ColliderShapes, ConcavePolygonHoldsABallInItsNotch) {
   GameObject& cup = GameObject::Create("Cup");
   cup.AddComponent<PolygonCollider>().points = {{-2, 0}, {2, 0}, {2, 2}, {0, 0.5f}, {-2, 2}};
   GameObject& ball = GameObject::Create("Ball");
-  ball.transform().localPosition = {0.05f, 4, 0};
+  ball.transform().SetLocalPosition({0.05f, 4, 0});
   ball.AddComponent<RigidBody>();
   ball.AddComponent<CircleCollider>().radius = 0.2f;
   engine.RunFor(3.0, kStep);
@@ -139,14 +139,14 @@ TEST_P(BodyScale, RestingBodysShapeFollowsAScaleChangeAfterStepsWithoutOne) {
   ground.AddComponent<BoxCollider>().size = {4, 1};
   GameObject& holder = GameObject::Create("Holder");
   GameObject& ball = GameObject::Create("Ball", &holder);
-  ball.transform().localPosition = {0, 2, 0};
+  ball.transform().SetLocalPosition({0, 2, 0});
   ball.AddComponent<RigidBody>();
   ball.AddComponent<CircleCollider>().radius = 0.25f;
   engine.RunFor(2.0, kStep);
   ASSERT_NEAR(ball.transform().position().y, 0.75f, 0.02);
   Transform& scaled =
       GetParam() == ScaledThrough::OwnObject ? ball.transform() : holder.transform();
-  scaled.localScale = {2, 2, 1};
+  scaled.SetLocalScale({2, 2, 1});
   engine.RunFor(1.0, kStep);
   EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.03) << "a ball of radius 0.5 rests on the top";
 }
@@ -175,7 +175,7 @@ TEST_P(FloorSettingAfterQuietSteps, IsSeenAtTheNextStep) {
   auto& floorShape = floor.AddComponent<BoxCollider>();
   floorShape.size = {10, 1};
   GameObject& box = GameObject::Create("Box");
-  box.transform().localPosition = {0, 0.75f, 0};
+  box.transform().SetLocalPosition({0, 0.75f, 0});
   box.AddComponent<RigidBody>();
   box.AddComponent<BoxCollider>().size = {0.5f, 0.5f};
   box.GetComponent<BoxCollider>()->SetGroupIndex(-2);
@@ -211,7 +211,7 @@ TEST(ColliderLifetime, DeactivatedStaticCollidersLeaveNoBox2DBodyAndComeBackSoli
   GameObject& stage = GameObject::Create("Stage");
   for (int i = 0; i < 20; ++i) {
     GameObject& piece = GameObject::Create("Piece", &stage);
-    piece.transform().localPosition = {static_cast<float>(i) * 3.0f, 0, 0};
+    piece.transform().SetLocalPosition({static_cast<float>(i) * 3.0f, 0, 0});
     piece.AddComponent<BoxCollider>().size = {1, 1};
   }
   PhysicsWorld& physics = engine.GetSystem<PhysicsWorld>();
@@ -223,7 +223,7 @@ TEST(ColliderLifetime, DeactivatedStaticCollidersLeaveNoBox2DBodyAndComeBackSoli
   EXPECT_EQ(physics.Stats().box2dBodies, withStage - 20);
   stage.SetActive(true);
   GameObject& ball = GameObject::Create("Ball");
-  ball.transform().localPosition = {0, 3, 0};
+  ball.transform().SetLocalPosition({0, 3, 0});
   ball.AddComponent<RigidBody>();
   ball.AddComponent<CircleCollider>().radius = 0.25f;
   engine.RunFor(2.0, kStep);

@@ -15,7 +15,7 @@ namespace {
 
 GameObject& MakeTrigger(const char* name, Vec2 at, Vec2 size) {
   GameObject& o = GameObject::Create(name);
-  o.transform().localPosition = {at.x, at.y, 0};
+  o.transform().SetLocalPosition({at.x, at.y, 0});
   auto& box = o.AddComponent<BoxCollider>();
   box.size = size;
   box.SetTrigger(true);
@@ -25,7 +25,7 @@ GameObject& MakeTrigger(const char* name, Vec2 at, Vec2 size) {
 
 RigidBody& MakeBall(const char* name, Vec2 at, GameObject* parent = nullptr) {
   GameObject& o = GameObject::Create(name, parent);
-  o.transform().localPosition = {at.x, at.y, 0};
+  o.transform().SetLocalPosition({at.x, at.y, 0});
   auto& rb = o.AddComponent<RigidBody>();
   o.AddComponent<CircleCollider>().radius = 0.25f;
   o.AddComponent<ContactProbe>();
@@ -45,7 +45,7 @@ TEST(Triggers, RagdollPassingThroughATriggerEntersAndExitsOnceForEachBody) {
   Ragdoll fish = BuildRagdoll(FishRagdoll({-6, 0}));
   // A second shape on the main body (a child collider): still one enter.
   GameObject& fin = GameObject::Create("Fin", fish.root);
-  fin.transform().localPosition = {-0.3f, 0.1f, 0};
+  fin.transform().SetLocalPosition({-0.3f, 0.1f, 0});
   fin.AddComponent<CircleCollider>().radius = 0.2f;
   fin.AddComponent<ContactProbe>();
   for (RigidBody* rb : fish.bodies) {
@@ -94,7 +94,7 @@ TEST_P(ObjectRule, CollisionEnterNamesTheOtherBodysObjectOrElseTheCollidersObjec
   Engine engine;
   c.build();
   GameObject& ball = GameObject::Create("Ball");
-  ball.transform().localPosition = {0, 2, 0};
+  ball.transform().SetLocalPosition({0, 2, 0});
   ball.AddComponent<RigidBody>();
   ball.AddComponent<ContactProbe>();
   GameObject* shapeObject = &ball;
@@ -158,7 +158,7 @@ TEST(Collisions, ReportPointNormalAndRelativeVelocityFromEachSide) {
   floor.AddComponent<BoxCollider>().size = {4, 1};  // top at y = 0.5
   Keep& floorSide = floor.AddComponent<Keep>();
   GameObject& ball = GameObject::Create("Ball");
-  ball.transform().localPosition = {1, 3, 0};
+  ball.transform().SetLocalPosition({1, 3, 0});
   ball.AddComponent<RigidBody>();
   ball.AddComponent<CircleCollider>().radius = 0.25f;
   Keep& ballSide = ball.AddComponent<Keep>();

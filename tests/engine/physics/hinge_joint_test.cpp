@@ -13,7 +13,7 @@ namespace {
 TEST(HingeJoint, FlungRagdollStaysJointedAndWithinItsLimits) {
   Engine engine;
   GameObject& floor = GameObject::Create("Floor");
-  floor.transform().localPosition = {0, -1, 0};
+  floor.transform().SetLocalPosition({0, -1, 0});
   floor.AddComponent<BoxCollider>().size = {40, 1};
   RagdollLayout layout = FishRagdoll({-5, 3});
   Ragdoll fish = BuildRagdoll(layout);
@@ -62,7 +62,7 @@ TEST(HingeJoint, FlungRagdollStaysJointedAndWithinItsLimits) {
 TEST(HingeJoint, WithoutConnectedBodyHangsFromTheWorld) {
   Engine engine;
   GameObject& bob = GameObject::Create("Bob");
-  bob.transform().localPosition = {1, 0, 0};
+  bob.transform().SetLocalPosition({1, 0, 0});
   bob.AddComponent<RigidBody>();
   bob.AddComponent<CircleCollider>().radius = 0.1f;
   bob.AddComponent<HingeJoint>().anchor = {-1, 0};  // pivot at the world origin

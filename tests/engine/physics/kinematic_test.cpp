@@ -14,14 +14,16 @@ class Mover : public Component {
   int steps = 0;
   void FixedUpdate() override {
     if (steps <= 0) return;
-    transform().localPosition.x += perStep;
+    Vec3 at = transform().localPosition();
+    at.x += perStep;
+    transform().SetLocalPosition(at);
     --steps;
   }
 };
 
 GameObject& MakeBoxObject(const char* name, Vec2 at, Vec2 size) {
   GameObject& o = GameObject::Create(name);
-  o.transform().localPosition = {at.x, at.y, 0};
+  o.transform().SetLocalPosition({at.x, at.y, 0});
   o.AddComponent<BoxCollider>().size = size;
   return o;
 }
@@ -47,7 +49,7 @@ TEST(Kinematic, PlatformMovedThroughItsTransformCarriesARestingBody) {
     engine.Frame(kStep);
   }
   // The transform keeps the mover's own values; the body went along.
-  EXPECT_EQ(platform.transform().localPosition.x, expectX);
+  EXPECT_EQ(platform.transform().localPosition().x, expectX);
   EXPECT_NEAR(platformBody.position().x, expectX, 1e-3);
   EXPECT_NEAR(platformBody.velocity().x, 2, 1e-3);
   // It slips while friction brings it up to speed (about 0.2 m), then rides.
@@ -79,6 +81,28 @@ TEST(Kinematic, WallMovedThroughItsTransformPushesABody) {
   EXPECT_NEAR(crate.transform().position().y, 0.25f, 0.05);
 }
 
+TEST(Kinematic, MovedChildOfAFallingBodyKeepsFollowingIt) {
+  Engine engine;
+  GameObject& parent = MakeBoxObject("Parent", {0, 50}, {1, 1});
+  RigidBody& parentBody = parent.AddComponent<RigidBody>();
+  GameObject& child = MakeBoxObject("Child", {0, 0}, {0.2f, 0.2f});
+  child.SetParent(&parent, false);
+  child.AddComponent<RigidBody>().bodyType = RigidBodyType::Kinematic;
+  child.GetComponent<BoxCollider>()->SetTrigger(true);
+  engine.RunFor(0.1, kStep);
+  child.transform().SetLocalPosition({0.5f, 0, 0});  // a drive, not a jump
+  engine.RunFor(0.5, kStep);
+
+  // Its transform keeps the local values it was given while the parent
+  // falls; its body is driven to where that puts it, a step behind.
+  EXPECT_EQ(child.transform().localPosition(), (Vec3{0.5f, 0, 0}));
+  const RigidBody& childBody = *child.GetComponent<RigidBody>();
+  const float stepFall = parentBody.velocity().y * static_cast<float>(kStep);
+  EXPECT_NEAR(childBody.position().x, 0.5f, 1e-3);
+  EXPECT_NEAR(childBody.position().y, parentBody.position().y - stepFall, 0.05);
+  EXPECT_LT(childBody.position().y, 49) << "it went down with its parent";
+}
+
 TEST(Kinematic, MovePositionReachesTheTargetInOneStep) {
   Engine engine;
   GameObject& o = MakeBoxObject("Lift", {0, 0}, {1, 1});
@@ -103,12 +127,12 @@ TEST(StaticCollider, MovedStaticColliderFollowsItsTransformAndWakesWhatRestsOnIt
   ASSERT_TRUE(crateBody.IsSleeping());
   ASSERT_NEAR(crate.transform().position().y, 0.5f, 0.02);
 
-  shelf.transform().localPosition = {10, 0, 0};  // pulled away
+  shelf.transform().SetLocalPosition({10, 0, 0});  // pulled away
   engine.RunFor(0.5, kStep);
   EXPECT_LT(crate.transform().position().y, -0.5f) << "it fell";
 
   GameObject& ball = GameObject::Create("Ball");
-  ball.transform().localPosition = {10, 2, 0};
+  ball.transform().SetLocalPosition({10, 2, 0});
   ball.AddComponent<RigidBody>();
   ball.AddComponent<CircleCollider>().radius = 0.25f;
   engine.RunFor(1.0, kStep);
@@ -126,7 +150,7 @@ TEST(StaticCollider, FollowsAMoveOfAnAncestorAfterRestingUnmoved) {
   engine.RunFor(1.0, kStep);
   ASSERT_TRUE(crateBody.IsSleeping());
 
-  stage.transform().localPosition = {10, 0, 0};  // the shelf goes with it
+  stage.transform().SetLocalPosition({10, 0, 0});  // the shelf goes with it
   engine.RunFor(0.5, kStep);
   EXPECT_LT(crate.transform().position().y, -0.5f) << "it fell";
 }
@@ -135,7 +159,7 @@ TEST(StaticCollider, FollowsAMoveOfAnAncestorAfterRestingUnmoved) {
 /// came to rest (y of its centre).
 float LandingHeight(Engine& engine, float x) {
   GameObject& ball = GameObject::Create("Ball");
-  ball.transform().localPosition = {x, 2, 0};
+  ball.transform().SetLocalPosition({x, 2, 0});
   ball.AddComponent<RigidBody>();
   ball.AddComponent<CircleCollider>().radius = 0.25f;
   engine.RunFor(1.0, kStep);
@@ -163,7 +187,7 @@ TEST_P(StaticShelfMoves, ShelfStandsWhereItsTransformWasLastPut) {
   Engine engine;
   GameObject& holder = GameObject::Create("Holder");
   GameObject& other = GameObject::Create("Other");
-  other.transform().localPosition = {20, 0, 0};
+  other.transform().SetLocalPosition({20, 0, 0});
   GameObject& shelf = MakeBoxObject("Shelf", {0, 0}, {2, 0.5f});
   shelf.SetParent(&holder);
   engine.RunFor(0.1, kStep);
@@ -177,21 +201,21 @@ INSTANTIATE_TEST_SUITE_P(
     Moves, StaticShelfMoves,
     testing::Values(ShelfMove{"Once",
                               [](Engine&, GameObject& shelf, GameObject&, GameObject&) {
-                                shelf.transform().localPosition = {10, 0, 0};
+                                shelf.transform().SetLocalPosition({10, 0, 0});
                               },
                               10},
                     ShelfMove{"TwiceInTwoFrames",
                               [](Engine& engine, GameObject& shelf, GameObject&, GameObject&) {
-                                shelf.transform().localPosition = {10, 0, 0};
+                                shelf.transform().SetLocalPosition({10, 0, 0});
                                 engine.Frame(kStep);
-                                shelf.transform().localPosition = {14, 0, 0};
+                                shelf.transform().SetLocalPosition({14, 0, 0});
                               },
                               14},
                     ShelfMove{"WhileInactiveThenReenabled",
                               [](Engine& engine, GameObject& shelf, GameObject&, GameObject&) {
                                 shelf.SetActive(false);
                                 engine.Frame(kStep);
-                                shelf.transform().localPosition = {10, 0, 0};
+                                shelf.transform().SetLocalPosition({10, 0, 0});
                                 engine.Frame(kStep);
                                 shelf.SetActive(true);
                               },
@@ -209,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 Destroy(holder);
                                 engine.Frame(kStep);
                                 engine.Frame(kStep);
-                                other.transform().localPosition = {26, 0, 0};
+                                other.transform().SetLocalPosition({26, 0, 0});
                               },
                               26}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -11,7 +11,7 @@ namespace {
 RigidBody& MakeBox(const char* name, Vec2 at, float mass = 1, bool active = true) {
   GameObject& o = GameObject::Create(name);
   o.SetActive(active);
-  o.transform().localPosition = {at.x, at.y, 0};
+  o.transform().SetLocalPosition({at.x, at.y, 0});
   auto& rb = o.AddComponent<RigidBody>();
   rb.mass = mass;
   o.AddComponent<BoxCollider>();
@@ -161,16 +161,16 @@ TEST(RigidBody, WritesBackPositionXYAndRotationZOnly) {
   Engine engine;
   RigidBody& rb = MakeBox("Box", {0, 10});
   Transform& t = rb.transform();
-  t.localPosition.z = 3;
-  t.localEulerAngles = {15, 25, 0};
+  t.SetLocalPosition({t.localPosition().x, t.localPosition().y, 3});
+  t.SetLocalEulerAngles({15, 25, 0});
   rb.AddTorque(1, ForceMode::VelocityChange);
   for (int i = 0; i < 5; ++i) engine.Frame(kStep);
-  EXPECT_LT(t.localPosition.y, 10);
-  EXPECT_EQ(t.localPosition.z, 3);
-  EXPECT_EQ(t.localEulerAngles.x, 15);
-  EXPECT_EQ(t.localEulerAngles.y, 25);
-  EXPECT_NEAR(t.localEulerAngles.z, rb.rotation(), 1e-4);
-  EXPECT_GT(t.localEulerAngles.z, 0);
+  EXPECT_LT(t.localPosition().y, 10);
+  EXPECT_EQ(t.localPosition().z, 3);
+  EXPECT_EQ(t.localEulerAngles().x, 15);
+  EXPECT_EQ(t.localEulerAngles().y, 25);
+  EXPECT_NEAR(t.localEulerAngles().z, rb.rotation(), 1e-4);
+  EXPECT_GT(t.localEulerAngles().z, 0);
 }
 
 TEST(RigidBody, InterpolationAlphaIsTheShareOfTheNextStep) {
@@ -192,7 +192,7 @@ TEST(RigidBody, InactiveBodyStopsAndResumesWhereItsTransformIs) {
   for (int i = 0; i < 10; ++i) engine.Frame(kStep);
   EXPECT_EQ(rb.transform().position().y, y);
 
-  rb.transform().localPosition = {4, 20, 0};
+  rb.transform().SetLocalPosition({4, 20, 0});
   rb.gameObject().SetActive(true);
   engine.Frame(kStep);
   EXPECT_NEAR(rb.position().x, 4, 1e-4);
@@ -203,17 +203,17 @@ TEST(RigidBody, BodiesUnderARotatedScaledChainWriteBackTheirOwnPoses) {
   Engine engine;
   Physics::SetGravity({0, 0, 0});
   GameObject& outer = GameObject::Create("Outer");
-  outer.transform().localPosition = {3, 1, 0};
-  outer.transform().localEulerAngles.z = 45;
+  outer.transform().SetLocalPosition({3, 1, 0});
+  outer.transform().SetLocalEulerAngles({0, 0, 45});
   GameObject& inner = GameObject::Create("Inner", &outer);
-  inner.transform().localPosition = {1, -2, 0};
-  inner.transform().localEulerAngles.z = 30;
-  inner.transform().localScale = {2, 0.5f, 1};
+  inner.transform().SetLocalPosition({1, -2, 0});
+  inner.transform().SetLocalEulerAngles({0, 0, 30});
+  inner.transform().SetLocalScale({2, 0.5f, 1});
   std::vector<RigidBody*> bodies;
   for (int i = 0; i < 2; ++i) {
     RigidBody& rb = MakeBox(i == 0 ? "First" : "Second", {0, 0});
     rb.gameObject().SetParent(&inner, false);
-    rb.transform().localPosition = {static_cast<float>(i) * 3, 0, 0};
+    rb.transform().SetLocalPosition({static_cast<float>(i) * 3, 0, 0});
     rb.SetVelocity({1.0f + static_cast<float>(i), -2, 0});
     rb.SetAngularVelocity(1.0f + 2.0f * static_cast<float>(i));
     bodies.push_back(&rb);

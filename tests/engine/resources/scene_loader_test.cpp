@@ -219,13 +219,13 @@ TEST_F(SceneLoaderTest, ReadsHierarchyTransformAndActiveFlags) {
         "children": [{"name": "Under", "components": [{"type": "Probe"}]}]},
        {"name": "Disabled", "components": [{"type": "Probe", "enabled": false}]}]}]})"));
   GameObject& root = *engine.Find("Root");
-  EXPECT_EQ(root.transform().localPosition, Vec3(1, 2, 3));
-  EXPECT_EQ(root.transform().localEulerAngles, Vec3(0, 0, 30));
-  EXPECT_EQ(root.transform().localScale, Vec3(2, 2, 2));
+  EXPECT_EQ(root.transform().localPosition(), Vec3(1, 2, 3));
+  EXPECT_EQ(root.transform().localEulerAngles(), Vec3(0, 0, 30));
+  EXPECT_EQ(root.transform().localScale(), Vec3(2, 2, 2));
   ASSERT_EQ(root.ChildCount(), 3);
   EXPECT_EQ(root.Child(0).name, "A");
-  EXPECT_EQ(root.Child(0).transform().localEulerAngles, Vec3(10, 20, 45));
-  EXPECT_EQ(root.Child(0).transform().localScale, Vec3(3, 4, 1));
+  EXPECT_EQ(root.Child(0).transform().localEulerAngles(), Vec3(10, 20, 45));
+  EXPECT_EQ(root.Child(0).transform().localScale(), Vec3(3, 4, 1));
   EXPECT_FALSE(root.Child(1).activeSelf());
   EXPECT_FALSE(engine.Find("Root/Off/Under")->activeInHierarchy());
   EXPECT_FALSE(engine.Find("Root/Disabled")->GetComponent<Probe>()->enabled());

@@ -49,7 +49,7 @@ TEST_F(TemplateTest, CopiesAreIndependentAndReferToThemselves) {
   EXPECT_NE(a, b);
   EXPECT_EQ(a->name, "Fish");
   EXPECT_EQ(a->tag, "Player");
-  EXPECT_EQ(a->transform().localPosition, Vec3(1, 0, 0));
+  EXPECT_EQ(a->transform().localPosition(), Vec3(1, 0, 0));
   EXPECT_EQ(b->parent(), world);
 
   for (GameObject* copy : {a, b}) {

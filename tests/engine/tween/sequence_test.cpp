@@ -139,15 +139,15 @@ TEST(Sequence, AppendQueuesWhilePlayingAndPlaysFromNowWhenIdle) {
   };
   for (Probe p : std::vector<Probe>{{0.5, 3}, {1, 1}, {1.5, 3}, {2, 1}, {3, 1}}) {
     engine.RunFor(p.at - (Time::RealtimeSinceStartup() - 2 * kDt), kDt);
-    EXPECT_FLOAT_EQ(ring.localScale.x, p.scale) << "at " << p.at;
+    EXPECT_FLOAT_EQ(ring.localScale().x, p.scale) << "at " << p.at;
   }
   EXPECT_FALSE(s.IsActive());
   pulse();  // at 3 s: idle, so it plays at once
   engine.Frame(kDt);
   engine.RunFor(0.5, kDt);
-  EXPECT_FLOAT_EQ(ring.localScale.x, 3);
+  EXPECT_FLOAT_EQ(ring.localScale().x, 3);
   engine.RunFor(0.5, kDt);
-  EXPECT_FLOAT_EQ(ring.localScale.x, 1);
+  EXPECT_FLOAT_EQ(ring.localScale().x, 1);
 }
 
 TEST(Sequence, KillStopsItAndItsTweensWithoutCallbacks) {
@@ -162,7 +162,7 @@ TEST(Sequence, KillStopsItAndItsTweensWithoutCallbacks) {
   engine.RunFor(0.5, kDt);
   s.Kill();
   engine.RunFor(2, kDt);
-  EXPECT_FLOAT_EQ(t.localPosition.x, 5);
+  EXPECT_FLOAT_EQ(t.localPosition().x, 5);
   EXPECT_EQ(calls, 0);
   EXPECT_FALSE(s.IsActive());
 }
@@ -177,7 +177,7 @@ TEST(Sequence, KillWithCompletePlaysToTheEnd) {
       .OnComplete([&] { calls.push_back("complete"); });
   engine.Frame(kDt);
   s.Kill(true);
-  EXPECT_FLOAT_EQ(t.localPosition.x, 10);
+  EXPECT_FLOAT_EQ(t.localPosition().x, 10);
   EXPECT_EQ(calls, (std::vector<std::string>{"callback", "complete"}));
 }
 
@@ -198,7 +198,7 @@ TEST(Sequence, TweenOfDestroyedTargetEndsQuietlyAndTheSequenceGoesOn) {
   engine.RunFor(2, kDt);
   EXPECT_FALSE(moved);
   EXPECT_TRUE(completed);
-  EXPECT_FLOAT_EQ(other.localPosition.x, 1);
+  EXPECT_FLOAT_EQ(other.localPosition().x, 1);
 }
 
 }  // namespace

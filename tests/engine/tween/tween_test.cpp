@@ -58,9 +58,9 @@ TEST_P(TweenEase, HalfwayValue) {
   if (c.setEase) tween.SetEase(c.ease);
   engine.Frame(kTweenDt);  // begins
   engine.RunFor(0.5, kTweenDt);
-  EXPECT_FLOAT_EQ(t.localPosition.x, 8 * c.atHalf);
+  EXPECT_FLOAT_EQ(t.localPosition().x, 8 * c.atHalf);
   engine.RunFor(0.5, kTweenDt);
-  EXPECT_FLOAT_EQ(t.localPosition.x, 8);
+  EXPECT_FLOAT_EQ(t.localPosition().x, 8);
   EXPECT_FALSE(tween.IsActive());
 }
 
@@ -75,15 +75,15 @@ INSTANTIATE_TEST_SUITE_P(Eases, TweenEase,
 TEST(Tween, CompletionCallbackChainsTheNextTween) {
   Engine engine;
   Transform& stage = GameObject::Create("stage").transform();
-  stage.localScale = {0, 0, 0};
+  stage.SetLocalScale({0, 0, 0});
   Tween::Scale(stage, 1.1f, 0.3f).SetEase(Ease::OutCubic).OnComplete([&] {
     Tween::Scale(stage, 1.0f, 0.1f);
   });
   engine.Frame(kTweenDt);
   engine.RunFor(0.3125, kTweenDt);  // the first tween lands inside this frame
-  EXPECT_FLOAT_EQ(stage.localScale.x, 1.1f);
+  EXPECT_FLOAT_EQ(stage.localScale().x, 1.1f);
   engine.RunFor(0.125, kTweenDt);
-  EXPECT_FLOAT_EQ(stage.localScale.y, 1.0f);
+  EXPECT_FLOAT_EQ(stage.localScale().y, 1.0f);
   EXPECT_EQ(TweenSystem::Current().RunningCount(), 0);
 }
 
@@ -95,8 +95,8 @@ TEST(Tween, ScaledClockStopsAtTimeScaleZeroRealClockGoesOn) {
   Tween::MoveLocal(b, {1, 0, 0}, 1).SetUpdate(true);
   Time::SetTimeScale(0);
   engine.RunFor(2, kTweenDt);
-  EXPECT_FLOAT_EQ(a.localPosition.x, 0);
-  EXPECT_FLOAT_EQ(b.localPosition.x, 1);
+  EXPECT_FLOAT_EQ(a.localPosition().x, 0);
+  EXPECT_FLOAT_EQ(b.localPosition().x, 1);
 }
 
 TEST(Tween, DestroyedTargetEndsQuietly) {

@@ -112,7 +112,7 @@ TEST(UIRect, ChildIsLaidOutInItsParentAndScaledAboutItsPivot) {
   GameObject& child = GameObject::Create("Child", &panel);
   UIRect& c = child.AddComponent<UIRect>();
   c.Stretch();
-  child.transform().localScale = {0.5f, 0.5f, 1};
+  child.transform().SetLocalScale({0.5f, 0.5f, 1});
   EXPECT_EQ(c.ScreenRect(), (Rect{{150, 150}, {250, 250}}));
 }
 
