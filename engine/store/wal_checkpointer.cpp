@@ -72,12 +72,8 @@ int WalCheckpointer::OnCommit(void* self, sqlite3*, const char*, int pages) {
   checkpointer->pages_ = pages;
   checkpointer->lastCommitNs_ = NowNs();
   ++checkpointer->commits_;
-  const int uncopied = checkpointer->Uncopied();
-  if (uncopied >= checkpointer->limits_.pagesForcingCheckpoint) {
-    // At once, also when it waits for a pause; once until it has run.
-    if (!checkpointer->forced_.exchange(true)) StoreWorker::Schedule(checkpointer);
-  } else if (uncopied >= checkpointer->limits_.pagesPerCheckpoint &&
-             !checkpointer->scheduled_.exchange(true)) {
+  if (checkpointer->Uncopied() >= checkpointer->limits_.pagesPerCheckpoint &&
+      !checkpointer->scheduled_.exchange(true)) {
     StoreWorker::Schedule(checkpointer);
   }
   return SQLITE_OK;
@@ -104,13 +100,10 @@ std::optional<std::chrono::steady_clock::duration> WalCheckpointer::RetryIn() co
 }
 
 bool WalCheckpointer::RunOnWorker() {
-  const bool quiet = Quiet();
-  const bool forced = Uncopied() >= limits_.pagesForcingCheckpoint;
   // Another try when the writer would have been quiet long enough.
   waitsForQuiet_ = true;
-  if (!quiet && !forced) return false;
+  if (!Quiet()) return false;
   scheduled_ = false;
-  forced_ = false;
   if (!OpenConnections()) return true;  // the next commit past the limit tries again
   const std::uint64_t commitsBefore = commits_;
   // The writer's frames since the pin lie past its mark, which no checkpoint
@@ -135,7 +128,7 @@ bool WalCheckpointer::RunOnWorker() {
   const bool worthRestarting = logged == 0 || logged >= limits_.pagesPerCheckpoint;
   if (copied != logged || !worthRestarting) return true;
   // Until the log is started over, again at the writer's next pause.
-  if (!quiet) return false;
+  if (!Quiet()) return false;
   if (RestartLog(commitsBefore)) return true;
   // Unless another process holds the write lock: then after the worker's growing pause.
   waitsForQuiet_ = commits_ != commitsBefore;

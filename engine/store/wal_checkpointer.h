@@ -5,9 +5,10 @@
 // frame's write, then taking milliseconds); this turns it off for the
 // connection and has the worker run a passive checkpoint, on a connection of
 // its own, once the log has grown past a number of pages and the writer has
-// paused. The pause matters: a disk flush beside a running writer still
-// slows the writer's appends, so the worker waits for a quiet moment unless
-// the log has grown very long.
+// paused. The pause matters: a checkpoint's disk flush beside a running
+// writer stalls the writer's appends for milliseconds, so a writer that never
+// pauses grows its log until it does (or closes). A log cannot start over
+// while the writer runs anyway.
 //
 // The log's restart is the worker's too. The first commit into an empty or
 // fully copied log writes a fresh log header and flushes it to disk (SQLite
@@ -42,8 +43,6 @@ struct WalCheckpointLimits {
   /// Log pages not yet copied after which a checkpoint is due (SQLite's
   /// own default); also the size a long log is cut back to.
   int pagesPerCheckpoint = 1000;
-  /// Pages not yet copied after which it runs without waiting for a pause (32 MB).
-  int pagesForcingCheckpoint = 8000;
   /// How long the writer must have been quiet.
   std::chrono::milliseconds quiet{100};
 };
@@ -93,7 +92,7 @@ class WalCheckpointer : public StoreTask {
   bool pinned_ = false;
   bool waitsForQuiet_ = false;      // the last turn ended waiting for the writer's pause
   std::uint64_t commitsAtPin_ = 0;  // the writer's commits when the pin was taken
-  std::atomic<bool> scheduled_{false}, forced_{false};
+  std::atomic<bool> scheduled_{false};
   std::atomic<int> pages_{0};                  // in the log at the last commit
   std::atomic<int> copied_{0};                 // of those, by the last checkpoint
   std::atomic<std::uint64_t> commits_{0};      // of the writer

@@ -1,8 +1,7 @@
 // Writes to one store from threads that commit their own writes and from
-// threads whose writes go through the store worker, while the worker also
-// checkpoints: every write lands, each thread's in its order. And across
-// stores: a write the worker has not reached yet is in its file before a
-// later write of the main thread is.
+// threads whose writes go through the store worker: every write lands, each
+// thread's in its order. And across stores: a write the worker has not
+// reached yet is in its file before a later write of the main thread is.
 
 #include <gtest/gtest.h>
 
@@ -31,7 +30,7 @@ TEST(StoreWriteQueueThreads, DirectAndQueuedWritersAllLandInTheirOrder) {
       writers.emplace_back([&store, t] {
         if (t % 2 == 1) QueueStoreWritesOnThisThread();
         const std::string key = "writer" + std::to_string(t);
-        // Long values fill the log quickly, so checkpoints run meanwhile.
+        // Long values fill the log quickly.
         for (int i = 1; i <= kWrites; ++i) {
           store.SetInt(key, i);
           store.SetString(key + "-text", std::string(2000, static_cast<char>('a' + i % 26)));

@@ -1,6 +1,6 @@
 // The store worker's checkpoints of a store's log: they copy the log into the
-// database file, the worker (never the writer) starts the log over, and a
-// writer that is not quiet is never made to wait for that.
+// database file, the worker (never the writer) starts the log over, and
+// neither runs beside a writer that does not pause.
 
 #include "engine/store/wal_checkpointer.h"
 
@@ -84,8 +84,8 @@ class WalCheckpointerThreads : public ::testing::Test {
   int written_ = 0;
 };
 
-constexpr WalCheckpointLimits kQuietAtOnce{
-    .pagesPerCheckpoint = 8, .pagesForcingCheckpoint = 1000, .quiet = std::chrono::milliseconds(0)};
+constexpr WalCheckpointLimits kQuietAtOnce{.pagesPerCheckpoint = 8,
+                                           .quiet = std::chrono::milliseconds(0)};
 
 }  // namespace
 
@@ -134,18 +134,17 @@ TEST_F(WalCheckpointerThreads, TheWriterKeepsAppendingWhileTheWorkerCannotStartT
   EXPECT_EQ(LogFrames(path_), 1u);
 }
 
-TEST_F(WalCheckpointerThreads, ALongLogOfABusyWriterIsCopiedButNotStartedOver) {
-  Open({.pagesPerCheckpoint = 8, .pagesForcingCheckpoint = 16, .quiet = std::chrono::hours(1)});
-  StoreWorker::WaitIdle();
-  const int restartsAtStart = checkpointer_->Restarts();
+TEST_F(WalCheckpointerThreads, TheLogOfAWriterThatDoesNotPauseIsLeftAlone) {
+  Open({.pagesPerCheckpoint = 8, .quiet = std::chrono::hours(1)});
   {
     BusyStoreWorker busy;
     Write(20);
   }
   StoreWorker::WaitIdle();
-  EXPECT_EQ(RowsInDatabaseFile(dir_, path_), 20);
-  EXPECT_EQ(checkpointer_->Restarts(), restartsAtStart);
-  const std::uint32_t frames = LogFrames(path_);
+  // A checkpoint's flush beside the writer would stall its appends.
+  EXPECT_EQ(checkpointer_->Checkpoints(), 0);
+  EXPECT_EQ(RowsInDatabaseFile(dir_, path_), 0);
+  EXPECT_EQ(checkpointer_->Restarts(), 0);
   Write(1);
-  EXPECT_EQ(LogFrames(path_), frames + 1);
+  EXPECT_EQ(LogFrames(path_), 21u);
 }
