@@ -1,5 +1,7 @@
 #include "app/background_steps.h"
 
+#include <utility>
+
 namespace {
 
 constexpr bool kHasThreads =
@@ -12,7 +14,10 @@ constexpr bool kHasThreads =
 }  // namespace
 
 BackgroundSteps::~BackgroundSteps() {
-  for (std::thread& thread : threads_) thread.join();
+  try {
+    Wait();
+  } catch (...) {
+  }
 }
 
 void BackgroundSteps::Start(std::function<void()> step) {
@@ -20,22 +25,55 @@ void BackgroundSteps::Start(std::function<void()> step) {
     step();
     return;
   }
-  failures_.push_back(std::make_unique<std::exception_ptr>());
-  std::exception_ptr* failure = failures_.back().get();
-  threads_.emplace_back([step = std::move(step), failure] {
-    try {
-      step();
-    } catch (...) {
-      *failure = std::current_exception();
-    }
-  });
+  std::lock_guard lock(mutex_);
+  waiting_.push_back(std::move(step));
+  if (threadActive_) return;
+  // A thread that ran out of steps has left (it takes no lock after that).
+  if (thread_.joinable()) thread_.join();
+  threadActive_ = true;
+  thread_ = std::thread([this] { Loop(); });
 }
 
 void BackgroundSteps::Wait() {
-  for (std::thread& thread : threads_) thread.join();
-  threads_.clear();
-  std::vector<std::unique_ptr<std::exception_ptr>> failures;
-  failures.swap(failures_);
-  for (const auto& failure : failures)
-    if (*failure) std::rethrow_exception(*failure);
+  {
+    std::unique_lock lock(mutex_);
+    while (RunNext(lock)) {
+    }
+    idle_.wait(lock, [this] { return running_ == 0 && !threadActive_; });
+  }
+  if (thread_.joinable()) thread_.join();
+  std::exception_ptr failure;
+  {
+    std::lock_guard lock(mutex_);
+    failure = std::exchange(failure_, nullptr);
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+void BackgroundSteps::Loop() {
+  std::unique_lock lock(mutex_);
+  while (RunNext(lock)) {
+  }
+  threadActive_ = false;
+  idle_.notify_all();
+}
+
+bool BackgroundSteps::RunNext(std::unique_lock<std::mutex>& lock) {
+  if (waiting_.empty()) return false;
+  std::function<void()> step = std::move(waiting_.front());
+  waiting_.pop_front();
+  ++running_;
+  lock.unlock();
+  std::exception_ptr failure;
+  try {
+    step();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  step = nullptr;
+  lock.lock();
+  if (failure && !failure_) failure_ = failure;
+  --running_;
+  if (running_ == 0) idle_.notify_all();
+  return true;
 }

@@ -1,24 +1,27 @@
 #pragma once
-// Steps that run beside the calling thread, each on a thread of its own,
-// until Wait: for start-up work that is mostly waiting on files (opening
-// independent stores), so that it costs the slowest step instead of the sum.
-// Builds without threads run each step at once, inside Start.
+// Steps that run behind the calling thread until Wait: for start-up work that
+// is mostly waiting on files (opening independent stores). One thread takes
+// the steps in turn; Wait runs on the calling thread every step that thread
+// has not begun yet and waits only for the one it runs, so that a loaded
+// machine that is slow to schedule the thread costs no more than doing the
+// steps in turn. Builds without threads run each step at once, inside Start.
 //
 // Threads: one owner thread calls Start and Wait; the steps must not share
 // unguarded state with each other or with the owner.
 
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <functional>
-#include <memory>
+#include <mutex>
 #include <thread>
-#include <vector>
 
 class BackgroundSteps {
  public:
   BackgroundSteps() = default;
   BackgroundSteps(const BackgroundSteps&) = delete;
   BackgroundSteps& operator=(const BackgroundSteps&) = delete;
-  /// Waits for the steps still running; an exception of theirs is dropped.
+  /// Waits as Wait does; an exception of a step is dropped.
   ~BackgroundSteps();
 
   void Start(std::function<void()> step);
@@ -27,7 +30,15 @@ class BackgroundSteps {
   void Wait();
 
  private:
-  std::vector<std::thread> threads_;
-  // One per thread, where it keeps the exception it ended with.
-  std::vector<std::unique_ptr<std::exception_ptr>> failures_;
+  void Loop();
+  /// Runs the next step waiting, unlocking meanwhile; false when none waits.
+  bool RunNext(std::unique_lock<std::mutex>& lock);
+
+  std::mutex mutex_;
+  std::condition_variable idle_;
+  std::deque<std::function<void()>> waiting_;
+  int running_ = 0;
+  bool threadActive_ = false;
+  std::exception_ptr failure_;
+  std::thread thread_;
 };

@@ -126,16 +126,17 @@ bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string&
   // The services' stores open on a thread of their own, one after the other,
   // while this thread opens the progress store and goes on with the run's
   // start (each open is mostly SQLite reading and checking its file):
-  // WaitForServiceStores ends that before the first frame.
+  // WaitForServiceStores ends that before the first frame, opening here
+  // those the thread has not come to yet.
   const fs::path dataDir(options.dataDir);
   auto openServiceStores = [&] {
-    ServiceStoresOpening().Start(
-        [dataDir, analytics = AnalyticsServiceConfig{dataDir, std::move(inputs.vendors.analytics),
-                                                     mode}]() mutable {
-          StageDeathLog::Open(dataDir);
-          AnalyticsService::Configure(std::move(analytics));
-          AttributionSdk::Configure({dataDir});
-        });
+    BackgroundSteps& opening = ServiceStoresOpening();
+    opening.Start([dataDir] { StageDeathLog::Open(dataDir); });
+    opening.Start([analytics = AnalyticsServiceConfig{dataDir, std::move(inputs.vendors.analytics),
+                                                      mode}]() mutable {
+      AnalyticsService::Configure(std::move(analytics));
+    });
+    opening.Start([dataDir] { AttributionSdk::Configure({dataDir}); });
   };
   // A replay's progress is checked before any other store is made or changed.
   if (!checkProgress) openServiceStores();
