@@ -149,7 +149,7 @@ bool WalCheckpointer::OpenConnections() {
     // A file this process may only read cannot be checkpointed.
     if (own_ && sqlite3_db_readonly(own_.Get(), "main") != 0) own_.Close();
   }
-  if (!pin_) pin_ = OpenForWorker(path_);
+  if (own_ && !pin_) pin_ = OpenForWorker(path_);
   return static_cast<bool>(own_);
 }
 
