@@ -144,7 +144,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
                                div(worldScale.z, parentScale.z)});
   }
   // A new parent moves the world pose even when the local values stay.
-  transform_->MarkChanged();
+  transform_->ParentChanged();
   RefreshActive();
 }
 

@@ -17,6 +17,7 @@ Vec3 Divide(Vec3 v, Vec3 s) {
 // Main thread only, like the transforms; shared by every engine of the
 // process so that stamps never repeat.
 std::uint64_t lastStamp = 0;
+std::uint64_t lastParentChange = 0;
 
 /// Bitwise, so that a NaN set again is no change.
 bool SameBits(const Vec3& a, const Vec3& b) {
@@ -26,10 +27,20 @@ bool SameBits(const Vec3& a, const Vec3& b) {
 
 void Transform::MarkChanged() {
   stamp_ = ++lastStamp;
+  for (Transform* t = this; t; t = t->parent()) t->subtreeStamp_ = stamp_;
+}
+
+void Transform::ParentChanged() {
+  MarkChanged();
+  lastParentChange = stamp_;
 }
 
 std::uint64_t Transform::LatestChangeStamp() {
   return lastStamp;
+}
+
+std::uint64_t Transform::LatestParentChange() {
+  return lastParentChange;
 }
 
 void Transform::SetLocalPosition(Vec3 local) {

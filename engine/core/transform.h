@@ -46,9 +46,14 @@ class Transform : public Component {
   /// larger stamp than the one it saw knows the pose may have moved; the same
   /// stamp means nothing changed. A value set to its own bits is no change.
   std::uint64_t ChangeStamp() const { return stamp_; }
+  /// The latest change stamp of this transform or of any transform below it:
+  /// one read tells whether anything in the subtree moved.
+  std::uint64_t SubtreeChangeStamp() const { return subtreeStamp_; }
   /// The stamp of the latest change of any transform of the process: while
   /// it stays, no transform has changed.
   static std::uint64_t LatestChangeStamp();
+  /// The stamp of the latest new parent of any transform of the process.
+  static std::uint64_t LatestParentChange();
 
   /// Sets x and y of the local position and the z rotation without a new
   /// change stamp: for the physics world writing back a pose it already
@@ -62,9 +67,12 @@ class Transform : public Component {
  private:
   friend class GameObject;
   void MarkChanged();
+  /// Called by GameObject::SetParent once the object has its new parent.
+  void ParentChanged();
 
   Vec3 localPosition_;
   Vec3 localEulerAngles_;
   Vec3 localScale_{1, 1, 1};
   std::uint64_t stamp_ = 0;
+  std::uint64_t subtreeStamp_ = 0;
 };

@@ -100,6 +100,7 @@ void PhysicsSimulation::AttachCollider(Collider& c) {
 
 void PhysicsSimulation::EraseAttached(const ColliderSlot& s) {
   std::erase_if(attachedColliders_, [&](const AttachedCollider& a) { return a.slot == &s; });
+  groupsValid_ = false;
 }
 
 void PhysicsSimulation::DetachCollider(Collider& c) {
@@ -334,19 +335,75 @@ void PhysicsSimulation::SyncColliders() {
   // where it sits on the body.
   const std::uint64_t latest = Transform::LatestChangeStamp();
   if (!collidersChanged_ && latest == collidersCheckedAt_ && !hasChildShapes_) return;
-  collidersChanged_ = false;
-  collidersCheckedAt_ = latest;
   // Static pieces mostly come in runs under one stage object: read its
   // placement once per run and each ancestor's stamp once. Nothing in this
   // pass moves a transform.
   ColliderPass pass{chainStamps_, nullptr, {}};
   pass.chainStamps.NewPass();
+  if (collidersChanged_ || !groupsValid_ ||
+      Transform::LatestParentChange() != groupsParentChange_) {
+    SyncAllColliders(pass);
+    GroupStaticColliders();
+    for (StaticGroup& g : staticGroups_) g.checkedAt = latest;
+  } else {
+    SyncChangedColliders(pass, latest);
+  }
+  collidersChanged_ = false;
+  collidersCheckedAt_ = latest;
+}
+
+void PhysicsSimulation::SyncAllColliders(ColliderPass& pass) {
   bool childShapes = false;
   for (const AttachedCollider& a : attachedColliders_) {
     SyncCollider(a, pass);
     childShapes = childShapes || (a.slot->bodyId && !a.slot->onBodyObject);
   }
   hasChildShapes_ = childShapes;
+}
+
+void PhysicsSimulation::GroupStaticColliders() {
+  staticByParent_.clear();
+  alwaysChecked_.clear();
+  for (std::size_t i = 0; i < attachedColliders_.size(); ++i) {
+    const ColliderSlot& s = *attachedColliders_[i].slot;
+    if (s.bodyId || !s.parent)
+      alwaysChecked_.push_back(i);
+    else
+      staticByParent_.emplace_back(s.parent, i);
+  }
+  // By parent, each group in attach order. The parents' addresses only
+  // decide which group is looked at first, not the order of any work.
+  std::sort(staticByParent_.begin(), staticByParent_.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? std::less<>{}(a.first, b.first) : a.second < b.second;
+  });
+  staticGroups_.clear();
+  for (std::size_t i = 0; i < staticByParent_.size(); ++i) {
+    if (staticGroups_.empty() || staticGroups_.back().parent != staticByParent_[i].first)
+      staticGroups_.push_back({staticByParent_[i].first, i, 0, 0});
+    ++staticGroups_.back().count;
+  }
+  groupsValid_ = true;
+  groupsParentChange_ = Transform::LatestParentChange();
+}
+
+void PhysicsSimulation::SyncChangedColliders(ColliderPass& pass, std::uint64_t latest) {
+  // No collider was set up and no object got a new parent since the groups
+  // were made, so a static collider can only have moved (or scaled) with a
+  // change in its parent's subtree or above it. Its parent is alive: it
+  // would have been destroyed with its children, detaching them.
+  toCheck_.assign(alwaysChecked_.begin(), alwaysChecked_.end());
+  const std::size_t always = toCheck_.size();
+  for (StaticGroup& g : staticGroups_) {
+    const Transform& up = *g.parent;
+    if (up.SubtreeChangeStamp() <= g.checkedAt && pass.chainStamps.Of(up) <= g.checkedAt) continue;
+    g.checkedAt = latest;
+    for (std::size_t k = g.first; k < g.first + g.count; ++k)
+      toCheck_.push_back(staticByParent_[k].second);
+  }
+  // The same order as a pass over all of them: Box2D's results depend on
+  // the order of the moves and rebuilds.
+  if (toCheck_.size() > always) std::sort(toCheck_.begin(), toCheck_.end());
+  for (std::size_t i : toCheck_) SyncCollider(attachedColliders_[i], pass);
 }
 
 WorldFrame PhysicsSimulation::ColliderPass::FrameOf(const Transform& t, const Transform* up) {

@@ -253,6 +253,12 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
     WorldFrame FrameOf(const Transform& t, const Transform* up);
   };
   void SyncCollider(const AttachedCollider& a, ColliderPass& pass);
+  /// Every attached collider, in attach order; then groups the static ones by parent.
+  void SyncAllColliders(ColliderPass& pass);
+  /// Only the colliders on bodies, at the root, or under a parent whose
+  /// subtree or chain changed since its group was last checked, in attach order.
+  void SyncChangedColliders(ColliderPass& pass, std::uint64_t latest);
+  void GroupStaticColliders();
   void Rebuild(int colliderId, bool allowInPlace);
   void DestroyFixtures(ColliderSlot& s);
   void EraseAttached(const ColliderSlot& s);
@@ -285,6 +291,27 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   std::uint64_t collidersCheckedAt_ = 0;
   /// The last SyncColliders met a collider on an object below its body's.
   bool hasChildShapes_ = false;
+
+  /// Static colliders under one parent transform: attachedColliders_ indices
+  /// [first, first + count) of staticByParent_.
+  struct StaticGroup {
+    const Transform* parent = nullptr;
+    std::size_t first = 0, count = 0;
+    /// Transform::LatestChangeStamp when every member was last found synced.
+    std::uint64_t checkedAt = 0;
+  };
+  /// The groups hold until a collider is attached or detached (the indices
+  /// move), set up, or an object gets a new parent.
+  bool groupsValid_ = false;
+  /// Transform::LatestParentChange when the groups were made.
+  std::uint64_t groupsParentChange_ = 0;
+  std::vector<StaticGroup> staticGroups_;
+  /// (parent, attachedColliders_ index) of the static colliders with a parent, by parent.
+  std::vector<std::pair<const Transform*, std::size_t>> staticByParent_;
+  /// Indices of the colliders every pass checks: on bodies, or static at the root.
+  std::vector<std::size_t> alwaysChecked_;
+  /// This pass's colliders to check, in attach order.
+  std::vector<std::size_t> toCheck_;
   std::vector<ContactEvent> queue_;
   /// Touching fixture pairs per (entering body or static collider, trigger collider).
   PairCounts triggerPairs_;

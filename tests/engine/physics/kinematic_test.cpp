@@ -169,6 +169,90 @@ float LandingHeight(Engine& engine, float x) {
   return y;
 }
 
+/// A move of a shelf (on a holder, on a stage) made while a piece of
+/// another stage moves at every step.
+struct MoveBesideAMover {
+  const char* name;
+  void (*move)(GameObject& stage, GameObject& holder, GameObject& shelf);
+  float expectedX;
+};
+
+void PrintTo(const MoveBesideAMover& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class StaticShelfBesideAMover : public testing::TestWithParam<MoveBesideAMover> {};
+
+TEST_P(StaticShelfBesideAMover, ShelfStandsWhereItsTransformWasLastPut) {
+  const MoveBesideAMover& c = GetParam();
+  Engine engine;
+  GameObject& otherStage = GameObject::Create("OtherStage");
+  GameObject& piece = MakeBoxObject("Piece", {-20, 0}, {1, 1});
+  piece.SetParent(&otherStage, false);
+  Mover& mover = piece.AddComponent<Mover>();
+  mover.perStep = 0.001f;
+  mover.steps = 1 << 30;
+  GameObject& stage = GameObject::Create("Stage");
+  GameObject& holder = GameObject::Create("Holder", &stage);
+  GameObject& shelf = MakeBoxObject("Shelf", {0, 0}, {2, 0.5f});
+  shelf.SetParent(&holder, false);
+  GameObject::Create("Sibling", &holder);
+  GameObject& crate = MakeBoxObject("Crate", {0, 0.5f}, {0.5f, 0.5f});
+  crate.AddComponent<RigidBody>();
+  engine.RunFor(1.0, kStep);
+  ASSERT_NEAR(crate.transform().position().y, 0.5f, 0.02);
+  c.move(stage, holder, shelf);
+  // No collider is added meanwhile (that has every collider looked at).
+  engine.RunFor(0.5, kStep);
+  EXPECT_LT(crate.transform().position().y, -0.5f) << "what lay on the shelf fell";
+  EXPECT_NEAR(LandingHeight(engine, c.expectedX), 0.5f, 0.02) << "lands on the shelf";
+  EXPECT_LT(LandingHeight(engine, 0), -1.0f) << "nothing is left where it stood";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, StaticShelfBesideAMover,
+    testing::Values(MoveBesideAMover{"Itself",
+                                     [](GameObject&, GameObject&, GameObject& shelf) {
+                                       shelf.transform().SetLocalPosition({10, 0, 0});
+                                     },
+                                     10},
+                    MoveBesideAMover{"ItsHolder",
+                                     [](GameObject&, GameObject& holder, GameObject&) {
+                                       holder.transform().SetLocalPosition({12, 0, 0});
+                                     },
+                                     12},
+                    MoveBesideAMover{"ItsStage",
+                                     [](GameObject& stage, GameObject&, GameObject&) {
+                                       stage.transform().SetLocalPosition({14, 0, 0});
+                                     },
+                                     14},
+                    // Its holder turned half a turn about a point 6 m to the side.
+                    MoveBesideAMover{"ItsHolderTurned",
+                                     [](GameObject&, GameObject& holder, GameObject& shelf) {
+                                       shelf.transform().SetLocalPosition({-6, 0, 0});
+                                       holder.transform().SetLocalPosition({6, 0, 0});
+                                       holder.transform().SetLocalEulerAngles({0, 0, 180});
+                                     },
+                                     12},
+                    MoveBesideAMover{"ToAnotherHolder",
+                                     [](GameObject& stage, GameObject&, GameObject& shelf) {
+                                       GameObject& other =
+                                           GameObject::Create("OtherHolder", &stage);
+                                       other.transform().SetLocalPosition({8, 0, 0});
+                                       shelf.SetParent(&other, false);
+                                     },
+                                     8},
+                    MoveBesideAMover{"UnderASiblingOfItsHolder",
+                                     [](GameObject& stage, GameObject& holder, GameObject& shelf) {
+                                       GameObject& other =
+                                           GameObject::Create("OtherHolder", &stage);
+                                       shelf.SetParent(&other, false);
+                                       Destroy(holder);
+                                       other.transform().SetLocalPosition({9, 0, 0});
+                                     },
+                                     9}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct ShelfMove {
   const char* name;
   /// Moves the shelf (under holder, beside another holder at x = 20) in its own way.
