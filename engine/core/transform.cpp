@@ -1,5 +1,6 @@
 #include "engine/core/transform.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -14,10 +15,11 @@ Vec3 Divide(Vec3 v, Vec3 s) {
   auto safe = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
   return {safe(v.x, s.x), safe(v.y, s.y), safe(v.z, s.z)};
 }
-// Main thread only, like the transforms; shared by every engine of the
-// process so that stamps never repeat.
-std::uint64_t lastStamp = 0;
-std::uint64_t lastParentChange = 0;
+// Shared by every engine of the process so that stamps never repeat. Atomic
+// because a scene load builds its transforms on a thread of its own; a
+// transform's own stamps are only touched by the thread that owns it.
+std::atomic<std::uint64_t> lastStamp{0};
+std::atomic<std::uint64_t> lastParentChange{0};
 
 /// Bitwise, so that a NaN set again is no change.
 bool SameBits(const Vec3& a, const Vec3& b) {
@@ -26,21 +28,23 @@ bool SameBits(const Vec3& a, const Vec3& b) {
 }  // namespace
 
 void Transform::MarkChanged() {
-  stamp_ = ++lastStamp;
+  stamp_ = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
   for (Transform* t = this; t; t = t->parent()) t->subtreeStamp_ = stamp_;
 }
 
 void Transform::ParentChanged() {
   MarkChanged();
-  lastParentChange = stamp_;
+  // Stamps are unique, so a reader that compares for inequality sees every
+  // store, whichever thread's lands last.
+  lastParentChange.store(stamp_, std::memory_order_relaxed);
 }
 
 std::uint64_t Transform::LatestChangeStamp() {
-  return lastStamp;
+  return lastStamp.load(std::memory_order_relaxed);
 }
 
 std::uint64_t Transform::LatestParentChange() {
-  return lastParentChange;
+  return lastParentChange.load(std::memory_order_relaxed);
 }
 
 void Transform::SetLocalPosition(Vec3 local) {
