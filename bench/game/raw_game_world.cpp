@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider_shape.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/wake_overlapping.h"
 #include "engine/physics/world_frame.h"
 
 namespace {
@@ -109,20 +110,6 @@ void WakeTouching(b2Body* body) {
   for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) e->other->SetAwake(true);
 }
 
-// New shapes only touch sleeping bodies once those wake.
-void WakeNear(b2World& world, b2Body* body) {
-  struct Waker : b2QueryCallback {
-    b2Body* self;
-    bool ReportFixture(b2Fixture* f) override {
-      if (f->GetBody() != self) f->GetBody()->SetAwake(true);
-      return true;
-    }
-  } waker;
-  waker.self = body;
-  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-    for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) world.QueryAABB(&waker, f->GetAABB(i));
-}
-
 void ScaleMass(b2Body* body, float mass) {
   if (body->GetType() != b2_dynamicBody) return;
   body->ResetMassData();
@@ -214,7 +201,7 @@ void RawGameWorld::Reshape(MirroredCollider& m, Vec2 scale) {
     for (b2Fixture* f : m.fixtures) m.body->DestroyFixture(f);
     m.fixtures.clear();
     for (const ColliderShape& piece : pieces) m.fixtures.push_back(AddShape(m.body, piece, at, c));
-    WakeNear(*world_, m.body);
+    WakeOverlapping(*world_, m.body);
   }
   if (m.owner) {
     ScaleMass(m.body, m.owner->mass);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/physics/physics_simulation.h"
+#include "engine/physics/wake_overlapping.h"
 
 namespace {
 
@@ -272,25 +273,9 @@ void PhysicsSimulation::Rebuild(int id, bool allowInPlace) {
   }
   if (s.bodyId) ApplyMass(bodies_[s.bodyId]);
   if (body->IsEnabled()) {
-    WakeNear(body);
+    WakeOverlapping(*world_, body);
     WakeReshaped(body);
   }
-}
-
-void PhysicsSimulation::WakeNear(b2Body* body) {
-  // New shapes only touch sleeping bodies once those wake: wake what overlaps
-  // their bounds.
-  struct Waker : b2QueryCallback {
-    b2Body* self;
-    bool ReportFixture(b2Fixture* f) override {
-      if (f->GetBody() != self) f->GetBody()->SetAwake(true);
-      return true;
-    }
-  } waker;
-  waker.self = body;
-  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-    for (int i = 0; i < f->GetShape()->GetChildCount(); ++i)
-      world_->QueryAABB(&waker, f->GetAABB(i));
 }
 
 void PhysicsSimulation::WakeReshaped(b2Body* body) {

@@ -264,7 +264,6 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   void EraseAttached(const ColliderSlot& s);
   void WakeTouching(b2Body* body);
   void WakeReshaped(b2Body* body);
-  void WakeNear(b2Body* body);
   b2Body* FixtureBody(const ColliderSlot& s) const;
   void ApplyFixtureSettings(ColliderSlot& s, const Collider& c);
   void TriggerChange(int triggerId, int enteringId, int delta);
