@@ -5,8 +5,10 @@
 #include <numbers>
 #include <vector>
 
+#include "app/window/dp.h"
 #include "app/window/half_turn.h"
 #include "app/window/stage_palette.h"
+#include "app/window/star_shape.h"
 #include "engine/render_sdl/font_cache.h"
 #include "engine/render_sdl/sdl_canvas.h"
 
@@ -25,11 +27,6 @@ constexpr AdCampaign kCampaigns[] = {
      Hex(0x4A1752)},
 };
 
-Color Mix(Color a, Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-          a.a + (b.a - a.a) * t};
-}
-
 // A rounded panel with the game's soft shadow and outline.
 void Panel(SdlCanvas& canvas, Vec2 min, Vec2 max, float radius, Color fill, Color outline,
            float line) {
@@ -38,27 +35,17 @@ void Panel(SdlCanvas& canvas, Vec2 min, Vec2 max, float radius, Color fill, Colo
   canvas.FillRoundedRect(min, max, radius, fill);
 }
 
-std::vector<Vec2> StarCorners(Vec2 c, float r) {
-  std::vector<Vec2> corners;
-  for (int i = 0; i < 10; ++i) {
-    float a = kPi / 2 + static_cast<float>(i) * kPi / 5;
-    float k = i % 2 == 0 ? r : r * 0.45f;
-    corners.push_back(c + Vec2{std::cos(a) * k, std::sin(a) * k});
-  }
-  return corners;
-}
-
 // The rating row: four and a half stars.
 void Stars(SdlCanvas& canvas, Vec2 centre, float r) {
   for (int i = 0; i < 5; ++i) {
     Vec2 c = centre + Vec2{(static_cast<float>(i) - 2) * r * 2.4f, 0};
-    canvas.FillPolygon(StarCorners(c, r + 2), kStarOutline);
-    canvas.FillPolygon(StarCorners(c, r), i < 4 ? kStar : kTrack);
+    canvas.FillPolygon(StarShape(c, r + 2), kStarOutline);
+    canvas.FillPolygon(StarShape(c, r), i < 4 ? kStar : kTrack);
   }
   // The last star's left half is lit.
   Vec2 c = centre + Vec2{2 * r * 2.4f, 0};
   std::vector<Vec2> half;
-  for (Vec2 p : StarCorners(c, r)) half.push_back({std::min(p.x, c.x), p.y});
+  for (Vec2 p : StarShape(c, r)) half.push_back({std::min(p.x, c.x), p.y});
   canvas.FillPolygon(half, kStar);
 }
 
@@ -112,7 +99,7 @@ void Picture(SdlCanvas& canvas, const AdCampaign& c, Vec2 min, Vec2 max, float s
   float inset = 10 * s;
   canvas.FillPolygon(
       WaveBand(min.x + inset, max.x - inset, min.y + size.y * 0.36f, min.y + inset, 5 * s, 0.4f),
-      Mix(c.skyBottom, Color{1, 1, 1, 1}, 0.25f));
+      Color::Lerp(c.skyBottom, Color{1, 1, 1, 1}, 0.25f));
   canvas.FillPolygon(
       WaveBand(min.x + inset, max.x - inset, min.y + size.y * 0.24f, min.y + inset, 6 * s, 2.1f),
       c.skyBottom);
@@ -142,8 +129,8 @@ const AdCampaign& CampaignOf(const std::string& networkName) {
 
 void PaintAdCard(SdlCanvas& canvas, FontCache& fonts, const AdCampaign& c, float progress) {
   const float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
-  const float s = w / 360;
-  canvas.FillGradient(Mix(c.sky, c.skyBottom, 0.35f), c.skyBottom);
+  const float s = Dp(canvas.width());
+  canvas.FillGradient(Color::Lerp(c.sky, c.skyBottom, 0.35f), c.skyBottom);
   // Soft bubbles behind the card: background, so no outline.
   for (int i = 0; i < 7; ++i) {
     float fx = std::fmod(0.13f + 0.37f * static_cast<float>(i), 1.0f);
@@ -170,7 +157,7 @@ void PaintAdCard(SdlCanvas& canvas, FontCache& fonts, const AdCampaign& c, float
   float below = picMin.y;
   fonts.DrawBlock(canvas, c.name, {cx, below - 34 * s}, TextAnchor::MiddleCenter, 30 * s, c.ink);
   fonts.DrawBlock(canvas, c.tagline, {cx, below - 66 * s}, TextAnchor::MiddleCenter, 17 * s,
-                  Mix(c.ink, kCard, 0.3f));
+                  Color::Lerp(c.ink, kCard, 0.3f));
   Stars(canvas, {cx, below - 96 * s}, 8 * s);
   // How far the ad has run, along the card's foot.
   Vec2 barMin{cardMin.x + pad * 1.5f, cardMin.y + pad * 1.2f};
@@ -188,11 +175,11 @@ void PaintAdBanner(SdlCanvas& canvas, FontCache& fonts, const AdCampaign* c, Vec
     canvas.FillRect(min, max, kCardOutline);
     canvas.FillRect(min + Vec2{0, 2}, max, kCard);
     fonts.DrawBlock(canvas, "Advertisement", (min + max) * 0.5f, TextAnchor::MiddleCenter, 14 * s,
-                    Mix(kCardOutline, Hex(0x2A1E18), 0.4f));
+                    Color::Lerp(kCardOutline, Hex(0x2A1E18), 0.4f));
     return;
   }
   canvas.FillRect(min, max, c->skyBottom);
-  canvas.FillRect(min + Vec2{0, 2}, max, Mix(c->sky, c->skyBottom, 0.25f));
+  canvas.FillRect(min + Vec2{0, 2}, max, Color::Lerp(c->sky, c->skyBottom, 0.25f));
   // The icon: the campaign's sky with its fish, on a card.
   const float pad = 6 * s;
   Vec2 iconMin{min.x + pad, min.y + pad}, iconMax{min.x + h - pad, max.y - pad};

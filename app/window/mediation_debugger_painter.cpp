@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/window/dp.h"
 #include "app/window/stage_palette.h"
 #include "engine/render_sdl/font_cache.h"
 #include "engine/render_sdl/sdl_canvas.h"
@@ -56,7 +57,7 @@ void DebuggerHeading(SdlCanvas& canvas, FontCache& fonts, float y, float left, f
 void PaintMediationDebugger(SdlCanvas& canvas, FontCache& fonts, const DebuggerView& view,
                             Rect close) {
   const float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
-  const float s = w / 360;
+  const float s = Dp(canvas.width());
   canvas.FillRect({0, 0}, {w, h}, kDebuggerBackdrop);
   // The header bar with the title and the close button.
   const float headerBottom = close.min.y - 8 * s;

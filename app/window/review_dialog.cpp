@@ -5,23 +5,10 @@
 #include <vector>
 
 #include "app/window/dp.h"
+#include "app/window/star_shape.h"
 #include "engine/render_sdl/font_cache.h"
 #include "engine/render_sdl/sdl_canvas.h"
 #include "platform/review/review_service.h"
-
-namespace {
-
-std::vector<Vec2> StarShape(Vec2 centre, float outer) {
-  std::vector<Vec2> points;
-  for (int i = 0; i < 10; ++i) {
-    float r = i % 2 == 0 ? outer : outer * 0.45f;
-    float a = std::numbers::pi_v<float> / 2 + std::numbers::pi_v<float> * static_cast<float>(i) / 5;
-    points.push_back({centre.x + r * std::cos(a), centre.y + r * std::sin(a)});
-  }
-  return points;
-}
-
-}  // namespace
 
 Rect ReviewDialog::Card(int width, int height) {
   float dp = Dp(width);
