@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <string_view>
 #include <system_error>
 #include <tuple>
@@ -50,36 +47,13 @@ int ReadSchema(const SqliteConnection& db, std::vector<SchemaRow>& rows) {
 }
 
 /// The schema an empty database gets from format, as SQLite records it.
-std::vector<SchemaRow> MakeExpectedSchema(const StoreFormat& format) {
+std::vector<SchemaRow> ExpectedSchema(const StoreFormat& format) {
   std::string error;
   int code = SQLITE_OK;
   SqliteConnection memory = SqliteConnection::Open(":memory:", SQLITE_OPEN_READWRITE, error, code);
   std::vector<SchemaRow> rows;
   if (memory && memory.Exec(format.schema) == SQLITE_OK) ReadSchema(memory, rows);
   return rows;
-}
-
-/// MakeExpectedSchema, made once per schema text for the process: a memory
-/// database of its own for every open costs as much as the rest of the check.
-/// Stores of different schemas opening at the same time make theirs at once.
-std::vector<SchemaRow> ExpectedSchema(const StoreFormat& format) {
-  struct Made {
-    std::mutex mutex;
-    std::vector<SchemaRow> rows;  // empty until made
-  };
-  static std::mutex mutex;
-  static std::map<std::string, std::unique_ptr<Made>, std::less<>> made;  // never shrinks
-  Made* slot = nullptr;
-  {
-    std::lock_guard lock(mutex);
-    auto it = made.find(std::string_view(format.schema));
-    if (it == made.end()) it = made.emplace(format.schema, std::make_unique<Made>()).first;
-    slot = it->second.get();
-  }
-  std::lock_guard lock(slot->mutex);
-  // A schema that could not be made this time is tried again the next time.
-  if (slot->rows.empty()) slot->rows = MakeExpectedSchema(format);
-  return slot->rows;
 }
 
 /// The rows SQLite records for schema when it is made only of statements
