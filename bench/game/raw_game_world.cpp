@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/physics/body_waking.h"
 #include "engine/physics/collider_shape.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/wake_overlapping.h"
 #include "engine/physics/world_frame.h"
 
 namespace {
@@ -103,11 +103,6 @@ std::vector<ColliderShape> UsablePieces(const Collider& c, Vec2 scale) {
   std::vector<ColliderShape> pieces = c.Shapes(scale);
   std::erase_if(pieces, [](const ColliderShape& p) { return !IsUsableShape(p); });
   return pieces;
-}
-
-// Box2D leaves a sleeping body asleep when what it rests on moves or changes.
-void WakeTouching(b2Body* body) {
-  for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) e->other->SetAwake(true);
 }
 
 void ScaleMass(b2Body* body, float mass) {

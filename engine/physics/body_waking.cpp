@@ -1,4 +1,8 @@
-#include "engine/physics/wake_overlapping.h"
+#include "engine/physics/body_waking.h"
+
+void WakeTouching(b2Body* body) {
+  for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+}
 
 void WakeOverlapping(b2World& world, b2Body* body) {
   struct Waker : b2QueryCallback {

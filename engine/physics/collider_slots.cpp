@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/physics/body_waking.h"
 #include "engine/physics/physics_simulation.h"
-#include "engine/physics/wake_overlapping.h"
 
 namespace {
 
@@ -282,11 +282,6 @@ void PhysicsSimulation::WakeReshaped(b2Body* body) {
   // A resting body whose shapes changed would stay as it lies, a grown shape
   // sunk into what it rests on, until something else woke it.
   if (body->GetType() != b2_staticBody && body->IsEnabled()) body->SetAwake(true);
-}
-
-void PhysicsSimulation::WakeTouching(b2Body* body) {
-  // Box2D leaves a sleeping body asleep when what it rests on moves or changes.
-  for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) e->other->SetAwake(true);
 }
 
 void PhysicsSimulation::ApplyFixtureSettings(ColliderSlot& s, const Collider& c) {

@@ -262,7 +262,6 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   void Rebuild(int colliderId, bool allowInPlace);
   void DestroyFixtures(ColliderSlot& s);
   void EraseAttached(const ColliderSlot& s);
-  void WakeTouching(b2Body* body);
   void WakeReshaped(b2Body* body);
   b2Body* FixtureBody(const ColliderSlot& s) const;
   void ApplyFixtureSettings(ColliderSlot& s, const Collider& c);
