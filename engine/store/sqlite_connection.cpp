@@ -46,7 +46,21 @@ std::string SqliteConnection::ErrorMessage() const {
 }
 
 void SqliteConnection::SetBusyTimeout(std::chrono::milliseconds wait) {
-  if (db_) sqlite3_busy_timeout(db_.get(), static_cast<int>(wait.count()));
+  SetBusy({.timeout = wait});
+}
+
+void SqliteConnection::SetBusyHandler(int (*handler)(void*, int), void* argument) {
+  SetBusy({.handler = handler, .argument = argument});
+}
+
+void SqliteConnection::SetBusy(const BusyWait& busy) {
+  busy_ = busy;
+  if (!db_) return;
+  if (busy.handler) {
+    sqlite3_busy_handler(db_.get(), busy.handler, busy.argument);
+  } else {
+    sqlite3_busy_timeout(db_.get(), static_cast<int>(busy.timeout.count()));
+  }
 }
 
 std::int64_t SqliteConnection::LastInsertRowid() const {

@@ -16,6 +16,15 @@
 
 class SqliteConnection {
  public:
+  /// What a statement does when it meets another connection's lock: SQLite's
+  /// busy handler when one is set, else a wait of up to timeout (0: it fails
+  /// at once). SQLite keeps one of the two per connection.
+  struct BusyWait {
+    int (*handler)(void*, int) = nullptr;
+    void* argument = nullptr;
+    std::chrono::milliseconds timeout{0};
+  };
+
   SqliteConnection() = default;
 
   /// Opens path with flags (SQLITE_OPEN_*, NOMUTEX is added). On failure the
@@ -31,8 +40,15 @@ class SqliteConnection {
   int Exec(std::string_view sql);
   /// The message of the last failure on this connection.
   std::string ErrorMessage() const;
-  /// How long a statement waits for another connection's lock (0: fails at once).
+  /// How long a statement waits for another connection's lock (0: fails at
+  /// once); replaces a busy handler.
   void SetBusyTimeout(std::chrono::milliseconds wait);
+  /// Calls handler(argument, tries) when a statement meets a lock (null: fails
+  /// at once); replaces a busy timeout.
+  void SetBusyHandler(int (*handler)(void*, int), void* argument);
+  /// The wait set last through this connection, to be given back with SetBusy.
+  const BusyWait& Busy() const { return busy_; }
+  void SetBusy(const BusyWait& busy);
   std::int64_t LastInsertRowid() const;
   /// The first column of a one-row query as an integer (0 when it yields no
   /// row). code is SQLITE_OK or the failure.
@@ -45,6 +61,7 @@ class SqliteConnection {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
   };
   std::unique_ptr<sqlite3, Closer> db_;
+  BusyWait busy_;
 };
 
 /// Runs statements in one BEGIN IMMEDIATE ... COMMIT; rolls back when any fails.

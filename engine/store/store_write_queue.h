@@ -83,7 +83,7 @@ class StoreWriteQueue : public StoreTask {
 
   /// source and name start and fill its log lines ("store", the file path);
   /// mutex and connection (the store's) outlive the queue; the connection's
-  /// lock wait is set at close only.
+  /// lock wait is changed at close only, for the close's wait, and given back.
   StoreWriteQueue(std::mutex& mutex, std::string source, std::string name, Commit commit,
                   Message message, SqliteConnection& connection)
       : mutex_(mutex),
@@ -157,14 +157,16 @@ class StoreWriteQueue : public StoreTask {
     return true;
   }
 
-  /// At close only: the connection waits a bounded time for the lock, once.
+  /// At close only: the connection waits a bounded time for the lock, once,
+  /// and then waits as it did before (a checkpointer's busy handler stays).
   void CommitAfterWaitingForTheLock() {
     const std::chrono::milliseconds wait = StoreCloseWait();
     if (wait <= std::chrono::milliseconds::zero()) return;
     status_.WaitingAtClose(pending_.size(), wait);
+    const SqliteConnection::BusyWait before = connection_.Busy();
     connection_.SetBusyTimeout(wait);
     CommitKept();
-    connection_.SetBusyTimeout(std::chrono::milliseconds::zero());
+    connection_.SetBusy(before);
   }
 
   std::mutex& mutex_;

@@ -32,7 +32,7 @@ WalCheckpointer::WalCheckpointer(SqliteConnection& writer, std::filesystem::path
     : writer_(writer), path_(std::move(path)), limits_(limits) {
   // Replaces SQLite's automatic checkpoint, which is itself a WAL hook.
   sqlite3_wal_hook(writer_.Get(), &WalCheckpointer::OnCommit, this);
-  sqlite3_busy_handler(writer_.Get(), &WalCheckpointer::OnBusy, this);
+  writer_.SetBusyHandler(&WalCheckpointer::OnBusy, this);
   // The first connection to open a fresh log recovers it, holding the write
   // lock: the writer does it now, so that the worker's connections never
   // turn a write away meanwhile (and the first write does not open the log).
@@ -48,7 +48,7 @@ WalCheckpointer::WalCheckpointer(SqliteConnection& writer, std::filesystem::path
 WalCheckpointer::~WalCheckpointer() {
   sqlite3_wal_hook(writer_.Get(), nullptr, nullptr);
   StoreWorker::Cancel(this);
-  sqlite3_busy_handler(writer_.Get(), nullptr, nullptr);
+  writer_.SetBusyHandler(nullptr, nullptr);
 }
 
 int WalCheckpointer::OnBusy(void* self, int) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "engine/log/log.h"
 #include "engine/store/persistent_store.h"
+#include "engine/store/sqlite_connection.h"
 #include "engine/store/store_worker.h"
 #include "engine/store/store_write_queue.h"
 #include "testing/temp_dir.h"
@@ -235,4 +237,47 @@ TEST(LockedStore, WritesSavedOnceTheLockWentAreNotCountedAsLost) {
   }
   EXPECT_EQ(LostStoreWrites(), lostBefore);
   EXPECT_EQ(PersistentStore(path).GetInt("STAGE"), 6);
+}
+
+namespace {
+
+/// A busy handler that counts its calls and gives up at once.
+int CountBusyCall(void* calls, int) {
+  static_cast<std::atomic<int>*>(calls)->fetch_add(1);
+  return 0;
+}
+
+}  // namespace
+
+TEST(LockedStore, AQueueClosingOnALockedFileGivesTheConnectionItsBusyHandlerBack) {
+  TempDir dir;
+  const auto path = dir / "prefs.db";
+  std::string error;
+  int code = SQLITE_OK;
+  SqliteConnection db =
+      SqliteConnection::Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error, code);
+  ASSERT_TRUE(db) << error;
+  ASSERT_EQ(db.Exec("PRAGMA journal_mode = WAL; CREATE TABLE kv(key TEXT PRIMARY KEY, value)"),
+            SQLITE_OK);
+  std::atomic<int> calls{0};
+  db.SetBusyHandler(&CountBusyCall, &calls);
+  CloseWait shortWait(std::chrono::milliseconds(1));
+  CaptureLogSink log;
+  WriteLock lock(path);
+  ASSERT_TRUE(lock.Held());
+  std::mutex mutex;
+  auto queue = std::make_unique<StoreWriteQueue<int>>(
+      mutex, "store", path.string(),
+      [&db](const int& value) {
+        return db.Exec("INSERT OR REPLACE INTO kv VALUES ('STAGE', " + std::to_string(value) + ")");
+      },
+      [&db] { return db.ErrorMessage(); }, db);
+  EXPECT_TRUE(queue->Add(2));
+  queue.reset();  // waits at close, in vain
+  ASSERT_TRUE(log.HasSubstring("is still locked at close"));
+
+  const int before = calls.load();
+  EXPECT_EQ(db.Exec("INSERT OR REPLACE INTO kv VALUES ('STAGE', 3)") & 0xff, SQLITE_BUSY);
+  EXPECT_GT(calls.load(), before) << "the handler set before the queue is still asked";
+  EXPECT_EQ(db.Busy().handler, &CountBusyCall);
 }
