@@ -206,13 +206,20 @@ SDL_Texture* FontCache::ExactCopy(const TextLine& line, int width, int height) {
   return entry.line.texture;
 }
 
+float FontCache::MeasureLine(const std::string& text, float lineHeight) {
+  if (!ok_ || text.empty() || lineHeight < 1) return 0;
+  // The size a rendered line's surface has, without rendering it.
+  TTF_Font* font = Font(LadderSize(lineHeight));
+  int width = 0, height = 0;
+  if (!font || TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0) return 0;
+  const float skip = static_cast<float>(TTF_FontLineSkip(font));
+  return skip > 0 ? static_cast<float>(width) * lineHeight / skip : 0;
+}
+
 Vec2 FontCache::MeasureBlock(const std::string& text, float lineHeight, float lineSpacing) {
   std::vector<std::string> lines = SplitLines(text);
   float width = 0;
-  for (const std::string& l : lines) {
-    const TextLine& line = Line(l, lineHeight);
-    if (line.lineSkip > 0) width = std::max(width, line.size.x * lineHeight / line.lineSkip);
-  }
+  for (const std::string& l : lines) width = std::max(width, MeasureLine(l, lineHeight));
   float step = lineHeight * lineSpacing;
   return {width, step * static_cast<float>(lines.size() - 1) + lineHeight};
 }

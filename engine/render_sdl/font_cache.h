@@ -68,6 +68,9 @@ class FontCache {
   void DrawOutlined(SdlCanvas& canvas, const std::string& text, Vec2 point, TextAnchor anchor,
                     float lineHeight, Color color, Color outline, float outlineWidth = 2,
                     float lineSpacing = 1);
+  /// The width in pixels of one line drawn lineHeight pixels tall, as drawn
+  /// (measured without rendering the line).
+  float MeasureLine(const std::string& text, float lineHeight);
   /// The size of a block drawn as DrawBlock would, in pixels.
   Vec2 MeasureBlock(const std::string& text, float lineHeight, float lineSpacing = 1);
 

@@ -9,7 +9,7 @@
 #include "engine/render/particle_effect.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/render/skinned_mesh.h"
-#include "engine/render/text_fit.h"
+#include "engine/render/text_fit_cache.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render_sdl/skin_body.h"
 #include "engine/ui/canvas.h"
@@ -205,6 +205,7 @@ void SceneRenderer::Draw(int width, int height) {
   if (art_) art_->AfterUI(*this);
   for (const Overlay& o : overlays_) o(*canvas_, fonts_);
   fonts_.EndFrame();
+  captionFits_.EndFrame();
 }
 
 void SceneRenderer::PaintSky(const SkyLook& look) {
@@ -393,11 +394,10 @@ void SceneRenderer::DrawUIText(const UIText& text, const UIRect& rect, float sca
   std::string shown = text.text;
   if (button) {
     r = ButtonTextBox(r, *button);
-    FittedText fitted = FitText(text.text, r.size(), pixels, text.lineSpacing, kMinButtonTextPixels,
-                                [this](const std::string& line, float height) {
-                                  return fonts_.MeasureBlock(line, height).x;
-                                });
-    shown = std::move(fitted.text);
+    const FittedText& fitted = captionFits_.Fit(
+        text.text, r.size(), pixels, text.lineSpacing, kMinButtonTextPixels,
+        [this](const std::string& line, float height) { return fonts_.MeasureLine(line, height); });
+    shown = fitted.text;
     pixels = fitted.lineHeight;
   }
   int i = static_cast<int>(text.alignment);

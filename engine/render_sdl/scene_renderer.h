@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/text_fit_cache.h"
 #include "engine/render_sdl/body_view.h"
 #include "engine/render_sdl/font_cache.h"
 #include "engine/render_sdl/sdl_canvas.h"
@@ -107,6 +108,8 @@ class SceneRenderer {
 
   SDL_Renderer* renderer_;
   FontCache fonts_;
+  /// The button captions' fits, measured with fonts_.
+  TextFitCache captionFits_;
   SkyPainter sky_;
   StampCache stamps_;
   std::unique_ptr<SdlCanvas> canvas_;

@@ -164,9 +164,9 @@ TEST_F(SceneRendererTest, DrawsTextsWithLineBreaks) {
   EXPECT_GT(darkIn(at.y - 28, at.y - 2), 30);
 }
 
-TEST_F(SceneRendererTest, AButtonsCaptionStaysOnTheButton) {
-  // A dark 240 x 70 button in the middle of the screen with magenta captions
-  // (a colour nothing else of the scene has).
+// A dark 240 x 70 button in the middle of the screen with a magenta caption
+// (a colour nothing else of the scene has) over its whole face.
+UIText& AddButton() {
   GameObject& ui = GameObject::Create("ButtonCanvas");
   ui.AddComponent<Canvas>().referenceResolution = {kWidth, kHeight};
   GameObject& button = GameObject::Create("Button", &ui);
@@ -182,6 +182,11 @@ TEST_F(SceneRendererTest, AButtonsCaptionStaysOnTheButton) {
   text.fontSize = 28;
   text.alignment = TextAnchor::MiddleCenter;
   text.color = Color{1, 0, 1, 1};
+  return text;
+}
+
+TEST_F(SceneRendererTest, AButtonsCaptionStaysOnTheButton) {
+  UIText& text = AddButton();
   f.Frame();
   const Rect face{{kWidth / 2.0f - 120, kHeight / 2.0f - 35},
                   {kWidth / 2.0f + 120, kHeight / 2.0f + 35}};
@@ -200,6 +205,22 @@ TEST_F(SceneRendererTest, AButtonsCaptionStaysOnTheButton) {
     EXPECT_GT(inside, 150) << words;
     EXPECT_EQ(outside, 0) << words;
   }
+}
+
+TEST_F(SceneRendererTest, FittingACaptionRendersOnlyTheLinesItShows) {
+  f.Draw();
+  const int before = f.renderer.fonts().cachedLineCount();
+  UIText& text = AddButton();
+  text.text = "Waiting for 1234567.00 seconds..";  // four words, too wide for one line
+  f.Frame();
+  f.Draw();
+  // Each line shown is one texture in the caption's colour and one in its
+  // shadow's; no texture is made for the lengths and sizes tried on the way.
+  const int made = f.renderer.fonts().cachedLineCount() - before;
+  EXPECT_GE(made, 2);
+  EXPECT_LE(made, 2 * 4);
+  f.Draw();
+  EXPECT_EQ(f.renderer.fonts().cachedLineCount() - before, made) << "a second frame makes none";
 }
 
 TEST_F(SceneRendererTest, DrawsPlayingParticleBursts) {
