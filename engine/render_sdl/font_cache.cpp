@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/log/log.h"
+#include "engine/render_sdl/rotate_degrees.h"
 #include "engine/render_sdl/sdl_canvas.h"
 
 namespace {
@@ -45,11 +46,6 @@ void DropUnused(Map& entries, std::int64_t frame) {
       ++it;
     }
   }
-}
-
-Vec2 RotateDegrees(Vec2 v, float degrees) {
-  float r = degrees * kDegToRad, c = std::cos(r), s = std::sin(r);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/render/skinned_mesh.h"
 #include "engine/render/text_fit_cache.h"
 #include "engine/render/text_mesh.h"
+#include "engine/render_sdl/rotate_degrees.h"
 #include "engine/render_sdl/skin_body.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -25,12 +26,6 @@ namespace {
 constexpr int kParticleOrder = 200;
 // TextMesh font size 0: the font's default.
 constexpr int kDefaultTextSize = 14;
-
-Vec2 Rotate(Vec2 v, float degrees) {
-  if (degrees == 0) return v;
-  float r = degrees * kDegToRad, c = std::cos(r), s = std::sin(r);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
 
 // Button captions never drop below this height, however long they are.
 constexpr float kMinButtonTextPixels = 9;
@@ -137,7 +132,8 @@ const SceneRenderer::Adjust& SceneRenderer::AdjustFor(const GameObject& object) 
 Vec2 SceneRenderer::Drawn(const GameObject& object, Vec3 world) {
   const Adjust& a = AdjustFor(object);
   if (!a.moved) return world.xy();
-  return a.drawn.position + Rotate(world.xy() - a.now.position, a.drawn.rotation - a.now.rotation);
+  return a.drawn.position +
+         RotateDegrees(world.xy() - a.now.position, a.drawn.rotation - a.now.rotation);
 }
 
 Vec2 SceneRenderer::WorldPoint(const GameObject& object, Vec3 local) {
@@ -260,7 +256,7 @@ ScreenShape SceneRenderer::ShapeOutline(const ShapeRenderer& shape) {
       Vec3 at = o.transform().position();
       float rot = o.transform().rotationZ();
       auto place = [&](Vec2 p) {
-        Vec2 w = at.xy() + Rotate(p, rot);
+        Vec2 w = at.xy() + RotateDegrees(p, rot);
         return view_.ToScreen(Drawn(o, {w.x, w.y, at.z}));
       };
       for (const OutlinePiece& piece : pieces) {
