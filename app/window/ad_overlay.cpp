@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/window/ad_card_painter.h"
+#include "app/window/close_button_painter.h"
 #include "app/window/dp.h"
 #include "app/window/mediation_debugger_painter.h"
 #include "engine/render_sdl/font_cache.h"
@@ -100,13 +101,9 @@ void AdOverlay::DrawCloseControl(SdlCanvas& canvas, FontCache& fonts, const Full
                     Color{1, 1, 1, 1});
     return;
   }
-  canvas.FillCircle(c - Vec2{0, 3}, r, Color{0, 0, 0, 0.2f});
-  canvas.FillCircle(c, r, Color{0.55f, 0.57f, 0.62f, 1});
-  canvas.FillCircle(c, r - 2.5f, Color{1, 1, 1, 1});
-  const float arm = r * 0.38f, line = r * 0.16f;
-  const Color cross{0.16f, 0.17f, 0.22f, 1};
-  canvas.StrokePolyline({c + Vec2{-arm, -arm}, c + Vec2{arm, arm}}, line, cross);
-  canvas.StrokePolyline({c + Vec2{-arm, arm}, c + Vec2{arm, -arm}}, line, cross);
+  PaintCloseButton(
+      canvas, close,
+      {Color{1, 1, 1, 1}, Color{0.16f, 0.17f, 0.22f, 1}, Color{0.55f, 0.57f, 0.62f, 1}});
 }
 
 bool AdOverlay::HandlePress(Vec2 screen, int width, int height) const {

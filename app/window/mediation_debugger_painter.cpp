@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/window/close_button_painter.h"
 #include "app/window/dp.h"
 #include "app/window/stage_palette.h"
 #include "engine/render_sdl/font_cache.h"
@@ -29,10 +30,17 @@ const char* DebuggerFormatName(MediationAdFormat format) {
   return "";
 }
 
-Color DebuggerStateColor(const std::string& state) {
-  if (state == "Ready") return Hex(0x3CCB7F);
-  if (state == "Loading") return Hex(0xF2B33D);
-  if (state == "Showing") return Hex(0x5AA8F0);
+Color DebuggerStateColor(MediationUnitState state) {
+  switch (state) {
+    case MediationUnitState::Ready:
+      return Hex(0x3CCB7F);
+    case MediationUnitState::Loading:
+      return Hex(0xF2B33D);
+    case MediationUnitState::Showing:
+      return Hex(0x5AA8F0);
+    case MediationUnitState::Idle:
+      break;
+  }
   return Hex(0x6B7A90);
 }
 
@@ -65,12 +73,7 @@ void PaintMediationDebugger(SdlCanvas& canvas, FontCache& fonts, const DebuggerV
   const float left = 16 * s, right = w - 16 * s;
   fonts.DrawBlock(canvas, "Mediation Debugger", {left, close.center().y}, TextAnchor::MiddleLeft,
                   20 * s, kDebuggerText);
-  const Vec2 c = close.center();
-  const float r = close.size().x * 0.5f;
-  canvas.FillCircle(c, r, Hex(0x33415A));
-  const float arm = r * 0.36f;
-  canvas.StrokePolyline({c + Vec2{-arm, -arm}, c + Vec2{arm, arm}}, r * 0.14f, kDebuggerText);
-  canvas.StrokePolyline({c + Vec2{-arm, arm}, c + Vec2{arm, -arm}}, r * 0.14f, kDebuggerText);
+  PaintCloseButton(canvas, close, {Hex(0x33415A), kDebuggerText, std::nullopt});
 
   const float step = 28 * s;
   float y = headerBottom - 26 * s;
@@ -111,8 +114,8 @@ void PaintMediationDebugger(SdlCanvas& canvas, FontCache& fonts, const DebuggerV
     Vec2 pillMax{right - 2 * s, rowMax.y - 8 * s},
         pillMin{pillMax.x - pillWidth, pillMax.y - 20 * s};
     canvas.FillRoundedRect(pillMin, pillMax, 10 * s, DebuggerStateColor(unit.state));
-    fonts.DrawBlock(canvas, unit.state, (pillMin + pillMax) * 0.5f, TextAnchor::MiddleCenter,
-                    12 * s, kDebuggerInk);
+    fonts.DrawBlock(canvas, std::string(UnitStateName(unit.state)), (pillMin + pillMax) * 0.5f,
+                    TextAnchor::MiddleCenter, 12 * s, kDebuggerInk);
     y -= rowHeight + 8 * s;
   }
   y -= step * 0.3f;
