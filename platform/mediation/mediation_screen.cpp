@@ -61,12 +61,10 @@ std::optional<DebuggerView> MediationScreen::Debugger() const {
     view->initialized = ads.initialized;
     view->consent = ads.consentAtInit;
     for (int i = 0; i < 3; ++i) view->paid[i] = ads.paid[i];
-    static constexpr const char* kStates[] = {"Idle", "Loading", "Ready", "Showing"};
     for (const auto& [key, unit] : ads.units) {
       if (unit.format == MediationAdFormat::Banner && !unit.created) continue;
       const bool loaded = unit.state == Unit::State::Ready || unit.state == Unit::State::Showing;
-      view->units.push_back({unit.format, key.substr(key.find(':') + 1),
-                             kStates[static_cast<int>(unit.state)],
+      view->units.push_back({unit.format, key.substr(key.find(':') + 1), unit.state,
                              loaded ? unit.ad.networkName : std::string()});
     }
     return view;

@@ -13,6 +13,7 @@
 #include "platform/mediation/banner_position.h"
 #include "platform/mediation/mediation_ad_format.h"
 #include "platform/mediation/mediation_settings.h"
+#include "platform/mediation/mediation_unit_state.h"
 
 class MediationSimulation;
 
@@ -42,8 +43,7 @@ struct BannerView {
 struct DebuggerUnitView {
   MediationAdFormat format;
   std::string adUnitId;
-  /// "Idle", "Loading", "Ready" or "Showing".
-  std::string state;
+  MediationUnitState state = MediationUnitState::Idle;
   /// The network of the ad it holds (empty when none is loaded).
   std::string networkName;
 };

@@ -27,6 +27,7 @@
 #include "platform/mediation/mediation_error_info.h"
 #include "platform/mediation/mediation_profile.h"
 #include "platform/mediation/mediation_settings.h"
+#include "platform/mediation/mediation_unit_state.h"
 #include "platform/services/service_thread.h"
 
 /// One load request, as the service received it.
@@ -50,7 +51,7 @@ class MediationSimulation {
   };
   /// One ad unit of one format.
   struct Unit {
-    enum class State { Idle, Loading, Ready, Showing };
+    using State = MediationUnitState;
     MediationAdFormat format = MediationAdFormat::Interstitial;
     State state = State::Idle;
     MediationAdInfo ad;

@@ -166,7 +166,7 @@ TEST_F(AdOverlayThreads, TheDebuggerScreenListsTheUnitsAndClosesWithItsButton) {
   ASSERT_TRUE(view);
   ASSERT_EQ(view->units.size(), 2u);
   for (const DebuggerUnitView& unit : view->units) {
-    EXPECT_EQ(unit.state, "Ready") << unit.adUnitId;
+    EXPECT_EQ(unit.state, MediationUnitState::Ready) << unit.adUnitId;
     EXPECT_EQ(unit.networkName, "NetA") << unit.adUnitId;
   }
   Color covered = Shot(shots).PixelAt(boxA);
