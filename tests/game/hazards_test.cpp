@@ -12,10 +12,9 @@
 #include "game/hand.h"
 #include "game/tongs.h"
 #include "testing/contact_with.h"
+#include "tests/engine/physics/physics_step.h"
 
 namespace {
-
-constexpr double kStep = 0.02;
 
 GameObject& Tagged(const char* name, const char* tag) {
   GameObject& o = GameObject::Create(name);

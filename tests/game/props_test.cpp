@@ -14,10 +14,9 @@
 #include "game/portal.h"
 #include "game/ring.h"
 #include "testing/contact_with.h"
+#include "tests/engine/physics/physics_step.h"
 
 namespace {
-
-constexpr double kPropStep = 0.02;
 
 GameObject& MakeBody(const char* name, Vec3 at, const char* tag = "",
                      GameObject* parent = nullptr) {
@@ -47,7 +46,7 @@ TEST(Decel, EveryEnteringBodyKeepsAFifthOfItsVelocity) {
       GameObject& zone = MakeTrigger("Zone", {50, 0, 0}, 1);
       zone.AddComponent<Decel>().isActiveWelcomeText = entrance;
       GameObject& body = MakeBody("Body", {0, 0, 0}, tag);
-      engine.Frame(kPropStep);
+      engine.Frame(kStep);
       body.GetComponent<RigidBody>()->SetVelocity({10, -20, 0});
       zone.GetComponent<Decel>()->OnTriggerEnter(ContactWith(body));
       const Vec3 v = body.GetComponent<RigidBody>()->velocity();
@@ -65,7 +64,7 @@ TEST(Decel, ABodyFlyingThroughIsSlowedOnceAndAColliderWithoutBodyIsIgnored) {
   auto& decel = zone.AddComponent<Decel>();
   GameObject& body = MakeBody("Body", {0, 0, 0});
   body.GetComponent<RigidBody>()->SetVelocity({10, 0, 0});
-  engine.RunFor(1.0, kPropStep);
+  engine.RunFor(1.0, kStep);
   EXPECT_NEAR(body.GetComponent<RigidBody>()->velocity().x, 2, 1e-4);
   GameObject& loose = GameObject::Create("Loose");
   loose.AddComponent<CircleCollider>();
@@ -82,7 +81,7 @@ GameObject& MakeInactive(const char* name) {
 std::vector<float> Glide(MovingFlatform& platform, Engine& engine, int steps) {
   std::vector<float> at;
   for (int i = 0; i < steps; ++i) {
-    engine.Frame(kPropStep);
+    engine.Frame(kStep);
     const Vec3 p = platform.transform().localPosition();
     at.push_back(platform.isHorizontal ? p.x : p.y);
   }
@@ -137,19 +136,19 @@ TEST(MovingFlatform, OnlyTheMainBodyStopsItAndAnActivationMovesItOnFromThere) {
   o.SetActive(true);
   GameObject& bone = MakeBody("Bone", {0, 5, 0});
   GameObject& fish = MakeBody("Fish", {0, 8, 0}, "Player");
-  engine.RunFor(5 * kPropStep, kPropStep);
+  engine.RunFor(5 * kStep, kStep);
   platform.OnCollisionEnter(ContactWith(bone));
-  engine.RunFor(5 * kPropStep, kPropStep);
+  engine.RunFor(5 * kStep, kStep);
   EXPECT_NEAR(o.transform().localPosition().x, -1.0f, 1e-4);
   platform.OnCollisionEnter(ContactWith(fish));
-  engine.RunFor(20 * kPropStep, kPropStep);
+  engine.RunFor(20 * kStep, kStep);
   EXPECT_NEAR(o.transform().localPosition().x, -1.0f, 1e-4);
   EXPECT_EQ(platform.RunningRoutineCount(), 0);
 
   o.SetActive(false);
   o.SetActive(true);
   EXPECT_EQ(platform.StartPos, (Vec3{0, 0, 0}));  // taken once
-  engine.Frame(kPropStep);
+  engine.Frame(kStep);
   EXPECT_NEAR(o.transform().localPosition().x, -1.1f, 1e-4);
 }
 
@@ -161,11 +160,11 @@ TEST(MovingFlatform, DeactivationStopsItsRoutine) {
   platform.AreaDis = 2;
   platform.Speed = 0.05f;
   o.SetActive(true);
-  engine.RunFor(3 * kPropStep, kPropStep);
+  engine.RunFor(3 * kStep, kStep);
   o.SetActive(false);
   EXPECT_EQ(platform.RunningRoutineCount(), 0);
   const float y = o.transform().localPosition().y;
-  engine.RunFor(10 * kPropStep, kPropStep);
+  engine.RunFor(10 * kStep, kStep);
   EXPECT_EQ(o.transform().localPosition().y, y);
 }
 
@@ -204,8 +203,8 @@ TEST(Portal, SendsTheFishOnceAndThePairedPortalIgnoresItForHalfASecond) {
   // Into A (0.25 + 0.5 from x -1 at 5/s: about 0.05 s), out at B's centre.
   double t = 0;
   while (p.x() < 5 && t < 1) {
-    p.engine.Frame(kPropStep);
-    t += kPropStep;
+    p.engine.Frame(kStep);
+    t += kStep;
   }
   ASSERT_GE(p.x(), 9.9f);
   EXPECT_LT(p.x(), 10.2f);
@@ -214,39 +213,39 @@ TEST(Portal, SendsTheFishOnceAndThePairedPortalIgnoresItForHalfASecond) {
   EXPECT_FALSE(p.b->isActive);
   EXPECT_TRUE(p.a->isActive);
   // Through B and on, not sent back nor on to B's target.
-  p.engine.RunFor(0.3, kPropStep);
+  p.engine.RunFor(0.3, kStep);
   EXPECT_GT(p.x(), 11);
   EXPECT_LT(p.x(), 12.5f);
-  p.engine.RunFor(0.3, kPropStep);
+  p.engine.RunFor(0.3, kStep);
   EXPECT_TRUE(p.b->isActive);
 
   // Back before B once it is armed again: B sends it to its own target.
   p.fish->transform().SetPosition({8.5f, 0, 0});
-  p.engine.RunFor(0.5, kPropStep);
+  p.engine.RunFor(0.5, kStep);
   EXPECT_GT(p.x(), 20);
   EXPECT_FALSE(p.a->isActive);
 }
 
 TEST(Portal, OnlyTheMainBodyIsSentAndOnlyWhileArmed) {
   PortalPair p;
-  p.engine.Frame(kPropStep);
+  p.engine.Frame(kStep);
   p.a->OnTriggerEnter(ContactWith(*p.tail));
-  p.engine.Frame(kPropStep);
+  p.engine.Frame(kStep);
   EXPECT_LT(p.tail->transform().position().x, 1);
   p.a->isActive = false;
   p.a->OnTriggerEnter(ContactWith(*p.fish));
-  p.engine.Frame(kPropStep);
+  p.engine.Frame(kStep);
   EXPECT_LT(p.x(), 1);
 }
 
 // The disarming routine runs on the portal that was entered.
 TEST(Portal, DeactivatingTheEnteredPortalLeavesItsPartnerDisarmed) {
   PortalPair p;
-  p.engine.Frame(kPropStep);
+  p.engine.Frame(kStep);
   p.a->OnTriggerEnter(ContactWith(*p.fish));
   EXPECT_FALSE(p.b->isActive);
   p.a->gameObject().SetActive(false);
-  p.engine.RunFor(1.0, kPropStep);
+  p.engine.RunFor(1.0, kStep);
   EXPECT_FALSE(p.b->isActive);
 }
 
@@ -255,20 +254,20 @@ TEST(Ring, EachEnteringBodyQueuesOneFullPulse) {
   GameObject& o = GameObject::Create("Ring");
   o.transform().SetLocalScale({2, 2, 2});
   auto& ring = o.AddComponent<Ring>();
-  engine.Frame(kPropStep);
+  engine.Frame(kStep);
   EXPECT_EQ(ring.localScale, (Vec3{2, 2, 2}));
   GameObject& body = GameObject::Create("Body");
   ring.OnTriggerEnter(ContactWith(body));
-  engine.RunFor(0.2, kPropStep);
+  engine.RunFor(0.2, kStep);
   ring.OnTriggerEnter(ContactWith(body));  // during the first pulse: queued after it
   std::vector<float> scale;                // one sample per frame from 0.2 s on
   for (int i = 0; i < 140; ++i) {
-    engine.Frame(kPropStep);
+    engine.Frame(kStep);
     scale.push_back(o.transform().localScale().x);
   }
   auto extreme = [&](double from, double to, bool max) {
-    auto a = scale.begin() + static_cast<int>((from - 0.2) / kPropStep);
-    auto b = scale.begin() + static_cast<int>((to - 0.2) / kPropStep);
+    auto a = scale.begin() + static_cast<int>((from - 0.2) / kStep);
+    auto b = scale.begin() + static_cast<int>((to - 0.2) / kStep);
     return max ? *std::max_element(a, b) : *std::min_element(a, b);
   };
   EXPECT_NEAR(extreme(0.3, 0.7, true), 6, 0.05f);   // first pulse: three times
@@ -285,9 +284,9 @@ TEST(Ring, ABodyBeforeTheFirstFrameStillPulsesFromTheAuthoredScale) {
   auto& ring = o.AddComponent<Ring>();
   GameObject& body = GameObject::Create("Body");
   ring.OnTriggerEnter(ContactWith(body));
-  engine.RunFor(0.54, kPropStep);
+  engine.RunFor(0.54, kStep);
   EXPECT_NEAR(o.transform().localScale().x, 3, 0.2f);
-  engine.RunFor(0.6, kPropStep);
+  engine.RunFor(0.6, kStep);
   EXPECT_NEAR(o.transform().localScale().x, 1, 1e-3);
 }
 
