@@ -1,5 +1,6 @@
 #include "app/game_run.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -99,7 +100,7 @@ int RunHeadless(const AppOptions& options, const WindowModuleApi* drawing) {
   if (shots) shots->ShowPowerControls(true);
   const double limit = options.seconds > 0 ? options.seconds : kHeadlessDefaultSeconds;
   SplashWatch splash;
-  while (!GoalReached(options)) {
+  for (std::int64_t frames = 0; !GoalReached(options); ++frames) {
     if (splash.LoadFailed()) {
       std::fprintf(stderr, "fishfling: the game scene cannot be loaded\n");
       return 1;
@@ -115,6 +116,7 @@ int RunHeadless(const AppOptions& options, const WindowModuleApi* drawing) {
                      limit);
       return 1;
     }
+    if (frames == 1) OpenServiceStoresBehind();
     splash.AwaitAllowedLoad();
     engine.Frame(kHeadlessFrame);
     if (shots) shots->AfterFrame();
@@ -137,6 +139,9 @@ int RunInWindow(const AppOptions& options, const WindowModuleApi& window) {
   hooks.press = [](Vec2 at) { PointerFeed::Press(at); };
   hooks.move = [](Vec2 at) { PointerFeed::Move(at); };
   hooks.release = [](Vec2 at) { PointerFeed::Release(at); };
+  hooks.onLoop = [](std::int64_t loop) {
+    if (loop == 1) OpenServiceStoresBehind();
+  };
 #if defined(FISHFLING_ADDRESS_SANITIZER)
   // Sanitizer builds: the display drivers SDL loads keep allocations past
   // their unloading; what the window allocates is left out of the leak check
@@ -236,8 +241,6 @@ int RunGame(const AppOptions& given) {
         return 2;
       }
     }
-    // The services' stores opened behind the scene's load.
-    WaitForServiceStores();
     code = window ? RunInWindow(options, *drawing) : RunHeadless(options, drawing);
   }
   ShutdownServices();

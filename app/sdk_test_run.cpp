@@ -1,6 +1,7 @@
 #include "app/sdk_test_run.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -136,7 +137,7 @@ int RunHeadless(const AppOptions& options, const std::vector<std::string>& names
   const double end =
       std::max(options.seconds, options.pressAfter + static_cast<double>(names.size()));
   bool reported = true;
-  while (engine.time().realtime < end - 1e-9) {
+  for (std::int64_t frames = 0; engine.time().realtime < end - 1e-9; ++frames) {
     if (next < names.size() && engine.time().realtime >= pressAt - 1e-9) {
       if (!reported) PrintPressReport(log);
       log.Take();
@@ -149,6 +150,7 @@ int RunHeadless(const AppOptions& options, const std::vector<std::string>& names
       next++;
       pressAt += 1;
     }
+    if (frames == 1) OpenServiceStoresBehind();
     engine.Frame(kFrame);
     if (shots) shots->AfterFrame();
   }
@@ -195,8 +197,6 @@ int RunSdkTest(const AppOptions& given) {
     std::fprintf(stderr, "fishfling: %s\n", error.c_str());
     return 2;
   }
-  // The test scene's buttons reach the services from its first frame on.
-  WaitForServiceStores();
   int code = 0;
   {
     Engine engine;
@@ -205,7 +205,11 @@ int RunSdkTest(const AppOptions& given) {
       ShutdownServices();
       return 1;
     }
-    code = window ? drawing->runWindow(WindowOptionsFrom(options), {})
+    WindowHooks hooks;
+    hooks.onLoop = [](std::int64_t loop) {
+      if (loop == 1) OpenServiceStoresBehind();
+    };
+    code = window ? drawing->runWindow(WindowOptionsFrom(options), hooks)
                   : RunHeadless(options, names, drawing);
   }
   ShutdownServices();

@@ -91,7 +91,7 @@ bool MakeScreenshotDir(const std::string& dir, std::string& error) {
   return true;
 }
 
-/// The opening of the services' stores that ConfigureServices started.
+/// The opening of the services' stores behind the run.
 BackgroundSteps& ServiceStoresOpening() {
   static BackgroundSteps opening;
   return opening;
@@ -123,31 +123,18 @@ bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string&
   // itself instead, with the same results.
   const ServiceThreadMode mode =
       freeRunning ? ServiceThreadMode::FreeRunning : ServiceThreadMode::SteppedHere;
-  // The services' stores open on a thread of their own, one after the other,
-  // while this thread opens the progress store and goes on with the run's
-  // start (each open is mostly SQLite reading and checking its file):
-  // WaitForServiceStores ends that before the first frame, opening here
-  // those the thread has not come to yet.
+  // The services' stores open on first use, or behind the run once it is
+  // past its first frame (OpenServiceStoresBehind): a replay's progress is
+  // checked before any of them is even set up.
   const fs::path dataDir(options.dataDir);
-  auto openServiceStores = [&] {
-    BackgroundSteps& opening = ServiceStoresOpening();
-    opening.Start([dataDir] { StageDeathLog::Open(dataDir); });
-    opening.Start([analytics = AnalyticsServiceConfig{dataDir, std::move(inputs.vendors.analytics),
-                                                      mode}]() mutable {
-      AnalyticsService::Configure(std::move(analytics));
-    });
-    opening.Start([dataDir] { AttributionSdk::Configure({dataDir}); });
-  };
-  // A replay's progress is checked before any other store is made or changed.
-  if (!checkProgress) openServiceStores();
   PlayerPrefs::Open((dataDir / "prefs.sqlite").string());
-  if (checkProgress) {
-    if (!checkProgress(error)) {
-      PlayerPrefs::Close();
-      return false;
-    }
-    openServiceStores();
+  if (checkProgress && !checkProgress(error)) {
+    PlayerPrefs::Close();
+    return false;
   }
+  StageDeathLog::Open(dataDir);
+  AnalyticsService::Configure({dataDir, std::move(inputs.vendors.analytics), mode});
+  AttributionSdk::Configure({dataDir});
   if (inputs.device) AndroidDevice::Current().Use(std::move(*inputs.device));
   MediationService::Configure(std::move(inputs.vendors.mediation), mode);
   PrebidService::Configure(std::move(inputs.vendors.prebid), mode);
@@ -169,12 +156,17 @@ bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string&
   return true;
 }
 
-void WaitForServiceStores() {
-  ServiceStoresOpening().Wait();
+void OpenServiceStoresBehind() {
+  BackgroundSteps& opening = ServiceStoresOpening();
+  opening.Start([] { StageDeathLog::OpenStore(); });
+  opening.Start([] { AnalyticsService::OpenStore(); });
+  opening.Start([] { AttributionSdk::OpenStore(); });
 }
 
 void ShutdownServices() {
-  WaitForServiceStores();
+  // The opening ends first: what it has not begun is opened here, so that a
+  // run past its first frame has found every store it was given.
+  ServiceStoresOpening().Wait();
   AnalyticsService::Shutdown();
   AttributionSdk::Shutdown();
   StageDeathLog::Close();

@@ -13,17 +13,18 @@
 /// profile or keys file is bad, the data directory cannot be made or
 /// checkProgress refuses the stored progress. Every file given is checked
 /// before anything is written; checkProgress, when given, runs once the
-/// persistent store is open and before the services' stores are. The
+/// persistent store is open and before the services are set up. The
 /// progress store is open on return; the analytics, attribution and death
-/// log stores may still be opening (see WaitForServiceStores).
+/// log stores open on first use (or see OpenServiceStoresBehind).
 bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string& error,
                        const std::function<bool(std::string&)>& checkProgress = {});
-/// Returns once the stores ConfigureServices opens behind the run's start
-/// are open: before anything can record an event, an attribution or a
-/// death (the first frame).
-void WaitForServiceStores();
-/// Ends the services' threads and closes their stores (waiting for their
-/// opening first).
+/// Opens the analytics, attribution and death log stores that are not open
+/// yet, one after the other on a thread of their own, while the run goes on:
+/// once the run is past its first frame (a run of one frame never touches
+/// them). Whatever uses a store meanwhile opens it itself.
+void OpenServiceStoresBehind();
+/// Ends the services' threads and closes their stores (ending their opening
+/// first: a store it has not come to is opened before it closes).
 void ShutdownServices();
 /// The vendor profile used when --vendors is not given.
 std::string DefaultVendorFile();

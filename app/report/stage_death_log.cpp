@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <limits>
+#include <mutex>
 
 #include "engine/store/persistent_store.h"
+#include "engine/store/store_on_first_use.h"
 
 namespace {
 
@@ -21,24 +23,41 @@ bool StageOf(const std::string& key, int& stage) {
   return error == std::errc() && end == last && first != last;
 }
 
-}  // namespace
+struct Current {
+  std::mutex mutex;
+  StoreOnFirstUse<PersistentStore> store;
+};
 
-std::unique_ptr<PersistentStore>& StageDeathLog::Current() {
-  static std::unique_ptr<PersistentStore> store;
-  return store;
+Current& State() {
+  static Current current;
+  return current;
 }
 
+}  // namespace
+
 void StageDeathLog::Open(const std::filesystem::path& dataDir) {
-  Current().reset();
-  Current() = std::make_unique<PersistentStore>(dataDir / FileName);
+  Current& current = State();
+  std::lock_guard lock(current.mutex);
+  current.store = {};  // closed before the same file may be opened again
+  current.store = StoreOnFirstUse<PersistentStore>(dataDir / FileName);
+}
+
+void StageDeathLog::OpenStore() {
+  Current& current = State();
+  std::lock_guard lock(current.mutex);
+  current.store.Get();
 }
 
 void StageDeathLog::Close() {
-  Current().reset();
+  Current& current = State();
+  std::lock_guard lock(current.mutex);
+  current.store = {};
 }
 
 void StageDeathLog::Add(int stage) {
-  PersistentStore* store = Current().get();
+  Current& current = State();
+  std::lock_guard lock(current.mutex);
+  PersistentStore* store = current.store.Get();
   if (!store) return;
   const std::string key = KeyOf(stage);
   store->SetInt(key, store->GetInt(key, 0) + 1);

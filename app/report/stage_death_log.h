@@ -2,23 +2,25 @@
 // Deaths per stage for the report. The analytics events tell tries and
 // clears of a stage but no deaths, so the app keeps its own count beside the
 // service stores: one key-value store file in the data directory, one count
-// per stage number (the number that "Try" and "Clear" carry). Main thread
-// (Read: any thread).
+// per stage number (the number that "Try" and "Clear" carry). The file opens
+// with the first death counted (or OpenStore).
+//
+// Threads: any thread.
 
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
-
-class PersistentStore;
 
 class StageDeathLog {
  public:
   /// Name of the store file in the data directory.
   static constexpr const char* FileName = "stage_deaths.sqlite";
 
-  /// Makes the log in dataDir the process's log (the previous one is closed).
+  /// Makes the log in dataDir the process's log (the previous one is
+  /// closed); its file opens on first use.
   static void Open(const std::filesystem::path& dataDir);
+  /// Opens the process's log file now, unless it is open already or there is none.
+  static void OpenStore();
   /// Closes the process's log; Add does nothing until the next Open.
   static void Close();
   /// Counts one death at stage number stage.
@@ -31,7 +33,4 @@ class StageDeathLog {
   };
   /// The counts of the log file at path, opened read-only; a missing file is an error.
   static ReadResult Read(const std::filesystem::path& path);
-
- private:
-  static std::unique_ptr<PersistentStore>& Current();
 };

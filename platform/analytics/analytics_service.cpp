@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/log/log.h"
+#include "engine/store/store_on_first_use.h"
 #include "platform/analytics/analytics_event_store.h"
 #include "platform/services/process_singleton.h"
 #include "platform/services/thread_label.h"
@@ -18,7 +19,7 @@ struct ServiceState {
   bool stopping = false;  // Shutdown is joining the thread: start no other
 
   std::mutex storeMutex;  // the store and its warning flag
-  std::unique_ptr<AnalyticsEventStore> store;
+  StoreOnFirstUse<AnalyticsEventStore> store;
   bool warnedNoStore = false;
 };
 
@@ -47,14 +48,12 @@ namespace AnalyticsService {
 void Configure(AnalyticsServiceConfig config) {
   Shutdown();
   ServiceState& state = State();
-  std::unique_ptr<AnalyticsEventStore> store;
-  if (!config.dataDirectory.empty()) {
-    store =
-        std::make_unique<AnalyticsEventStore>(config.dataDirectory / AnalyticsEventStore::FileName);
-  }
   {
     std::lock_guard lock(state.storeMutex);
-    state.store = std::move(store);
+    state.store = config.dataDirectory.empty()
+                      ? StoreOnFirstUse<AnalyticsEventStore>()
+                      : StoreOnFirstUse<AnalyticsEventStore>(config.dataDirectory /
+                                                             AnalyticsEventStore::FileName);
     state.warnedNoStore = false;
   }
   std::lock_guard lock(state.mutex);
@@ -75,7 +74,13 @@ void Shutdown() {
     state.stopping = false;
   }
   std::lock_guard lock(state.storeMutex);
-  state.store.reset();
+  state.store = {};
+}
+
+void OpenStore() {
+  ServiceState& state = State();
+  std::lock_guard lock(state.storeMutex);
+  state.store.Get();
 }
 
 DependencyCheck StartDependencyCheck() {
@@ -109,8 +114,8 @@ void Record(std::string_view name, std::optional<std::vector<AnalyticsParameter>
   event.parameters = std::move(parameters);
   ServiceState& state = State();
   std::lock_guard lock(state.storeMutex);
-  if (state.store) {
-    state.store->Append(event);
+  if (AnalyticsEventStore* store = state.store.Get()) {
+    store->Append(event);
   } else if (!state.warnedNoStore) {
     state.warnedNoStore = true;
     Debug::LogWarning("analytics: no data directory; events are not stored");
@@ -120,7 +125,8 @@ void Record(std::string_view name, std::optional<std::vector<AnalyticsParameter>
 std::filesystem::path StorePath() {
   ServiceState& state = State();
   std::lock_guard lock(state.storeMutex);
-  return state.store && state.store->IsOpen() ? state.store->Path() : std::filesystem::path();
+  AnalyticsEventStore* store = state.store.Get();
+  return store && store->IsOpen() ? store->Path() : std::filesystem::path();
 }
 
 }  // namespace AnalyticsService

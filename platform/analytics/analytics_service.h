@@ -32,9 +32,12 @@ struct AnalyticsServiceConfig {
 namespace AnalyticsService {
 
 /// Replaces the configuration (after finishing the previous one as Shutdown
-/// does) and opens the event store in the data directory. Without a call,
-/// the service runs with the defaults and stores nothing.
+/// does). The event store in the data directory opens with the first event
+/// (or OpenStore, or StorePath). Without a call, the service runs with the
+/// defaults and stores nothing.
 void Configure(AnalyticsServiceConfig config);
+/// Opens the event store now, unless it is open already or there is none.
+void OpenStore();
 /// Stops the service's thread (checks not completed yet never complete) and
 /// closes the store. Configure may follow.
 void Shutdown();
@@ -48,7 +51,8 @@ void RunOnWorker(std::function<void()> work);
 /// Nothing for parameters means the event has none.
 void Record(std::string_view name, std::optional<std::vector<AnalyticsParameter>> parameters);
 
-/// The event store's file, or empty when events are kept nowhere.
+/// The event store's file (opened now, when it was not yet), or empty when
+/// events are kept nowhere.
 std::filesystem::path StorePath();
 
 }  // namespace AnalyticsService

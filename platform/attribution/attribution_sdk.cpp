@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/log/log.h"
+#include "engine/store/store_on_first_use.h"
 #include "platform/attribution/attribution_store.h"
 #include "platform/services/process_singleton.h"
 #include "platform/services/thread_label.h"
@@ -16,7 +17,7 @@ namespace {
 struct ServiceState {
   std::mutex mutex;
   AttributionConfig config;
-  std::unique_ptr<AttributionStore> store;
+  StoreOnFirstUse<AttributionStore> store;
   std::vector<AttributionRecord> records;
   bool initialized = false;
 };
@@ -36,7 +37,7 @@ void Record(AttributionRecord record) {
   ServiceState& s = State();
   std::lock_guard lock(s.mutex);
   record.id = static_cast<std::int64_t>(s.records.size()) + 1;
-  if (s.store) s.store->Append(record);
+  if (AttributionStore* store = s.store.Get()) store->Append(record);
   s.records.push_back(std::move(record));
 }
 
@@ -53,19 +54,24 @@ void AttributionSdk::OnDestroy() {
 void AttributionSdk::Configure(AttributionConfig config) {
   ServiceState& s = State();
   std::lock_guard lock(s.mutex);
-  s.store.reset();
+  s.store = {};  // closed before the same file may be opened again
   s.records.clear();
   s.initialized = false;
-  if (!config.dataDirectory.empty()) {
-    s.store = std::make_unique<AttributionStore>(config.dataDirectory / AttributionStore::FileName);
-  }
+  if (!config.dataDirectory.empty())
+    s.store = StoreOnFirstUse<AttributionStore>(config.dataDirectory / AttributionStore::FileName);
   s.config = std::move(config);
 }
 
 void AttributionSdk::Shutdown() {
   ServiceState& s = State();
   std::lock_guard lock(s.mutex);
-  s.store.reset();
+  s.store = {};
+}
+
+void AttributionSdk::OpenStore() {
+  ServiceState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.store.Get();
 }
 
 void AttributionSdk::Initialize(const std::string& apiKey, const std::string& secretKey) {
@@ -116,6 +122,6 @@ std::vector<AttributionRecord> AttributionSdk::Records() {
 std::filesystem::path AttributionSdk::StorePath() {
   ServiceState& s = State();
   std::lock_guard lock(s.mutex);
-  return s.store && s.store->IsOpen() ? s.config.dataDirectory / AttributionStore::FileName
-                                      : std::filesystem::path();
+  AttributionStore* store = s.store.Get();
+  return store && store->IsOpen() ? s.store.Path() : std::filesystem::path();
 }

@@ -32,9 +32,12 @@ class AttributionSdk : public Component {
   void Awake() override;
   void OnDestroy() override;
 
-  /// Replaces the configuration and opens the store, starting afresh (the
-  /// records kept in memory are dropped). Call before the first record.
+  /// Replaces the configuration, starting afresh (the records kept in
+  /// memory are dropped). The store opens with the first record (or
+  /// OpenStore, or StorePath). Call before the first record.
   static void Configure(AttributionConfig config);
+  /// Opens the store now, unless it is open already or there is none.
+  static void OpenStore();
   /// Closes the store, saving the records it still keeps; later records are
   /// kept in memory only until the next Configure.
   static void Shutdown();
@@ -51,6 +54,7 @@ class AttributionSdk : public Component {
 
   /// Every record received in this process, in order of arrival.
   static std::vector<AttributionRecord> Records();
-  /// The store file, or empty when records are kept in memory only.
+  /// The store file (opened now, when it was not yet), or empty when records
+  /// are kept in memory only.
   static std::filesystem::path StorePath();
 };

@@ -1,8 +1,11 @@
 // A run whose data directory holds no usable store at all: every store is
-// moved aside with its one line and starts fresh, and the run ends well.
+// moved aside with its one line and starts fresh, and the run ends well. A
+// run of one frame opens only the progress store, which it reads.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 
 #include "tests/app/e2e/fishfling_run.h"
@@ -16,6 +19,11 @@ int MovedAsideCopies(const fs::path& dir, const std::string& name) {
   for (const auto& entry : fs::directory_iterator(dir))
     if (entry.path().filename().string().starts_with(name + ".broken-")) ++copies;
   return copies;
+}
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace
@@ -38,5 +46,32 @@ TEST(BrokenStoresRun, EveryUnusableStoreIsMovedAsideWithItsLineAndStartsFresh) {
     EXPECT_NE(run.err.find(path + " is not a usable store ("), std::string::npos) << run.err;
     EXPECT_EQ(MovedAsideCopies(data, name), 1);
     EXPECT_TRUE(fs::is_regular_file(data / name));
+  }
+}
+
+TEST(BrokenStoresRun, ARunOfOneFrameLeavesTheServiceStoresItNeverUsedAsTheyWere) {
+  const fs::path dir = FreshRunDir("OneFrameBrokenStoresRun");
+  const fs::path data = DataDir(dir);
+  fs::create_directories(data);
+  const std::string garbage = "not a database, and long enough to be taken for one's header";
+  const std::string untouched[] = {"stage_deaths.sqlite", "analytics.sqlite", "attribution.sqlite"};
+  std::ofstream(data / "prefs.sqlite") << garbage;
+  for (const std::string& name : untouched) std::ofstream(data / name) << garbage;
+
+  FishflingRun run = RunFishfling(dir, HeadlessArgs(dir, {"--seconds", "0.01"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The progress store is read before the first frame, so it is checked.
+  EXPECT_NE(run.err.find((data / "prefs.sqlite").string() + " is not a usable store ("),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(MovedAsideCopies(data, "prefs.sqlite"), 1);
+  std::map<std::string, int> files;
+  for (const auto& entry : fs::directory_iterator(data)) ++files[entry.path().filename().string()];
+  for (const std::string& name : untouched) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(run.err.find((data / name).string()), std::string::npos) << run.err;
+    EXPECT_EQ(FileBytes(data / name), garbage);
+    EXPECT_EQ(MovedAsideCopies(data, name), 0);
+    EXPECT_EQ(files.count(name + "-wal") + files.count(name + "-shm"), 0u);
   }
 }

@@ -105,6 +105,8 @@ TEST_F(AnalyticsServiceTest, AFileThatIsNotAStoreIsMovedAsideNotOverwritten) {
   }
   CaptureLogSink log;
   Configure();
+  // The file is left alone until the first event needs the store.
+  EXPECT_FALSE(log.HasSubstring("moved it to"));
   Analytics::LogEvent("after");
   EXPECT_TRUE(log.HasSubstring("moved it to")) << ::testing::PrintToString(log.Texts());
   ASSERT_EQ(Events().size(), 1u);

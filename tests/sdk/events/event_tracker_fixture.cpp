@@ -26,6 +26,9 @@ void EventTrackerFixture::TearDown() {
 
 void EventTrackerFixture::Start() {
   AnalyticsService::Configure({dir, profile, ServiceThreadMode::Stepped});
+  // The store is there before the first event, as in a run past its first
+  // frame: a test reads it empty.
+  AnalyticsService::OpenStore();
   AttributionSdk::Configure({});
   engine = std::make_unique<Engine>();
   Scene& scene = engine->AttachScene(std::make_unique<Scene>("Game"));
