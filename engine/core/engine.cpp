@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cstring>
 
 #include "engine/log/log.h"
 
@@ -311,11 +312,23 @@ void Engine::CallList::Add(Component& c) {
   ready.push_back(c.started_ && c.enableCalled_);
 }
 
+namespace {
+/// The first ready slot from i on, or size: a run of sleeping components
+/// (those on inactive objects, the most of a list) is passed in one scan.
+std::size_t NextReady(const std::vector<unsigned char>& ready, std::size_t i) {
+  const std::size_t size = ready.size();
+  if (i >= size || ready[i]) return i;
+  const void* found = std::memchr(ready.data() + i, 1, size - i);
+  return found ? static_cast<std::size_t>(static_cast<const unsigned char*>(found) - ready.data())
+               : size;
+}
+}  // namespace
+
 template <void (Component::*Call)(), unsigned char Bit>
 void Engine::CallEach(CallList& list) {
   // Components woken during the walk are called in it too, as they are appended.
-  for (std::size_t i = 0; i < list.items.size(); ++i) {
-    if (!list.ready[i]) continue;
+  for (std::size_t i = NextReady(list.ready, 0); i < list.items.size();
+       i = NextReady(list.ready, i + 1)) {
     Component* c = list.items[i];
     (c->*Call)();
     // Still in its slot (not destroyed by the call) and found to use the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <limits>
 #include <mutex>
 #include <vector>
@@ -38,6 +39,17 @@ Registry& Threads() {
   return registry;
 }
 
+// Bumped after any stepped thread's next due time changes and whenever the
+// set of threads does: a frame that finds the same count as at its last
+// look, and the earliest due time it found then still ahead, has no task to
+// run and takes no lock.
+std::atomic<std::uint64_t> dueChanges{0};
+struct QuietUntil {
+  std::uint64_t changes = ~std::uint64_t{0};
+  double due = 0;
+};
+thread_local QuietUntil quiet;
+
 ServiceThread* EarliestStepped(double until, double& due) {
   Registry& r = Threads();
   std::lock_guard lock(r.mutex);
@@ -64,7 +76,14 @@ void ServiceClock::Advance(double seconds) {
   double target = std::max(seconds, now.load());
   int ran = 0;
   double due = 0;
-  while (ServiceThread* thread = EarliestStepped(target, due)) {
+  for (;;) {
+    const std::uint64_t changes = dueChanges.load();
+    if (changes == quiet.changes && target + 1e-9 < quiet.due) break;
+    ServiceThread* thread = EarliestStepped(target, due);
+    if (!thread) {
+      quiet = {changes, due};
+      break;
+    }
     if (++ran > kMaxTasksPerAdvance) {
       Debug::LogError("services: too many tasks due at once; the rest wait for the next frame");
       break;
@@ -102,6 +121,7 @@ void ServiceClock::Register(ServiceThread* thread) {
   std::lock_guard lock(r.mutex);
   r.ListOf(thread).push_back(thread);
   r.anyFreeRunning.store(!r.freeRunning.empty(), std::memory_order_release);
+  dueChanges.fetch_add(1);
 }
 
 void ServiceClock::Unregister(ServiceThread* thread) {
@@ -109,4 +129,9 @@ void ServiceClock::Unregister(ServiceThread* thread) {
   std::lock_guard lock(r.mutex);
   std::erase(r.ListOf(thread), thread);
   r.anyFreeRunning.store(!r.freeRunning.empty(), std::memory_order_release);
+  dueChanges.fetch_add(1);
+}
+
+void ServiceClock::NoteDueChanged() {
+  dueChanges.fetch_add(1);
 }

@@ -32,4 +32,6 @@ class ServiceClock {
   /// Called by ServiceThread's constructor and destructor.
   static void Register(ServiceThread* thread);
   static void Unregister(ServiceThread* thread);
+  /// Called by a stepped ServiceThread after its next due time changed.
+  static void NoteDueChanged();
 };

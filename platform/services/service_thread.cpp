@@ -78,6 +78,7 @@ void ServiceThread::NoteNextDue() {
   const int i = EarliestIndex();
   nextDue_.store(i < 0 ? std::numeric_limits<double>::infinity() : tasks_[i].due,
                  std::memory_order_release);
+  if (stepped()) ServiceClock::NoteDueChanged();
 }
 
 int ServiceThread::EarliestIndex() const {

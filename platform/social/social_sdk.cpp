@@ -22,6 +22,8 @@ struct SocialState {
   std::atomic<int> activations{0};
   std::atomic<int> inits{0};
   std::vector<PendingInit> pending;
+  // !pending.empty(), for a frame to look without the lock.
+  std::atomic<bool> anyPending{false};
 };
 
 SocialState& State() {
@@ -45,6 +47,7 @@ class SocialSystem : public EngineSystem {
   SystemPhase Phase() const override { return SystemPhase::PlatformCallbacks; }
   void BeforeUpdate() override {
     SocialState& s = State();
+    if (!s.anyPending.load(std::memory_order_acquire)) return;
     std::vector<PendingInit> due;
     {
       std::lock_guard lock(s.mutex);
@@ -57,6 +60,7 @@ class SocialSystem : public EngineSystem {
           ++it;
         }
       }
+      s.anyPending.store(!s.pending.empty(), std::memory_order_relaxed);
     }
     for (PendingInit& p : due) Complete(p.onComplete);
   }
@@ -69,6 +73,7 @@ void SocialSdk::Configure(SocialProfile profile) {
   std::lock_guard lock(s.mutex);
   s.profile = profile;
   s.pending.clear();
+  s.anyPending.store(false, std::memory_order_relaxed);
   s.initialized = false;
   s.activations = 0;
   s.inits = 0;
@@ -99,6 +104,7 @@ void SocialSdk::Init(std::function<void()> onInitComplete) {
   std::lock_guard lock(s.mutex);
   s.pending.push_back(
       {Time::RealtimeSinceStartup() + profile.initDelaySeconds, std::move(onInitComplete)});
+  s.anyPending.store(true, std::memory_order_release);
 }
 
 void SocialSdk::ActivateApp() {

@@ -35,6 +35,7 @@ MainThreadDispatcher* MainThreadDispatcher::Instance() {
 void MainThreadDispatcher::Enqueue(std::function<void()> action) {
   std::lock_guard lock(_lock);
   _commands.push_back(std::move(action));
+  _queued.store(true, std::memory_order_release);
 }
 
 void MainThreadDispatcher::EnqueueRoutine(Routine routine) {
@@ -49,6 +50,7 @@ void MainThreadDispatcher::Awake() {
 }
 
 void MainThreadDispatcher::Update() {
+  if (!_queued.load(std::memory_order_acquire)) return;
   std::lock_guard lock(_lock);
   while (!_commands.empty()) {
     std::function<void()> action = std::move(_commands.front());
@@ -64,6 +66,7 @@ void MainThreadDispatcher::Update() {
       return;
     }
   }
+  _queued.store(false, std::memory_order_relaxed);
 }
 
 void MainThreadDispatcher::OnDestroy() {
@@ -71,6 +74,7 @@ void MainThreadDispatcher::OnDestroy() {
   _instance.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
   std::lock_guard lock(_lock);
   _commands.clear();
+  _queued.store(false, std::memory_order_relaxed);
 }
 
 int MainThreadDispatcher::PendingCount() {

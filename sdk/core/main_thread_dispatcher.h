@@ -63,6 +63,8 @@ class MainThreadDispatcher : public Component {
 
   std::recursive_mutex _lock;
   std::deque<std::function<void()>> _commands;
+  // Whether _commands may hold actions: a frame with none takes no lock.
+  std::atomic<bool> _queued{false};
 };
 
 }  // namespace Brindlo

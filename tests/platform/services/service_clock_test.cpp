@@ -101,6 +101,31 @@ TEST_F(ServiceClockThread, SteppedHereTasksRunOnTheAdvancingThreadAsOnTheirOwn) 
   EXPECT_NE(after.label, "here");
 }
 
+// An advance that found nothing due remembers when the next task is; a task
+// posted since, from any thread, or a thread made since, is not missed.
+TEST_F(ServiceClockThread, ATaskPostedAfterAQuietAdvanceRunsAtTheNextOne) {
+  ServiceThread early("early", ServiceThreadMode::SteppedHere);
+  Trace trace;
+  early.PostAfter(10.0, [&] { trace.Add("early10"); });
+  ServiceClock::Advance(1.0);  // nothing due before 10
+  early.PostAfter(0.5, [&] { trace.Add("early1.5"); });
+  ServiceClock::Advance(2.0);
+  EXPECT_EQ(trace.entries, (std::vector<std::string>{"early1.5"}));
+  std::thread([&] { early.PostAfter(0.5, [&] { trace.Add("early2.5"); }); }).join();
+  ServiceClock::Advance(3.0);
+  EXPECT_EQ(trace.entries.back(), "early2.5");
+  {
+    ServiceThread late("late", ServiceThreadMode::SteppedHere);
+    late.PostAfter(0.5, [&] { trace.Add("late3.5"); });
+    ServiceClock::Advance(4.0);
+    EXPECT_EQ(trace.entries.back(), "late3.5");
+  }
+  ServiceClock::Advance(5.0);  // the gone thread's end is no task
+  EXPECT_EQ(trace.entries.size(), 3u);
+  ServiceClock::Advance(10.0);
+  EXPECT_EQ(trace.entries.back(), "early10");
+}
+
 TEST_F(ServiceClockThread, ASteppedHereTaskThatThrowsLeavesTheAdvancingThreadAsItWas) {
   ServiceThread here("here", ServiceThreadMode::SteppedHere);
   const std::string label = CurrentThreadLabel();
