@@ -65,11 +65,6 @@ void Transform::SetLocalScale(Vec3 scale) {
   MarkChanged();
 }
 
-Transform* Transform::parent() const {
-  GameObject* p = gameObject().parent();
-  return p ? &p->transform() : nullptr;
-}
-
 int Transform::childCount() const {
   return gameObject().ChildCount();
 }

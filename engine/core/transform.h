@@ -37,7 +37,10 @@ class Transform : public Component {
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
 
-  Transform* parent() const;
+  Transform* parent() const {
+    GameObject* p = gameObject().parent();
+    return p ? &p->transform() : nullptr;
+  }
   int childCount() const;
   Transform& GetChild(int index) const;
 

@@ -10,13 +10,6 @@
 
 namespace {
 
-/// Where a collider's local (scaled) frame sits on its Box2D body.
-struct Placement {
-  Vec2 position;
-  float rotation = 0;  // degrees
-  Vec2 Apply(Vec2 p) const { return position + RotateDegrees(p, rotation); }
-};
-
 RigidBody* OwnerOf(const Collider& c) {
   return c.gameObject().GetComponentInParent<RigidBody>();
 }
@@ -29,7 +22,7 @@ struct BuiltShape {
   b2Shape* shape() { return isCircle ? static_cast<b2Shape*>(&circle) : &polygon; }
 };
 
-BuiltShape Build(const ColliderShape& piece, const Placement& at) {
+BuiltShape Build(const ColliderShape& piece, const ShapePlacement& at) {
   BuiltShape out;
   if (piece.kind == ColliderShape::Kind::Circle) {
     out.isCircle = true;
@@ -68,6 +61,10 @@ std::uint32_t Bits(float v) {
   std::uint32_t bits;
   std::memcpy(&bits, &v, sizeof bits);
   return bits;
+}
+
+bool SameBits(float a, float b) {
+  return Bits(a) == Bits(b);
 }
 
 /// Any of the collider's settings differs from what Box2D was given: one
@@ -207,7 +204,7 @@ void PhysicsSimulation::Rebuild(int id, bool allowInPlace) {
   s.syncedStamp = ChainStamp(c->transform());
   s.parent = c->transform().parent();
   WorldFrame frame = FrameOf(c->transform());
-  Placement at;
+  ShapePlacement at;
   if (bodyId) {
     const GameObject& bodyObject = owner->gameObject();
     if (&bodyObject == &c->gameObject()) {
@@ -223,52 +220,104 @@ void PhysicsSimulation::Rebuild(int id, bool allowInPlace) {
       def.type = b2_staticBody;
       s.ownBody = world_->CreateBody(&def);
     }
-    s.ownBody->SetTransform({frame.position.x, frame.position.y}, frame.rotation * kDegToRad);
   }
-
-  // Pieces too small to simulate get no fixture.
   c->ShapesInto(frame.scale, s.pieces);
-  const std::size_t usable =
-      static_cast<std::size_t>(std::count_if(s.pieces.begin(), s.pieces.end(), IsUsableShape));
-  b2Body* body = FixtureBody(s);
+  const std::size_t usable = MarkUsablePieces(s);
+  const bool inPlace = allowInPlace && CanReshapeInPlace(s, *c, usable);
+  if (!bodyId) PlaceStaticBody(s, frame, inPlace);
+  if (inPlace)
+    ReshapeInPlace(s, *c, at);
+  else
+    MakeFixtures(s, *c, at);
+}
 
-  bool inPlace = allowInPlace && s.isTrigger == c->isTrigger() && usable == s.fixtures.size();
-  for (std::size_t i = 0, f = 0; inPlace && i < s.pieces.size(); ++i)
-    if (IsUsableShape(s.pieces[i])) inPlace = s.fixtures[f++]->GetType() == TypeOf(s.pieces[i]);
-  if (inPlace) {
-    // Same pieces, new sizes: keep the fixtures and their contacts, so a
-    // scale tween does not end and restart every touch.
-    for (std::size_t i = 0, f = 0; i < s.pieces.size(); ++i) {
-      if (!IsUsableShape(s.pieces[i])) continue;
-      BuiltShape built = Build(s.pieces[i], at);
-      Overwrite(*s.fixtures[f++], built);
-    }
-    if (s.bodyId) ApplyMass(bodies_[s.bodyId]);
-    // Refreshes the broad-phase boxes of the changed shapes.
-    body->SetTransform(body->GetPosition(), body->GetAngle());
-    WakeTouching(body);
-    WakeReshaped(body);
-    ApplyFixtureSettings(s, *c);
+void PhysicsSimulation::RescaleStatic(ColliderSlot& s, const Collider& c, const WorldFrame& frame) {
+  // What Rebuild would do for a static collider whose pose and stamps the
+  // caller has just read: unless a rigid body above it now claims it.
+  if (OwnerOf(c)) {
+    Rebuild(s.id, true);
     return;
   }
+  s.synced = frame;
+  c.ShapesInto(frame.scale, s.pieces);
+  const bool inPlace = CanReshapeInPlace(s, c, MarkUsablePieces(s));
+  PlaceStaticBody(s, frame, inPlace);
+  if (inPlace)
+    ReshapeInPlace(s, c, {});
+  else
+    MakeFixtures(s, c, {});
+}
 
+void PhysicsSimulation::PlaceStaticBody(ColliderSlot& s, const WorldFrame& frame,
+                                        bool reshapedInPlace) {
+  const b2Vec2 position{frame.position.x, frame.position.y};
+  const float angle = frame.rotation * kDegToRad;
+  // An in-place reshape moves the body to where it is after the new shapes
+  // are in: when it already stands there, a move before would find the
+  // broad-phase boxes of the old shapes as they are (a static body's boxes
+  // are only ever made where it stands) and change nothing.
+  if (reshapedInPlace && SameBits(s.ownBody->GetPosition().x, position.x) &&
+      SameBits(s.ownBody->GetPosition().y, position.y) && SameBits(s.ownBody->GetAngle(), angle))
+    return;
+  s.ownBody->SetTransform(position, angle);
+}
+
+std::size_t PhysicsSimulation::MarkUsablePieces(ColliderSlot& s) {
+  // Pieces too small to simulate get no fixture.
+  s.usable.resize(s.pieces.size());
+  std::size_t usable = 0;
+  for (std::size_t i = 0; i < s.pieces.size(); ++i) {
+    s.usable[i] = IsUsableShape(s.pieces[i]);
+    usable += s.usable[i] ? 1 : 0;
+  }
+  return usable;
+}
+
+bool PhysicsSimulation::CanReshapeInPlace(const ColliderSlot& s, const Collider& c,
+                                          std::size_t usable) const {
+  if (s.isTrigger != c.isTrigger() || usable != s.fixtures.size()) return false;
+  for (std::size_t i = 0, f = 0; i < s.pieces.size(); ++i)
+    if (s.usable[i] && s.fixtures[f++]->GetType() != TypeOf(s.pieces[i])) return false;
+  return true;
+}
+
+void PhysicsSimulation::ReshapeInPlace(ColliderSlot& s, const Collider& c,
+                                       const ShapePlacement& at) {
+  // Same pieces, new sizes: keep the fixtures and their contacts, so a
+  // scale tween does not end and restart every touch.
+  for (std::size_t i = 0, f = 0; i < s.pieces.size(); ++i) {
+    if (!s.usable[i]) continue;
+    BuiltShape built = Build(s.pieces[i], at);
+    Overwrite(*s.fixtures[f++], built);
+  }
+  b2Body* body = FixtureBody(s);
+  if (s.bodyId) ApplyMass(bodies_[s.bodyId]);
+  // Refreshes the broad-phase boxes of the changed shapes.
+  body->SetTransform(body->GetPosition(), body->GetAngle());
+  WakeTouching(body);
+  WakeReshaped(body);
+  ApplyFixtureSettings(s, c);
+}
+
+void PhysicsSimulation::MakeFixtures(ColliderSlot& s, const Collider& c, const ShapePlacement& at) {
   DestroyFixtures(s);
-  s.isTrigger = c->isTrigger();
-  s.friction = c->friction();
-  s.bounciness = c->bounciness();
-  s.groupIndex = c->groupIndex();
-  for (const ColliderShape& piece : s.pieces) {
-    if (!IsUsableShape(piece)) continue;
-    BuiltShape built = Build(piece, at);
+  s.isTrigger = c.isTrigger();
+  s.friction = c.friction();
+  s.bounciness = c.bounciness();
+  s.groupIndex = c.groupIndex();
+  b2Body* body = FixtureBody(s);
+  for (std::size_t i = 0; i < s.pieces.size(); ++i) {
+    if (!s.usable[i]) continue;
+    BuiltShape built = Build(s.pieces[i], at);
     b2FixtureDef def;
     def.shape = built.shape();
-    def.isSensor = c->isTrigger();
+    def.isSensor = c.isTrigger();
     // Triggers add no mass; the body's mass is set from its field anyway.
-    def.density = c->isTrigger() ? 0.0f : 1.0f;
-    def.friction = c->friction();
-    def.restitution = c->bounciness();
-    def.filter.groupIndex = static_cast<int16>(c->groupIndex());
-    def.userData.pointer = static_cast<uintptr_t>(id);
+    def.density = c.isTrigger() ? 0.0f : 1.0f;
+    def.friction = c.friction();
+    def.restitution = c.bounciness();
+    def.filter.groupIndex = static_cast<int16>(c.groupIndex());
+    def.userData.pointer = static_cast<uintptr_t>(s.id);
     s.fixtures.push_back(body->CreateFixture(&def));
   }
   if (s.bodyId) ApplyMass(bodies_[s.bodyId]);
@@ -424,7 +473,7 @@ void PhysicsSimulation::SyncCollider(const AttachedCollider& a, ColliderPass& pa
     s.syncedStamp = stamp;
     WorldFrame f = pass.FrameOf(t, s.parent);
     if (f.scale != s.synced.scale) {
-      Rebuild(s.id, true);
+      RescaleStatic(s, c, f);
     } else if (!f.SamePose(s.synced)) {
       s.synced = f;
       s.ownBody->SetTransform({f.position.x, f.position.y}, f.rotation * kDegToRad);

@@ -15,6 +15,8 @@ class ParentInverse {
   /// keeps (then use the transform's own functions).
   bool Take(const Transform& up);
   const Transform* Of() const { return of_; }
+  /// Forgets the chain taken (its values may have changed since).
+  void Forget() { of_ = nullptr; }
   /// up->InverseTransformPoint(world).
   Vec3 InverseTransformPoint(Vec3 world) const;
   /// up->rotationZ().

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/parent_inverse.h"
-
 namespace {
 // A kinematic body moved further than this in one step jumps instead of
 // sweeping: Box2D caps a step's travel at 2 m, and a long move is a placement.
@@ -306,7 +304,8 @@ void PhysicsSimulation::WriteBack() {
   // Bodies go parents first, so a parent is final before the first body
   // below it is written: its inverse and its chain stamp hold for all its
   // children (a body's own stamp is read right after its write).
-  ParentInverse inverse;
+  ParentInverse& inverse = writeBackInverse_;
+  inverse.Forget();
   ChainStamps& chainStamps = chainStamps_;
   chainStamps.NewPass();
   for (int id : bodyOrder_) {

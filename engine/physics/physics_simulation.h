@@ -16,6 +16,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/pair_counts.h"
+#include "engine/physics/parent_inverse.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/world_frame.h"
@@ -103,6 +104,13 @@ struct BodySlot {
   bool bullet = false, fixedRotation = false;
 };
 
+/// Where a collider's local (scaled) frame sits on its Box2D body.
+struct ShapePlacement {
+  Vec2 position;
+  float rotation = 0;  // degrees
+  Vec2 Apply(Vec2 p) const { return position + RotateDegrees(p, rotation); }
+};
+
 /// What a collider's fixtures need before the next step.
 enum class FixtureWork { None, Refresh, Rebuild };
 
@@ -142,8 +150,9 @@ struct alignas(64) ColliderSlot {
   b2Body* ownBody = nullptr;
   std::vector<b2Fixture*> fixtures;
   /// The collider's pieces as last built, usable or not (kept so that a
-  /// rebuild reuses their storage).
+  /// rebuild reuses their storage), and which of them are usable.
   std::vector<ColliderShape> pieces;
+  std::vector<char> usable;
 };
 
 /// An attached collider as the per-step loop walks them: one flat array in
@@ -260,6 +269,18 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   void SyncChangedColliders(ColliderPass& pass, std::uint64_t latest);
   void GroupStaticColliders();
   void Rebuild(int colliderId, bool allowInPlace);
+  /// Rebuild(s.id, true) for a static collider whose frame (a new scale)
+  /// SyncCollider has just read and whose stamp and parent it has set.
+  void RescaleStatic(ColliderSlot& s, const Collider& c, const WorldFrame& frame);
+  /// Moves a static collider's body to frame (see Rebuild).
+  void PlaceStaticBody(ColliderSlot& s, const WorldFrame& frame, bool reshapedInPlace);
+  /// Marks which of the pieces are usable; returns how many are.
+  std::size_t MarkUsablePieces(ColliderSlot& s);
+  /// The marked pieces fit the fixtures there are, one for one.
+  bool CanReshapeInPlace(const ColliderSlot& s, const Collider& c, std::size_t usable) const;
+  void ReshapeInPlace(ColliderSlot& s, const Collider& c, const ShapePlacement& at);
+  /// Replaces the fixtures by new ones of the usable pieces.
+  void MakeFixtures(ColliderSlot& s, const Collider& c, const ShapePlacement& at);
   void DestroyFixtures(ColliderSlot& s);
   void EraseAttached(const ColliderSlot& s);
   void WakeReshaped(b2Body* body);
@@ -282,6 +303,8 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   bool bodyOrderDirty_ = false;
   /// Kept between passes so that a pass does not clear it.
   ChainStamps chainStamps_;
+  /// The write-back's parent chain (kept: making one clears its levels).
+  ParentInverse writeBackInverse_;
   /// A collider was attached, refreshed, given a setting or moved to another
   /// body since the last SyncColliders.
   bool collidersChanged_ = true;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics.h"
+#include "tests/engine/physics/contact_probe.h"
 #include "tests/engine/physics/physics_step.h"
 
 namespace {
@@ -159,6 +160,9 @@ INSTANTIATE_TEST_SUITE_P(Through, BodyScale,
 struct FloorSetting {
   const char* name;
   void (*change)(BoxCollider& floor);
+  /// Otherwise the box stays on the floor, and the floor keeps its fixture:
+  /// a new one would end the box's touch and start it again, telling the box
+  /// of a second collision.
   bool boxFallsThrough;
 };
 
@@ -171,6 +175,7 @@ class FloorSettingAfterQuietSteps : public testing::TestWithParam<FloorSetting> 
 TEST_P(FloorSettingAfterQuietSteps, IsSeenAtTheNextStep) {
   const FloorSetting& c = GetParam();
   Engine engine;
+  ContactLog().clear();
   GameObject& floor = GameObject::Create("Floor");
   auto& floorShape = floor.AddComponent<BoxCollider>();
   floorShape.size = {10, 1};
@@ -179,15 +184,20 @@ TEST_P(FloorSettingAfterQuietSteps, IsSeenAtTheNextStep) {
   box.AddComponent<RigidBody>();
   box.AddComponent<BoxCollider>().size = {0.5f, 0.5f};
   box.GetComponent<BoxCollider>()->SetGroupIndex(-2);
+  box.AddComponent<ContactProbe>();
   // Landed and still, well before Box2D would put it to sleep.
   engine.RunFor(0.2, kStep);
   ASSERT_NEAR(box.transform().position().y, 0.75f, 0.02);
+  const std::vector<ContactRecord> landed = RecordsOf("Box");
+  ASSERT_EQ(landed, (std::vector<ContactRecord>{{"Box", "collision", "Floor", "Floor"}}));
   c.change(floorShape);
   engine.RunFor(0.3, kStep);
-  if (c.boxFallsThrough)
+  if (c.boxFallsThrough) {
     EXPECT_LT(box.transform().position().y, 0.3f);
-  else
+  } else {
     EXPECT_NEAR(box.transform().position().y, 0.75f, 0.02);
+    EXPECT_EQ(RecordsOf("Box"), landed) << "the floor's fixture was made again";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
