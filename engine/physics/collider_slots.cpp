@@ -364,11 +364,7 @@ void PhysicsSimulation::SyncColliders() {
   // where it sits on the body.
   const std::uint64_t latest = Transform::LatestChangeStamp();
   if (!collidersChanged_ && latest == collidersCheckedAt_ && !hasChildShapes_) return;
-  // Static pieces mostly come in runs under one stage object: read its
-  // placement once per run and each ancestor's stamp once. Nothing in this
-  // pass moves a transform.
-  ColliderPass pass{chainStamps_, nullptr, {}};
-  pass.chainStamps.NewPass();
+  ColliderPass pass;
   if (collidersChanged_ || !groupsValid_ ||
       Transform::LatestParentChange() != groupsParentChange_) {
     SyncAllColliders(pass);
@@ -396,7 +392,7 @@ void PhysicsSimulation::GroupStaticColliders() {
   for (std::size_t i = 0; i < attachedColliders_.size(); ++i) {
     const ColliderSlot& s = *attachedColliders_[i].slot;
     if (s.bodyId || !s.parent)
-      alwaysChecked_.push_back(i);
+      alwaysChecked_.emplace_back(i, kNoStamp);
     else
       staticByParent_.emplace_back(s.parent, i);
   }
@@ -424,15 +420,24 @@ void PhysicsSimulation::SyncChangedColliders(ColliderPass& pass, std::uint64_t l
   const std::size_t always = toCheck_.size();
   for (StaticGroup& g : staticGroups_) {
     const Transform& up = *g.parent;
-    if (up.SubtreeChangeStamp() <= g.checkedAt && pass.chainStamps.Of(up) <= g.checkedAt) continue;
+    const std::uint64_t since = g.checkedAt;
+    const std::uint64_t chain = ChainStamp(up);
+    const bool upMoved = chain > since;
+    if (!upMoved && up.SubtreeChangeStamp() <= since) continue;
     g.checkedAt = latest;
-    for (std::size_t k = g.first; k < g.first + g.count; ++k)
-      toCheck_.push_back(staticByParent_[k].second);
+    // Unless the parent's chain moved, only a member changed since the
+    // group's last check can have moved: the others were synced then and
+    // would find their stamps as they left them.
+    for (std::size_t k = g.first; k < g.first + g.count; ++k) {
+      const std::size_t i = staticByParent_[k].second;
+      if (upMoved || attachedColliders_[i].transform->ChangeStamp() > since)
+        toCheck_.emplace_back(i, chain);
+    }
   }
   // The same order as a pass over all of them: Box2D's results depend on
   // the order of the moves and rebuilds.
   if (toCheck_.size() > always) std::sort(toCheck_.begin(), toCheck_.end());
-  for (std::size_t i : toCheck_) SyncCollider(attachedColliders_[i], pass);
+  for (const auto& [i, chain] : toCheck_) SyncCollider(attachedColliders_[i], pass, chain);
 }
 
 WorldFrame PhysicsSimulation::ColliderPass::FrameOf(const Transform& t, const Transform* up) {
@@ -444,7 +449,16 @@ WorldFrame PhysicsSimulation::ColliderPass::FrameOf(const Transform& t, const Tr
   return memo.Leaf(t);
 }
 
-void PhysicsSimulation::SyncCollider(const AttachedCollider& a, ColliderPass& pass) {
+std::uint64_t PhysicsSimulation::ColliderPass::ChainOf(const Transform& up) {
+  if (&up != chainParent) {
+    chain = ChainStamp(up);
+    chainParent = &up;
+  }
+  return chain;
+}
+
+void PhysicsSimulation::SyncCollider(const AttachedCollider& a, ColliderPass& pass,
+                                     std::uint64_t parentChain) {
   ColliderSlot& s = *a.slot;
   const Collider& c = *a.collider;
   bool settingsChanged = false;
@@ -467,7 +481,8 @@ void PhysicsSimulation::SyncCollider(const AttachedCollider& a, ColliderPass& pa
   } else if (!s.bodyId) {
     const std::uint64_t own = t.ChangeStamp();
     if (own > s.syncedStamp) s.parent = t.parent();
-    const std::uint64_t stamp = s.parent ? std::max(own, pass.chainStamps.Of(*s.parent)) : own;
+    if (s.parent && parentChain == kNoStamp) parentChain = pass.ChainOf(*s.parent);
+    const std::uint64_t stamp = s.parent ? std::max(own, parentChain) : own;
     // Unmoved since the last sync: nothing to compare.
     if (stamp == s.syncedStamp) return;
     s.syncedStamp = stamp;

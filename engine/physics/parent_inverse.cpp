@@ -11,8 +11,8 @@ bool ParentInverse::Take(const Transform& up) {
   int i = depth;
   for (const Transform* t = &up; t; t = t->parent()) {
     Level& level = levels_[--i];
-    level.localPosition = t->localPosition();
-    level.localScale = t->localScale();
+    level.localPosition = t->localPosition().xy();
+    level.localScale = t->localScale().xy();
     level.rotation = t->localEulerAngles().z;
     level.degrees = -t->localEulerAngles().z;
     if (level.degrees != 0) {
@@ -28,16 +28,15 @@ bool ParentInverse::Take(const Transform& up) {
   return true;
 }
 
-Vec3 ParentInverse::InverseTransformPoint(Vec3 world) const {
+Vec2 ParentInverse::InverseTransformPoint(Vec2 world) const {
   auto safe = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-  Vec3 p = world;
+  Vec2 p = world;
   for (int k = 0; k < count_; ++k) {
     const Level& level = levels_[k];
-    Vec3 v = p - level.localPosition;
+    Vec2 v = p - level.localPosition;
     if (level.degrees != 0)
-      v = {v.x * level.cos - v.y * level.sin, v.x * level.sin + v.y * level.cos, v.z};
-    p = {safe(v.x, level.localScale.x), safe(v.y, level.localScale.y),
-         safe(v.z, level.localScale.z)};
+      v = {v.x * level.cos - v.y * level.sin, v.x * level.sin + v.y * level.cos};
+    p = {safe(v.x, level.localScale.x), safe(v.y, level.localScale.y)};
   }
   return p;
 }

@@ -17,15 +17,15 @@ class ParentInverse {
   const Transform* Of() const { return of_; }
   /// Forgets the chain taken (its values may have changed since).
   void Forget() { of_ = nullptr; }
-  /// up->InverseTransformPoint(world).
-  Vec3 InverseTransformPoint(Vec3 world) const;
+  /// x and y of up->InverseTransformPoint(world) (they do not depend on z).
+  Vec2 InverseTransformPoint(Vec2 world) const;
   /// up->rotationZ().
   float RotationZ() const { return rotationZ_; }
 
  private:
   struct Level {
-    Vec3 localPosition;
-    Vec3 localScale;
+    Vec2 localPosition;
+    Vec2 localScale;
     float rotation = 0;
     /// The inverse rotation's angle in degrees (0: no rotation), its cosine and sine.
     float degrees = 0;

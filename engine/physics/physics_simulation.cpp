@@ -225,16 +225,13 @@ void PhysicsSimulation::SortBodies() {
 
 void PhysicsSimulation::SyncBodies(float dt) {
   if (bodyOrderDirty_) SortBodies();
-  // Bodies below another share its chain; nothing here moves a transform.
-  ChainStamps& chainStamps = chainStamps_;
-  chainStamps.NewPass();
   for (int id : bodyOrder_) {
     BodySlot& s = bodies_[id];
     s.chainUnchanged = false;
     if (!s.body->IsEnabled()) continue;
     ApplyBodySettings(s, *s.raw);
     const Transform& t = *s.transform;
-    const std::uint64_t stamp = chainStamps.Of(t);
+    const std::uint64_t stamp = ChainStamp(t);
     const WorldFrame before = s.synced;
     bool moved = false;
     WorldFrame f = before;
@@ -302,12 +299,10 @@ void PhysicsSimulation::Step(float dt) {
 
 void PhysicsSimulation::WriteBack() {
   // Bodies go parents first, so a parent is final before the first body
-  // below it is written: its inverse and its chain stamp hold for all its
-  // children (a body's own stamp is read right after its write).
+  // below it is written: its inverse holds for all its children (a body's
+  // own stamp is read right after its write).
   ParentInverse& inverse = writeBackInverse_;
   inverse.Forget();
-  ChainStamps& chainStamps = chainStamps_;
-  chainStamps.NewPass();
   for (int id : bodyOrder_) {
     BodySlot& s = bodies_[id];
     if (!s.body->IsEnabled()) continue;
@@ -324,19 +319,19 @@ void PhysicsSimulation::WriteBack() {
     }
     Transform& t = *s.transform;
     // x and y of the local position do not depend on z: z stays as it is.
-    Vec3 world{s.current.position.x, s.current.position.y, 0};
+    const Vec2 world = s.current.position;
     const Transform* up = t.parent();
-    Vec3 local = world;
+    Vec2 local = world;
     float upRotation = 0;
     if (up && (inverse.Of() == up || inverse.Take(*up))) {
       local = inverse.InverseTransformPoint(world);
       upRotation = inverse.RotationZ();
     } else if (up) {
-      local = up->InverseTransformPoint(world);
+      local = up->InverseTransformPoint({world.x, world.y, 0}).xy();
       upRotation = up->rotationZ();
     }
     t.SetPoseUnstamped(local.x, local.y, s.current.rotation - upRotation);
     s.synced = {s.current.position, s.current.rotation, {}};
-    s.syncedStamp = chainStamps.Of(t);
+    s.syncedStamp = ChainStamp(t);
   }
 }

@@ -253,15 +253,23 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   /// Marks the enabled colliders that now belong to another body.
   void ReattachColliders();
   void MakeJoint(int id);
-  /// What one SyncColliders pass shares between its colliders.
+  /// What one SyncColliders pass shares between its colliders: static pieces
+  /// mostly come in runs under one stage object, whose placement and chain
+  /// stamp are read once per run. Nothing in a pass moves a transform.
   struct ColliderPass {
-    ChainStamps& chainStamps;
-    /// The world map of the last parent met, for runs of pieces under one object.
+    /// The world map of the last parent met.
     const Transform* memoParent = nullptr;
     WorldMatrix memo;
+    /// The ChainStamp of the last parent asked for.
+    const Transform* chainParent = nullptr;
+    std::uint64_t chain = 0;
     WorldFrame FrameOf(const Transform& t, const Transform* up);
+    std::uint64_t ChainOf(const Transform& up);
   };
-  void SyncCollider(const AttachedCollider& a, ColliderPass& pass);
+  /// parentChain: the ChainStamp of a static collider's parent when the
+  /// caller has it, else kNoStamp.
+  void SyncCollider(const AttachedCollider& a, ColliderPass& pass,
+                    std::uint64_t parentChain = kNoStamp);
   /// Every attached collider, in attach order; then groups the static ones by parent.
   void SyncAllColliders(ColliderPass& pass);
   /// Only the colliders on bodies, at the root, or under a parent whose
@@ -301,8 +309,6 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   /// Body ids, parents before children.
   std::vector<int> bodyOrder_;
   bool bodyOrderDirty_ = false;
-  /// Kept between passes so that a pass does not clear it.
-  ChainStamps chainStamps_;
   /// The write-back's parent chain (kept: making one clears its levels).
   ParentInverse writeBackInverse_;
   /// A collider was attached, refreshed, given a setting or moved to another
@@ -330,9 +336,10 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   /// (parent, attachedColliders_ index) of the static colliders with a parent, by parent.
   std::vector<std::pair<const Transform*, std::size_t>> staticByParent_;
   /// Indices of the colliders every pass checks: on bodies, or static at the root.
-  std::vector<std::size_t> alwaysChecked_;
-  /// This pass's colliders to check, in attach order.
-  std::vector<std::size_t> toCheck_;
+  std::vector<std::pair<std::size_t, std::uint64_t>> alwaysChecked_;
+  /// This pass's colliders to check (attachedColliders_ index, and the
+  /// parent's ChainStamp for a static one under a parent), in attach order.
+  std::vector<std::pair<std::size_t, std::uint64_t>> toCheck_;
   std::vector<ContactEvent> queue_;
   /// Touching fixture pairs per (entering body or static collider, trigger collider).
   PairCounts triggerPairs_;

@@ -3,7 +3,6 @@
 // in one walk up the tree.
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
 #include "engine/core/game_object.h"
@@ -63,37 +62,6 @@ inline std::uint64_t ChainStamp(const Transform& t) {
     stamp = std::max(stamp, up->transform().ChangeStamp());
   return stamp;
 }
-
-/// ChainStamp of the transforms met in one pass, each worked out once (runs
-/// of static pieces under one stage object, or bodies under one body, share
-/// most of their chain). An entry holds while its chain does not move: start
-/// a new pass when something may have moved since the last.
-class ChainStamps {
- public:
-  /// Forgets every entry (without clearing them: they carry their pass).
-  void NewPass() { ++pass_; }
-  std::uint64_t Of(const Transform& t) {
-    Entry& entry = entries_[SlotOf(t)];
-    if (entry.key == &t && entry.pass == pass_) return entry.stamp;
-    std::uint64_t stamp = t.ChangeStamp();
-    if (const Transform* up = t.parent()) stamp = std::max(stamp, Of(*up));
-    entry = {&t, pass_, stamp};
-    return stamp;
-  }
-
- private:
-  struct Entry {
-    const Transform* key = nullptr;
-    std::uint64_t pass = 0;
-    std::uint64_t stamp = 0;
-  };
-  static constexpr std::size_t kEntries = 64;
-  static std::size_t SlotOf(const Transform& t) {
-    return (reinterpret_cast<std::uintptr_t>(&t) / alignof(Transform)) % kEntries;
-  }
-  std::array<Entry, kEntries> entries_{};
-  std::uint64_t pass_ = 1;
-};
 
 /// The product of the local scales up the tree (x and y), multiplied from the
 /// root down as FrameOf does, so that the two agree to the bit.
