@@ -9,6 +9,7 @@
 #include "app/window/fish_painter.h"
 #include "app/window/hazard_painter.h"
 #include "app/window/hud_painter.h"
+#include "app/window/poster_painter.h"
 #include "app/window/prop_painter.h"
 #include "app/window/stage_palette.h"
 #include "engine/core/game_object.h"
@@ -295,6 +296,10 @@ bool GameArt::DrawShape(SceneRenderer& r, const ShapeRenderer& shape, const Scre
   if (obj.CompareTag("DEATH")) {
     PaintDeathLine(canvas, box,
                    &obj == gm->HellDeathLine.Get() ? PaletteFor(0, true) : PaletteFor(0, false), t);
+    return true;
+  }
+  if (MaterialIs(shape, "BillboardBlank")) {
+    PaintBlankPoster(canvas, box, pal, shape.DrawColor());
     return true;
   }
   if (MaterialIs(shape, "SlowField") || MaterialIs(shape, "DecelField") ||

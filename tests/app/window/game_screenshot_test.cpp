@@ -9,6 +9,7 @@
 #include "engine/input/pointer_input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/shape_renderer.h"
 #include "engine/render_sdl/offscreen_target.h"
 #include "engine/store/player_prefs.h"
 #include "game/fish_controller.h"
@@ -304,6 +305,33 @@ TEST_F(HazardShot, TheTongsAreTwoSteelArmsOnACopperHinge) {
   Color hinge = shot.PixelAt(at(0, -0.1f));
   EXPECT_TRUE(hinge.r > 0.6f && hinge.g > 0.3f && hinge.g < 0.65f && hinge.b < 0.4f)
       << Describe(hinge);
+}
+
+TEST_F(HazardShot, AnEmptyBillboardIsAFadedPosterNotABlankBoard) {
+  StartAt(2);
+  Shot s(540, 960);
+  GameObject* poster = s.game.engine.Find("Stages/Stage2/Stage2Billboard/BlankPoster");
+  ASSERT_NE(poster, nullptr);
+  const auto* shape = poster->GetComponent<ShapeRenderer>();
+  ASSERT_NE(shape, nullptr);
+  const OffscreenTarget& shot = s.Take();
+  const Color paper = shape->DrawColor();
+  int seen = 0, printed = 0, loud = 0;
+  for (float u = -0.45f; u <= 0.451f; u += 0.05f)
+    for (float v = -0.45f; v <= 0.451f; v += 0.05f) {
+      Vec2 p =
+          s.ToScreen(poster->transform().TransformPoint({u * shape->size.x, v * shape->size.y, 0}));
+      if (p.x < 0 || p.y < 0 || p.x >= 540 || p.y >= 960) continue;
+      ++seen;
+      Color c = shot.PixelAt(p);
+      printed +=
+          std::abs(c.r - paper.r) + std::abs(c.g - paper.g) + std::abs(c.b - paper.b) > 0.12f;
+      loud += IsFishOrange(c);
+    }
+  ASSERT_GT(seen, 200) << "the poster is on screen";
+  EXPECT_GT(printed, seen / 4) << "a picture is printed on it";
+  EXPECT_LT(printed, seen * 9 / 10) << "on paper of its own colour";
+  EXPECT_EQ(loud, 0) << "soft, as the background is: never the fish's own orange";
 }
 
 }  // namespace

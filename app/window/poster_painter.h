@@ -1,0 +1,14 @@
+#pragma once
+// The poster a stage's billboard shows while no ad campaign is painted on it:
+// a faded print of a fish leaping over waves in the stage group's colours,
+// soft like the rest of the background, so that an empty billboard reads as
+// a poster on the wall rather than as a blank. Main thread only.
+
+#include "app/window/prop_painter.h"
+#include "app/window/stage_palette.h"
+
+class SdlCanvas;
+
+/// Paints the poster over box; paper is the poster's own colour.
+void PaintBlankPoster(SdlCanvas& canvas, const ScreenBox& box, const StagePalette& palette,
+                      Color paper);
