@@ -106,6 +106,10 @@ void AdOverlay::DrawCloseControl(SdlCanvas& canvas, FontCache& fonts, const Full
       {Color{1, 1, 1, 1}, Color{0.16f, 0.17f, 0.22f, 1}, Color{0.55f, 0.57f, 0.62f, 1}});
 }
 
+bool AdOverlay::CoversGame() const {
+  return service_ && (service_->IsShowingFullscreenAd() || service_->IsDebuggerShown());
+}
+
 bool AdOverlay::HandlePress(Vec2 screen, int width, int height) const {
   if (!service_) return false;
   if (service_->IsDebuggerShown()) {

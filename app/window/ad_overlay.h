@@ -23,6 +23,8 @@ class AdOverlay {
   /// A press at a screen point of a width x height screen: true when the
   /// overlay takes it (the close button, once shown, closes the fullscreen ad).
   bool HandlePress(Vec2 screen, int width, int height) const;
+  /// A fullscreen ad or the debugger screen covers the game (a banner does not).
+  bool CoversGame() const;
 
   /// Where the close button and a banner go on a width x height screen.
   static Rect CloseButton(int width, int height);

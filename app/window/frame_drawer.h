@@ -37,6 +37,9 @@ class FrameDrawer {
     return review_.HandlePress(screen, width, height) || ads_.HandlePress(screen, width, height) ||
            (PowerInPlay() && power_.HandlePress(screen, width, height));
   }
+  /// The review dialog, a fullscreen ad or the debugger screen covers the
+  /// game: what is meant for the game (its keys) waits until it is gone.
+  bool CoversGame() const { return ReviewDialog::Open() || ads_.CoversGame(); }
 
  private:
   /// The power meter belongs to the game's play: not on the splash or any

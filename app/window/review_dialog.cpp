@@ -58,8 +58,12 @@ void ReviewDialog::Draw(SdlCanvas& canvas, FontCache& fonts) const {
                   TextAnchor::MiddleCenter, 16 * dp, Color{1, 1, 1, 1});
 }
 
+bool ReviewDialog::Open() {
+  return ReviewService::DialogOpen();
+}
+
 bool ReviewDialog::HandlePress(Vec2 screen, int width, int height) const {
-  if (!ReviewService::DialogOpen()) return false;
+  if (!Open()) return false;
   for (int i = 0; i < 5; ++i)
     if (Star(i, width, height).Contains(screen)) ReviewService::PickStars(i + 1);
   if (CloseButton(width, height).Contains(screen)) ReviewService::CloseDialog();

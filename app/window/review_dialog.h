@@ -16,6 +16,8 @@ class ReviewDialog {
   /// A press at a screen point of a width x height screen: true when the
   /// dialog is open (and so takes it).
   bool HandlePress(Vec2 screen, int width, int height) const;
+  /// Whether a launched review flow shows the dialog now.
+  static bool Open();
 
   /// Where the card, star i (0 to 4) and the close button go.
   static Rect Card(int width, int height);

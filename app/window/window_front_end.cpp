@@ -180,11 +180,11 @@ void WindowLoop::HandleKey(SDL_Keycode key, Uint16 modifiers) {
     case SDLK_PLUS:
     case SDLK_EQUALS:
     case SDLK_KP_PLUS:
-      if (hooks_.powerUp) hooks_.powerUp();
+      if (hooks_.powerUp && !drawer_.CoversGame()) hooks_.powerUp();
       break;
     case SDLK_MINUS:
     case SDLK_KP_MINUS:
-      if (hooks_.powerDown) hooks_.powerDown();
+      if (hooks_.powerDown && !drawer_.CoversGame()) hooks_.powerDown();
       break;
     default:
       break;

@@ -71,6 +71,7 @@ TEST_F(AdOverlayThreads, AShownInterstitialCoversTheGameUntilItsCloseButtonIsPre
   Vec2 boxA = scene.brain->WorldToScreen({2, 1, 0});
   EXPECT_FALSE(Dark(Shot(shots).PixelAt(boxA)));
   EXPECT_FALSE(overlay.HandlePress(boxA, kW, kH)) << "no ad: presses go to the game";
+  EXPECT_FALSE(overlay.CoversGame());
 
   service.LoadInterstitial("is1");
   ServiceClock::AdvanceBy(1.0);
@@ -84,12 +85,14 @@ TEST_F(AdOverlayThreads, AShownInterstitialCoversTheGameUntilItsCloseButtonIsPre
       << "the ad's card, not the game's red box";
   EXPECT_TRUE(White(covered.PixelAt(CloseFace()))) << "the close button is drawn";
 
+  EXPECT_TRUE(overlay.CoversGame());
   EXPECT_TRUE(overlay.HandlePress(boxA, kW, kH)) << "the ad takes presses";
   ServiceClock::AdvanceBy(0.1);
   EXPECT_TRUE(service.Screen().ShowingFullscreenAd());
   EXPECT_TRUE(overlay.HandlePress(AdOverlay::CloseButton(kW, kH).center(), kW, kH));
   ServiceClock::AdvanceBy(0.1);
   EXPECT_FALSE(service.Screen().ShowingFullscreenAd());
+  EXPECT_FALSE(overlay.CoversGame());
   EXPECT_FALSE(Dark(Shot(shots).PixelAt(boxA)));
 }
 
@@ -175,12 +178,14 @@ TEST_F(AdOverlayThreads, TheDebuggerScreenListsTheUnitsAndClosesWithItsButton) {
       0.3f)
       << "the debugger covers the game";
 
+  EXPECT_TRUE(overlay.CoversGame());
   EXPECT_TRUE(overlay.HandlePress(boxA, kW, kH)) << "the screen takes presses";
   EXPECT_TRUE(service.Screen().IsDebuggerShown());
   EXPECT_TRUE(overlay.HandlePress(AdOverlay::CloseButton(kW, kH).center(), kW, kH));
   EXPECT_FALSE(service.Screen().IsDebuggerShown());
   EXPECT_FALSE(service.Screen().Debugger());
   EXPECT_FALSE(overlay.HandlePress(boxA, kW, kH)) << "closed: presses go to the game again";
+  EXPECT_FALSE(overlay.CoversGame());
 }
 
 TEST(AdOverlay, CountdownsShowWholeSecondsFromTheirOwnLength) {

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/window/review_dialog.h"
 #include "app/window/window_front_end.h"
 #include "engine/input/pointer_input.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/ui_rect.h"
+#include "platform/review/review_service.h"
 #include "testing/render_test_scene.h"
 #include "tests/app/window/loaded_game.h"
 #include "tests/app/window/temp_folder.h"
@@ -292,6 +294,48 @@ TEST_F(WindowUnderXvfb, EscapeAndControlQEndTheRun) {
     ASSERT_EQ(RunWindow(options, hooks), 0);
     EXPECT_EQ(loops, 6) << "key " << key;
   }
+}
+
+TEST_F(WindowUnderXvfb, PowerKeysDoNotReachTheGameWhileTheRatingDialogCoversIt) {
+  Engine engine;
+  RenderTestScene scene(engine);
+  ReviewProfile instant;
+  instant.requestLatencySeconds = 0;
+  ReviewService::Configure(instant);
+  ReviewService::SetInteractive(true);
+  ReviewManager manager;
+  auto flow = manager.RequestReviewFlowAsync();
+  ASSERT_TRUE(flow->IsDone());
+  auto launch = manager.LaunchReviewFlowAsync(flow->GetResult());
+  ASSERT_TRUE(ReviewService::DialogOpen());
+  int ups = 0, downs = 0, underDialog = -1;
+  bool done = false;
+  WindowHooks hooks;
+  hooks.powerUp = [&] { ++ups; };
+  hooks.powerDown = [&] { ++downs; };
+  hooks.onLoop = [&](std::int64_t loop) {
+    if (loop == 3) {
+      PushKey(SDLK_PLUS);
+      PushKey(SDLK_MINUS);
+    }
+    if (loop == 5) {
+      underDialog = ups + downs;
+      // The dialog's close button (the screen has y up, the window y down).
+      const Vec2 close = ReviewDialog::CloseButton(540, 960).center();
+      PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(close.x), static_cast<int>(960 - close.y));
+      PushMouse(SDL_MOUSEBUTTONUP, static_cast<int>(close.x), static_cast<int>(960 - close.y));
+    }
+    if (loop == 7) PushKey(SDLK_PLUS);
+    if (loop == 9) done = true;
+  };
+  hooks.shouldStop = [&] { return done; };
+  ASSERT_EQ(RunWindow(options, hooks), 0);
+  ReviewService::SetInteractive(false);
+  EXPECT_EQ(underDialog, 0) << "a power key changed the power behind the dialog";
+  EXPECT_FALSE(ReviewService::DialogOpen());
+  EXPECT_TRUE(launch->IsDone());
+  EXPECT_EQ(ups, 1) << "the key after the dialog reaches the game";
+  EXPECT_EQ(downs, 0);
 }
 
 }  // namespace
