@@ -54,6 +54,10 @@ bool StartHeadlessServices(const HeadlessServicesSetup& setup, std::string& erro
   }
   AttributionSdk::Configure({setup.dataDirectory});
   PlayerPrefs::Open((setup.dataDirectory / "prefs.sqlite").string());
+  // Open before the first frame, as a headless run has them opened behind
+  // its first frame: a frame that records the first event does not open one.
+  AnalyticsService::OpenStore();
+  AttributionSdk::OpenStore();
   return true;
 }
 
