@@ -108,10 +108,13 @@ bool Interstitial::Show() {
     MediationService::Get().ShowInterstitial(_adUnitID());
     return true;
   }
-  SolvanyLogger::Info(fmt::format(
-      "You are trying to show interstitial ad too frequently.\nPlease wait {:.7g} seconds before "
-      "showing another Interstitial",
-      opensAt - now));
+  // Formatted only when the line is written: a death or a clear asks often.
+  if (SolvanyLogger::Enabled(LogLevel::Info)) {
+    SolvanyLogger::Info(fmt::format(
+        "You are trying to show interstitial ad too frequently.\nPlease wait {:.7g} seconds "
+        "before showing another Interstitial",
+        opensAt - now));
+  }
   return false;
 }
 
