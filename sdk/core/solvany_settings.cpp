@@ -203,8 +203,9 @@ SolvanySettings* SolvanySettings::Lookup() {
   static std::optional<std::string> failedStamp;
   std::lock_guard lock(lookupMutex);
   if (SolvanySettings* settings = _instance.load(std::memory_order_acquire)) return settings;
-  std::string stamp = ResourcesStamp();
-  if (failedStamp && stamp == *failedStamp) return nullptr;
+  // The stamp lists every asset file: taken only once a lookup has failed,
+  // so that the first, successful one reads just the settings' folder.
+  if (failedStamp && ResourcesStamp() == *failedStamp) return nullptr;
 
   struct LookingUp {
     LookingUp() { lookingUp = true; }
@@ -221,7 +222,7 @@ SolvanySettings* SolvanySettings::Lookup() {
     // The class name with an "s" appended: the text reads "SolvanySettingss".
     SolvanyLogger::Error(std::string("Found 0 or multiple ") + kTypeName +
                          "s in Resources folder. There should only be one.");
-    failedStamp = std::move(stamp);
+    failedStamp = ResourcesStamp();
   }
   return _instance.load(std::memory_order_acquire);
 }
