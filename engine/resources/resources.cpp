@@ -4,6 +4,7 @@
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "engine/log/escaped_text.h"
 #include "engine/log/log.h"
@@ -19,6 +20,38 @@ std::mutex& RootMutex() {
 std::filesystem::path& RootPath() {
   static std::filesystem::path root = std::filesystem::path(FISHFLING_ASSET_DIR) / "resources";
   return root;
+}
+/// RootPath with its links resolved, once worked out (empty until then). Under RootMutex.
+std::filesystem::path& CanonicalRootPath() {
+  static std::filesystem::path canonical;
+  return canonical;
+}
+
+/// The root and its canonical form (worked out on first use after SetRoot).
+std::pair<std::filesystem::path, std::filesystem::path> RootAndCanonical(std::error_code& ec) {
+  std::lock_guard lock(RootMutex());
+  std::filesystem::path& canonical = CanonicalRootPath();
+  if (canonical.empty()) {
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(RootPath(), ec);
+    if (ec) return {RootPath(), {}};
+    canonical = std::move(resolved);
+  }
+  return {RootPath(), canonical};
+}
+
+/// True when a step of relative, below root, is a link (a path that stops
+/// existing part-way has no link beyond).
+bool HasLinkBelow(const std::filesystem::path& root, const std::filesystem::path& relative) {
+  std::filesystem::path prefix = root;
+  std::error_code ec;
+  for (const auto& step : relative) {
+    if (step.empty() || step == ".") continue;
+    prefix /= step;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(prefix, ec);
+    if (ec || !std::filesystem::exists(status)) return false;
+    if (std::filesystem::is_symlink(status)) return true;
+  }
+  return false;
 }
 
 bool IsInside(const std::filesystem::path& path, const std::filesystem::path& root) {
@@ -61,6 +94,7 @@ class SettingsContext : public ResourceBindContext {
 void Resources::SetRoot(std::filesystem::path dir) {
   std::lock_guard lock(RootMutex());
   RootPath() = std::move(dir);
+  CanonicalRootPath().clear();
 }
 
 std::filesystem::path Resources::Root() {
@@ -80,15 +114,17 @@ bool Resources::CheckedPath(std::string_view path, std::filesystem::path& out, s
       return false;
     }
   }
-  std::filesystem::path root = Root();
-  std::filesystem::path full = root / relative;
-  // A link inside the folder must not lead out of it either.
   std::error_code ec;
-  std::filesystem::path realRoot = std::filesystem::weakly_canonical(root, ec);
-  std::filesystem::path realFull = std::filesystem::weakly_canonical(full, ec);
-  if (!ec && !IsInside(realFull, realRoot)) {
-    error = "resource path \"" + std::string(path) + "\" leaves the resources folder";
-    return false;
+  const auto [root, realRoot] = RootAndCanonical(ec);
+  std::filesystem::path full = root / relative;
+  // A link inside the folder must not lead out of it either. Without "..",
+  // only a link below the root can: the root's own links are resolved once.
+  if (!ec && HasLinkBelow(root, relative)) {
+    std::filesystem::path realFull = std::filesystem::weakly_canonical(full, ec);
+    if (!ec && !IsInside(realFull, realRoot)) {
+      error = "resource path \"" + std::string(path) + "\" leaves the resources folder";
+      return false;
+    }
   }
   out = full;
   return true;

@@ -92,6 +92,19 @@ TEST_F(ResourcesTest, PathsLeavingTheFolderAreRefused) {
   }
 }
 
+TEST_F(ResourcesTest, LinksThatStayInsideTheFolderAreFollowed) {
+  std::filesystem::create_directory_symlink(dir.path() / "levels", dir.path() / "alias");
+  EXPECT_EQ(Stages(Resources::LoadAll<LevelTuning>("alias")), (std::vector<int>{3, 9}));
+  // A root reached through a link: its own link is no way out.
+  std::filesystem::create_directory_symlink(dir.path() / "levels", dir.path() / "root-link");
+  Resources::SetRoot(dir.path() / "root-link");
+  EXPECT_EQ(Stages(Resources::LoadAll<LevelTuning>("more")), (std::vector<int>{9}));
+  std::filesystem::create_directory_symlink(dir.path() / "other", dir.path() / "levels/out");
+  CaptureLogSink log;
+  EXPECT_TRUE(Resources::LoadAll<LevelTuning>("out").empty());
+  EXPECT_EQ(log.Count("resource path \"out\" leaves the resources folder"), 1);
+}
+
 /// The fields of the SDK's settings asset this test reads.
 struct SolvanySettingsProbe {
   static constexpr const char* ResourceType = "SolvanySettings";
