@@ -116,7 +116,7 @@ int RunHeadless(const AppOptions& options, const WindowModuleApi* drawing) {
                      limit);
       return 1;
     }
-    if (frames == 1) OpenServiceStoresBehind();
+    if (frames == 1) RunPastItsFirstFrame();
     splash.AwaitAllowedLoad();
     engine.Frame(kHeadlessFrame);
     if (shots) shots->AfterFrame();
@@ -140,7 +140,7 @@ int RunInWindow(const AppOptions& options, const WindowModuleApi& window) {
   hooks.move = [](Vec2 at) { PointerFeed::Move(at); };
   hooks.release = [](Vec2 at) { PointerFeed::Release(at); };
   hooks.onLoop = [](std::int64_t loop) {
-    if (loop == 1) OpenServiceStoresBehind();
+    if (loop == 1) RunPastItsFirstFrame();
   };
 #if defined(FISHFLING_ADDRESS_SANITIZER)
   // Sanitizer builds: the display drivers SDL loads keep allocations past

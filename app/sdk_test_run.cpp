@@ -150,7 +150,7 @@ int RunHeadless(const AppOptions& options, const std::vector<std::string>& names
       next++;
       pressAt += 1;
     }
-    if (frames == 1) OpenServiceStoresBehind();
+    if (frames == 1) RunPastItsFirstFrame();
     engine.Frame(kFrame);
     if (shots) shots->AfterFrame();
   }
@@ -207,7 +207,7 @@ int RunSdkTest(const AppOptions& given) {
     }
     WindowHooks hooks;
     hooks.onLoop = [](std::int64_t loop) {
-      if (loop == 1) OpenServiceStoresBehind();
+      if (loop == 1) RunPastItsFirstFrame();
     };
     code = window ? drawing->runWindow(WindowOptionsFrom(options), hooks)
                   : RunHeadless(options, names, drawing);

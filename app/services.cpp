@@ -13,6 +13,7 @@
 #include "app/vendor_profiles.h"
 #include "engine/log/escaped_text.h"
 #include "engine/store/player_prefs.h"
+#include "engine/store/wal_checkpointer.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/android/android_device.h"
 #include "platform/attribution/attribution_sdk.h"
@@ -124,9 +125,13 @@ bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string&
   const ServiceThreadMode mode =
       freeRunning ? ServiceThreadMode::FreeRunning : ServiceThreadMode::SteppedHere;
   // The services' stores open on first use, or behind the run once it is
-  // past its first frame (OpenServiceStoresBehind): a replay's progress is
+  // past its first frame (RunPastItsFirstFrame): a replay's progress is
   // checked before any of them is even set up.
   const fs::path dataDir(options.dataDir);
+  // Nor does the store worker start for a run that ends at once: a store's
+  // first turn there (it waits for a pause of the store's writer anyway)
+  // waits for the first frame too.
+  WalCheckpointer::HoldFirstTurns();
   PlayerPrefs::Open((dataDir / "prefs.sqlite").string());
   if (checkProgress && !checkProgress(error)) {
     PlayerPrefs::Close();
@@ -156,7 +161,8 @@ bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string&
   return true;
 }
 
-void OpenServiceStoresBehind() {
+void RunPastItsFirstFrame() {
+  WalCheckpointer::ReleaseFirstTurns();
   BackgroundSteps& opening = ServiceStoresOpening();
   opening.Start([] { StageDeathLog::OpenStore(); });
   opening.Start([] { AnalyticsService::OpenStore(); });

@@ -1,7 +1,9 @@
 #include "engine/store/wal_checkpointer.h"
 
 #include <algorithm>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,7 +27,44 @@ SqliteConnection OpenForWorker(const std::filesystem::path& path) {
   return connection;
 }
 
+/// The checkpointers whose first turn waits for ReleaseFirstTurns.
+struct HeldFirstTurns {
+  std::mutex mutex;
+  bool holding = false;
+  std::vector<WalCheckpointer*> held;
+
+  static HeldFirstTurns& Get() {
+    static HeldFirstTurns turns;
+    return turns;
+  }
+  /// True when checkpointer is to wait (it is then held).
+  bool Hold(WalCheckpointer* checkpointer) {
+    std::lock_guard lock(mutex);
+    if (holding) held.push_back(checkpointer);
+    return holding;
+  }
+  void Forget(WalCheckpointer* checkpointer) {
+    std::lock_guard lock(mutex);
+    held.erase(std::remove(held.begin(), held.end(), checkpointer), held.end());
+  }
+};
+
 }  // namespace
+
+void WalCheckpointer::HoldFirstTurns() {
+  HeldFirstTurns& turns = HeldFirstTurns::Get();
+  std::lock_guard lock(turns.mutex);
+  turns.holding = true;
+}
+
+void WalCheckpointer::ReleaseFirstTurns() {
+  HeldFirstTurns& turns = HeldFirstTurns::Get();
+  std::lock_guard lock(turns.mutex);
+  turns.holding = false;
+  // Under the lock: a held checkpointer being destroyed waits in Forget.
+  for (WalCheckpointer* checkpointer : turns.held) StoreWorker::Schedule(checkpointer);
+  turns.held.clear();
+}
 
 WalCheckpointer::WalCheckpointer(SqliteConnection& writer, std::filesystem::path path,
                                  WalCheckpointLimits limits)
@@ -42,11 +81,12 @@ WalCheckpointer::WalCheckpointer(SqliteConnection& writer, std::filesystem::path
   // for the writer's first pause too: a run that ends at once (a refused
   // replay, one frame) neither changes its stores nor waits for that flush.
   lastCommitNs_ = NowNs();
-  StoreWorker::Schedule(this);
+  if (!HeldFirstTurns::Get().Hold(this)) StoreWorker::Schedule(this);
 }
 
 WalCheckpointer::~WalCheckpointer() {
   sqlite3_wal_hook(writer_.Get(), nullptr, nullptr);
+  HeldFirstTurns::Get().Forget(this);
   StoreWorker::Cancel(this);
   writer_.SetBusyHandler(nullptr, nullptr);
 }

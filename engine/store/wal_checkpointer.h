@@ -22,7 +22,9 @@
 // writer's busy handler knows), instead of being kept in memory only, where
 // a kill would lose it; reads never wait. The same happens once as soon as
 // the checkpointer starts, so that a store's first write does not create and
-// flush a new log either.
+// flush a new log either. A program's start may hold those first turns back
+// (HoldFirstTurns) until it is under way: a run that ends at once then never
+// starts the worker at all.
 //
 // Threads: created and destroyed on the thread that owns the writer, while
 // nothing else uses it; the worker uses only its own connections.
@@ -58,6 +60,13 @@ class WalCheckpointer : public StoreTask {
   ~WalCheckpointer() override;
   WalCheckpointer(const WalCheckpointer&) = delete;
   WalCheckpointer& operator=(const WalCheckpointer&) = delete;
+
+  /// Checkpointers made from now on keep their first turn until
+  /// ReleaseFirstTurns (any thread; for a program's start).
+  static void HoldFirstTurns();
+  /// Schedules the first turns held back, and those of checkpointers made
+  /// later at once (the default).
+  static void ReleaseFirstTurns();
 
   bool RunOnWorker() override;
   std::optional<std::chrono::steady_clock::duration> RetryIn() const override;

@@ -108,6 +108,27 @@ TEST_F(WalCheckpointerThreads, CopiesTheLogIntoTheFileAndStartsItOverOnTheWorker
   EXPECT_EQ(LogFrames(path_), 2u);
 }
 
+TEST_F(WalCheckpointerThreads, FirstTurnsHeldAtAStartWaitForTheirRelease) {
+  struct Holding {
+    Holding() { WalCheckpointer::HoldFirstTurns(); }
+    ~Holding() { WalCheckpointer::ReleaseFirstTurns(); }
+  } holding;
+  Open(kQuietAtOnce);
+  {
+    // A store closed while its turn is held is forgotten.
+    StoreFile other = OpenStoreFile(dir_ / "other.db", kFormat);
+    ASSERT_TRUE(other.connection) << other.error;
+    WalCheckpointer closed(other.connection, dir_ / "other.db", kQuietAtOnce);
+  }
+  StoreWorker::WaitIdle();
+  EXPECT_EQ(checkpointer_->Restarts(), 0);
+  EXPECT_EQ(LogFrames(path_), 0u);
+  WalCheckpointer::ReleaseFirstTurns();
+  StoreWorker::WaitIdle();
+  EXPECT_EQ(checkpointer_->Restarts(), 1);
+  EXPECT_EQ(LogFrames(path_), 1u);
+}
+
 TEST_F(WalCheckpointerThreads, TheWriterKeepsAppendingWhileTheWorkerCannotStartTheLogOver) {
   Open(kQuietAtOnce);
   StoreWorker::WaitIdle();
