@@ -392,7 +392,7 @@ void PhysicsSimulation::GroupStaticColliders() {
   for (std::size_t i = 0; i < attachedColliders_.size(); ++i) {
     const ColliderSlot& s = *attachedColliders_[i].slot;
     if (s.bodyId || !s.parent)
-      alwaysChecked_.emplace_back(i, kNoStamp);
+      alwaysChecked_.push_back({i, nullptr});
     else
       staticByParent_.emplace_back(s.parent, i);
   }
@@ -403,8 +403,12 @@ void PhysicsSimulation::GroupStaticColliders() {
   });
   staticGroups_.clear();
   for (std::size_t i = 0; i < staticByParent_.size(); ++i) {
-    if (staticGroups_.empty() || staticGroups_.back().parent != staticByParent_[i].first)
-      staticGroups_.push_back({staticByParent_[i].first, i, 0, 0});
+    if (staticGroups_.empty() || staticGroups_.back().parent != staticByParent_[i].first) {
+      StaticGroup g;
+      g.parent = staticByParent_[i].first;
+      g.first = i;
+      staticGroups_.push_back(g);
+    }
     ++staticGroups_.back().count;
   }
   groupsValid_ = true;
@@ -421,8 +425,8 @@ void PhysicsSimulation::SyncChangedColliders(ColliderPass& pass, std::uint64_t l
   for (StaticGroup& g : staticGroups_) {
     const Transform& up = *g.parent;
     const std::uint64_t since = g.checkedAt;
-    const std::uint64_t chain = ChainStamp(up);
-    const bool upMoved = chain > since;
+    g.chain = ChainStamp(up);
+    const bool upMoved = g.chain > since;
     if (!upMoved && up.SubtreeChangeStamp() <= since) continue;
     g.checkedAt = latest;
     // Unless the parent's chain moved, only a member changed since the
@@ -431,13 +435,16 @@ void PhysicsSimulation::SyncChangedColliders(ColliderPass& pass, std::uint64_t l
     for (std::size_t k = g.first; k < g.first + g.count; ++k) {
       const std::size_t i = staticByParent_[k].second;
       if (upMoved || attachedColliders_[i].transform->ChangeStamp() > since)
-        toCheck_.emplace_back(i, chain);
+        toCheck_.push_back({i, &g});
     }
   }
   // The same order as a pass over all of them: Box2D's results depend on
   // the order of the moves and rebuilds.
-  if (toCheck_.size() > always) std::sort(toCheck_.begin(), toCheck_.end());
-  for (const auto& [i, chain] : toCheck_) SyncCollider(attachedColliders_[i], pass, chain);
+  if (toCheck_.size() > always)
+    std::sort(toCheck_.begin(), toCheck_.end(),
+              [](const ColliderCheck& a, const ColliderCheck& b) { return a.index < b.index; });
+  for (const ColliderCheck& check : toCheck_)
+    SyncCollider(attachedColliders_[check.index], pass, check.group);
 }
 
 WorldFrame PhysicsSimulation::ColliderPass::FrameOf(const Transform& t, const Transform* up) {
@@ -457,8 +464,16 @@ std::uint64_t PhysicsSimulation::ColliderPass::ChainOf(const Transform& up) {
   return chain;
 }
 
+WorldFrame PhysicsSimulation::StaticGroup::FrameOf(const Transform& member) {
+  if (matrixChain != chain) {
+    matrix = MatrixOf(*parent);
+    matrixChain = chain;
+  }
+  return matrix.Leaf(member);
+}
+
 void PhysicsSimulation::SyncCollider(const AttachedCollider& a, ColliderPass& pass,
-                                     std::uint64_t parentChain) {
+                                     StaticGroup* group) {
   ColliderSlot& s = *a.slot;
   const Collider& c = *a.collider;
   bool settingsChanged = false;
@@ -481,12 +496,12 @@ void PhysicsSimulation::SyncCollider(const AttachedCollider& a, ColliderPass& pa
   } else if (!s.bodyId) {
     const std::uint64_t own = t.ChangeStamp();
     if (own > s.syncedStamp) s.parent = t.parent();
-    if (s.parent && parentChain == kNoStamp) parentChain = pass.ChainOf(*s.parent);
-    const std::uint64_t stamp = s.parent ? std::max(own, parentChain) : own;
+    std::uint64_t stamp = own;
+    if (s.parent) stamp = std::max(own, group ? group->chain : pass.ChainOf(*s.parent));
     // Unmoved since the last sync: nothing to compare.
     if (stamp == s.syncedStamp) return;
     s.syncedStamp = stamp;
-    WorldFrame f = pass.FrameOf(t, s.parent);
+    WorldFrame f = group ? group->FrameOf(t) : pass.FrameOf(t, s.parent);
     if (f.scale != s.synced.scale) {
       RescaleStatic(s, c, f);
     } else if (!f.SamePose(s.synced)) {

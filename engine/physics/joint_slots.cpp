@@ -9,9 +9,12 @@ void PhysicsSimulation::CreateJoint(HingeJoint& j) {
   if (j.id_) return;
   j.id_ = joints_.Add();
   joints_[j.id_].component = &j;
+  jointsPending_ = true;
 }
 
 void PhysicsSimulation::MakePendingJoints() {
+  if (!jointsPending_) return;
+  jointsPending_ = false;
   for (int id = 1; id <= joints_.Capacity(); ++id)
     if (joints_.Used(id) && joints_[id].pending) MakeJoint(id);
 }

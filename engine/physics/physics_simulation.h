@@ -253,6 +253,23 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   /// Marks the enabled colliders that now belong to another body.
   void ReattachColliders();
   void MakeJoint(int id);
+  /// Static colliders under one parent transform: attachedColliders_ indices
+  /// [first, first + count) of staticByParent_.
+  struct StaticGroup {
+    const Transform* parent = nullptr;
+    std::size_t first = 0, count = 0;
+    /// Transform::LatestChangeStamp when every member was last found synced.
+    std::uint64_t checkedAt = 0;
+    /// The parent's ChainStamp, read by this pass.
+    std::uint64_t chain = 0;
+    /// The parent's world map, and the ChainStamp it was made at: it holds
+    /// while that stays (no body writes back above a static collider, so
+    /// every change up its chain leaves a stamp).
+    WorldMatrix matrix;
+    std::uint64_t matrixChain = kNoStamp;
+    /// The world frame of a member.
+    WorldFrame FrameOf(const Transform& member);
+  };
   /// What one SyncColliders pass shares between its colliders: static pieces
   /// mostly come in runs under one stage object, whose placement and chain
   /// stamp are read once per run. Nothing in a pass moves a transform.
@@ -266,10 +283,9 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
     WorldFrame FrameOf(const Transform& t, const Transform* up);
     std::uint64_t ChainOf(const Transform& up);
   };
-  /// parentChain: the ChainStamp of a static collider's parent when the
-  /// caller has it, else kNoStamp.
-  void SyncCollider(const AttachedCollider& a, ColliderPass& pass,
-                    std::uint64_t parentChain = kNoStamp);
+  /// group: the static collider's group, read by this pass, when the caller
+  /// has it.
+  void SyncCollider(const AttachedCollider& a, ColliderPass& pass, StaticGroup* group = nullptr);
   /// Every attached collider, in attach order; then groups the static ones by parent.
   void SyncAllColliders(ColliderPass& pass);
   /// Only the colliders on bodies, at the root, or under a parent whose
@@ -306,6 +322,8 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   /// The attached colliders, for the per-step loop (slots never move).
   std::vector<AttachedCollider> attachedColliders_;
   SlotArray<JointSlot> joints_;
+  /// A joint was added since the last MakePendingJoints.
+  bool jointsPending_ = false;
   /// Body ids, parents before children.
   std::vector<int> bodyOrder_;
   bool bodyOrderDirty_ = false;
@@ -319,14 +337,6 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   /// The last SyncColliders met a collider on an object below its body's.
   bool hasChildShapes_ = false;
 
-  /// Static colliders under one parent transform: attachedColliders_ indices
-  /// [first, first + count) of staticByParent_.
-  struct StaticGroup {
-    const Transform* parent = nullptr;
-    std::size_t first = 0, count = 0;
-    /// Transform::LatestChangeStamp when every member was last found synced.
-    std::uint64_t checkedAt = 0;
-  };
   /// The groups hold until a collider is attached or detached (the indices
   /// move), set up, or an object gets a new parent.
   bool groupsValid_ = false;
@@ -335,11 +345,16 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   std::vector<StaticGroup> staticGroups_;
   /// (parent, attachedColliders_ index) of the static colliders with a parent, by parent.
   std::vector<std::pair<const Transform*, std::size_t>> staticByParent_;
-  /// Indices of the colliders every pass checks: on bodies, or static at the root.
-  std::vector<std::pair<std::size_t, std::uint64_t>> alwaysChecked_;
-  /// This pass's colliders to check (attachedColliders_ index, and the
-  /// parent's ChainStamp for a static one under a parent), in attach order.
-  std::vector<std::pair<std::size_t, std::uint64_t>> toCheck_;
+  /// A collider to check: its attachedColliders_ index, and its group (null
+  /// for one on a body or at the root).
+  struct ColliderCheck {
+    std::size_t index = 0;
+    StaticGroup* group = nullptr;
+  };
+  /// The colliders every pass checks: on bodies, or static at the root.
+  std::vector<ColliderCheck> alwaysChecked_;
+  /// This pass's colliders to check, in attach order.
+  std::vector<ColliderCheck> toCheck_;
   std::vector<ContactEvent> queue_;
   /// Touching fixture pairs per (entering body or static collider, trigger collider).
   PairCounts triggerPairs_;

@@ -228,4 +228,25 @@ TEST(RigidBody, BodiesUnderARotatedScaledChainWriteBackTheirOwnPoses) {
   EXPECT_GT(bodies[1]->rotation() - bodies[0]->rotation(), 15) << "each turned its own way";
 }
 
+TEST(RigidBody, RestingBodyUnderAMovingBodyStaysWhereItRests) {
+  Engine engine;
+  GameObject& floor = GameObject::Create("Floor");
+  floor.AddComponent<BoxCollider>().size = {40, 1};
+  GameObject& carrier = GameObject::Create("Carrier");
+  auto& carrierBody = carrier.AddComponent<RigidBody>();
+  carrierBody.bodyType = RigidBodyType::Kinematic;
+  RigidBody& box = MakeBox("Box", {0, 1});
+  box.gameObject().SetParent(&carrier, true);
+  engine.RunFor(1.5, kStep);
+  ASSERT_TRUE(box.IsSleeping());
+  const Vec3 rest = box.position();
+  // The carrier's write-back moves everything below it; the sleeping box
+  // must write its own pose again to stay put.
+  carrierBody.SetVelocity({2, 1, 0});
+  engine.RunFor(0.5, kStep);
+  EXPECT_TRUE(box.IsSleeping());
+  EXPECT_NEAR(box.transform().position().x, rest.x, 1e-4);
+  EXPECT_NEAR(box.transform().position().y, rest.y, 1e-4);
+}
+
 }  // namespace
