@@ -1,10 +1,12 @@
 #include "app/window/sdk_ui_painters.h"
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
 #include "app/window/faded.h"
+#include "app/window/video_stills.h"
 #include "engine/core/transform.h"
 #include "engine/render_sdl/font_cache.h"
 #include "engine/render_sdl/scene_renderer.h"
@@ -21,11 +23,13 @@ Vec2 Place(const Rect& r, Vec2 unit) {
   return {r.min.x + unit.x * r.size().x, r.min.y + unit.y * r.size().y};
 }
 
-bool PaintVideo(const GameObject& object, Rect r, float alpha, SdlCanvas& canvas,
-                FontCache& fonts) {
+bool PaintVideo(VideoStills& stills, const GameObject& object, Rect r, float alpha,
+                SdlCanvas& canvas, FontCache& fonts) {
   auto* player = object.GetComponent<VideoPlayer>();
-  if (!player || !player->enabled() || player->frame() < 0 || !player->clip) return false;
-  VideoFrame frame = MakeVideoFrame(*player->clip, player->frame());
+  if (!player || !player->enabled()) return false;
+  const VideoStills::Still still = stills.For(object, *player);
+  if (!still.clip) return false;
+  VideoFrame frame = MakeVideoFrame(*still.clip, still.frame);
   float corner = std::min(r.size().x, r.size().y) * 0.12f;
   canvas.FillRoundedRect(r.min + Vec2{0, -4}, r.max + Vec2{0, -4}, corner,
                          Color{0, 0, 0, 0.2f * alpha});
@@ -78,6 +82,10 @@ bool PaintLogo(const GameObject& object, Rect r, float alpha, SdlCanvas& canvas,
 }  // namespace
 
 void AddSdkUiPainters(SceneRenderer& renderer) {
-  renderer.AddUiPainter(&PaintVideo);
+  renderer.AddUiPainter([stills = std::make_shared<VideoStills>()](const GameObject& object, Rect r,
+                                                                   float alpha, SdlCanvas& canvas,
+                                                                   FontCache& fonts) {
+    return PaintVideo(*stills, object, r, alpha, canvas, fonts);
+  });
   renderer.AddUiPainter(&PaintLogo);
 }

@@ -271,9 +271,12 @@ void WindowLoop::DrawFrame(double frameSeconds) {
     SdlCanvas canvas(r, box_.width, box_.height);
     canvas.FillRect({0, 0}, {static_cast<float>(box_.width), static_cast<float>(box_.height)},
                     Color{0, 0, 0, 0.35f});
-    drawer_.scene().fonts().DrawBlock(canvas, "Paused", {box_.width * 0.5f, box_.height * 0.5f},
-                                      TextAnchor::MiddleCenter, box_.height / 14.0f,
-                                      Color{1, 1, 1, 1});
+    // White with a dark outline, as the game's own texts, so that it reads
+    // over the light stages too.
+    drawer_.scene().fonts().DrawOutlined(canvas, "Paused", {box_.width * 0.5f, box_.height * 0.5f},
+                                         TextAnchor::MiddleCenter, box_.height / 14.0f,
+                                         Color{1, 1, 1, 1}, Color{0.1f, 0.1f, 0.14f, 1},
+                                         std::max(2.0f, box_.height / 320.0f));
   }
   SDL_RenderSetViewport(r, nullptr);
   debug_.Draw(Stats(), frameSeconds);

@@ -6,6 +6,7 @@
 #include "app/window/screenshot_writer.h"
 #include "app/window/stage_palette.h"
 #include "engine/camera/camera_brain.h"
+#include "engine/core/app_focus.h"
 #include "engine/input/pointer_input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/line_renderer.h"
@@ -188,6 +189,20 @@ TEST(GameScreenshot, TheEndingHidesTheHudAndDarkensEveryLayer) {
   for (float x = 100; x < 440; x += 2)
     for (float y = 400; y < 560; y += 2) text += Brightness(after.PixelAt({x, y})) > 0.97f;
   EXPECT_GT(text, 50) << "the ending's text";
+}
+
+TEST(GameScreenshot, TheCrossPromotionKeepsItsPictureWhileTheWindowIsInTheBackground) {
+  Brindlo::CPButton::SetRandomSeed(1);
+  Shot s(540, 960);
+  // The cross-promotion button's picture, top right.
+  const Vec2 promotion{540 - (16 + 70) * 540.0f / 720, 960 - (96 + 70) * 540.0f / 720};
+  const float playing = MeanBrightness(s.Take(), promotion, 36);
+  ASSERT_GT(playing, 0.2f);
+  // A focus loss stops its video; the paused window still shows the game.
+  AppFocus::Set(false);
+  const float away = MeanBrightness(s.Take(), promotion, 36);
+  AppFocus::Set(true);
+  EXPECT_NEAR(away, playing, 0.02f) << "the picture went blank";
 }
 
 TEST(GameScreenshot, TheHellEndingShowsItsPanelOverTheDimmedFirstStage) {
