@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/physics/body_waking.h"
+#include "engine/physics/box_polygon.h"
 #include "engine/physics/physics_simulation.h"
 
 namespace {
@@ -37,7 +38,7 @@ BuiltShape Build(const ColliderShape& piece, const ShapePlacement& at) {
     Vec2 p = at.Apply(piece.points[i]);
     points[i] = {p.x, p.y};
   }
-  out.polygon.Set(points, n);
+  if (!SetBoxPolygon(out.polygon, points, n)) out.polygon.Set(points, n);
   return out;
 }
 
@@ -231,10 +232,15 @@ void PhysicsSimulation::Rebuild(int id, bool allowInPlace) {
     MakeFixtures(s, *c, at);
 }
 
-void PhysicsSimulation::RescaleStatic(ColliderSlot& s, const Collider& c, const WorldFrame& frame) {
+void PhysicsSimulation::RescaleStatic(ColliderSlot& s, const Collider& c, const WorldFrame& frame,
+                                      StaticGroup* group) {
   // What Rebuild would do for a static collider whose pose and stamps the
-  // caller has just read: unless a rigid body above it now claims it.
-  if (OwnerOf(c)) {
+  // caller has just read: unless a rigid body on its object or above it now
+  // claims it.
+  const bool claimed =
+      group ? c.gameObject().GetComponent<RigidBody>() || group->HasBodyAbove(collidersPass_)
+            : OwnerOf(c) != nullptr;
+  if (claimed) {
     Rebuild(s.id, true);
     return;
   }
@@ -365,6 +371,7 @@ void PhysicsSimulation::SyncColliders() {
   const std::uint64_t latest = Transform::LatestChangeStamp();
   if (!collidersChanged_ && latest == collidersCheckedAt_ && !hasChildShapes_) return;
   ColliderPass pass;
+  ++collidersPass_;
   if (collidersChanged_ || !groupsValid_ ||
       Transform::LatestParentChange() != groupsParentChange_) {
     SyncAllColliders(pass);
@@ -443,8 +450,16 @@ void PhysicsSimulation::SyncChangedColliders(ColliderPass& pass, std::uint64_t l
   if (toCheck_.size() > always)
     std::sort(toCheck_.begin(), toCheck_.end(),
               [](const ColliderCheck& a, const ColliderCheck& b) { return a.index < b.index; });
-  for (const ColliderCheck& check : toCheck_)
-    SyncCollider(attachedColliders_[check.index], pass, check.group);
+  for (const ColliderCheck& check : toCheck_) {
+    const AttachedCollider& a = attachedColliders_[check.index];
+    // The common case, as SyncCollider would find it: a shape on its body's
+    // object, nothing set on it, the body's chain as it was.
+    const ColliderSlot& s = *a.slot;
+    if (s.onBodyObject && !s.settingsChanged && s.work == FixtureWork::None &&
+        bodies_[s.bodyId].chainUnchanged)
+      continue;
+    SyncCollider(a, pass, check.group);
+  }
 }
 
 WorldFrame PhysicsSimulation::ColliderPass::FrameOf(const Transform& t, const Transform* up) {
@@ -462,6 +477,14 @@ std::uint64_t PhysicsSimulation::ColliderPass::ChainOf(const Transform& up) {
     chainParent = &up;
   }
   return chain;
+}
+
+bool PhysicsSimulation::StaticGroup::HasBodyAbove(std::uint64_t pass) {
+  if (bodyAbovePass != pass) {
+    bodyAbove = parent->gameObject().GetComponentInParent<RigidBody>() != nullptr;
+    bodyAbovePass = pass;
+  }
+  return bodyAbove;
 }
 
 WorldFrame PhysicsSimulation::StaticGroup::FrameOf(const Transform& member) {
@@ -503,7 +526,7 @@ void PhysicsSimulation::SyncCollider(const AttachedCollider& a, ColliderPass& pa
     s.syncedStamp = stamp;
     WorldFrame f = group ? group->FrameOf(t) : pass.FrameOf(t, s.parent);
     if (f.scale != s.synced.scale) {
-      RescaleStatic(s, c, f);
+      RescaleStatic(s, c, f, group);
     } else if (!f.SamePose(s.synced)) {
       s.synced = f;
       s.ownBody->SetTransform({f.position.x, f.position.y}, f.rotation * kDegToRad);

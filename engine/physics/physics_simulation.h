@@ -269,6 +269,11 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
     std::uint64_t matrixChain = kNoStamp;
     /// The world frame of a member.
     WorldFrame FrameOf(const Transform& member);
+    /// The parent or an object above it has a rigid body (asked once per
+    /// SyncColliders pass, which adds and removes no components).
+    bool HasBodyAbove(std::uint64_t pass);
+    std::uint64_t bodyAbovePass = 0;
+    bool bodyAbove = false;
   };
   /// What one SyncColliders pass shares between its colliders: static pieces
   /// mostly come in runs under one stage object, whose placement and chain
@@ -294,8 +299,10 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   void GroupStaticColliders();
   void Rebuild(int colliderId, bool allowInPlace);
   /// Rebuild(s.id, true) for a static collider whose frame (a new scale)
-  /// SyncCollider has just read and whose stamp and parent it has set.
-  void RescaleStatic(ColliderSlot& s, const Collider& c, const WorldFrame& frame);
+  /// SyncCollider has just read and whose stamp and parent it has set;
+  /// group: its group when SyncCollider has it.
+  void RescaleStatic(ColliderSlot& s, const Collider& c, const WorldFrame& frame,
+                     StaticGroup* group);
   /// Moves a static collider's body to frame (see Rebuild).
   void PlaceStaticBody(ColliderSlot& s, const WorldFrame& frame, bool reshapedInPlace);
   /// Marks which of the pieces are usable; returns how many are.
@@ -334,6 +341,8 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   bool collidersChanged_ = true;
   /// Transform::LatestChangeStamp at the last SyncColliders.
   std::uint64_t collidersCheckedAt_ = 0;
+  /// Counts the SyncColliders passes.
+  std::uint64_t collidersPass_ = 0;
   /// The last SyncColliders met a collider on an object below its body's.
   bool hasChildShapes_ = false;
 
