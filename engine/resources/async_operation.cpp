@@ -1,24 +1,34 @@
 #include "engine/resources/async_operation.h"
 
 AsyncOperation::~AsyncOperation() {
-  if (!worker_.joinable()) return;
   Abandon();
+  std::thread worker;
+  {
+    std::lock_guard lock(mutex_);
+    worker = std::move(worker_);
+  }
+  if (!worker.joinable()) return;
   if (begun_->load() == kDropped) {
-    worker_.detach();  // it leaves as soon as it runs, touching nothing of this
+    worker.detach();  // it leaves as soon as it runs, touching nothing of this
   } else {
-    worker_.join();
+    worker.join();
   }
 }
 
 void AsyncOperation::Abandon() {
-  if (!worker_.joinable() || IsBuilt()) return;
+  std::lock_guard lock(mutex_);
+  if (built_) return;
   stop_ = true;
-  int waiting = kWaiting;
-  if (begun_->compare_exchange_strong(waiting, kDropped)) {
-    std::lock_guard lock(mutex_);
-    built_ = true;
-    builtChanged_.notify_all();
+  if (launch_) {
+    // Never launched: there is no thread to tell.
+    launch_ = nullptr;
+    begun_->store(kDropped);
+  } else {
+    int waiting = kWaiting;
+    if (!begun_->compare_exchange_strong(waiting, kDropped)) return;  // its build stops itself
   }
+  built_ = true;
+  builtChanged_.notify_all();
 }
 
 void AsyncOperation::Start(Build build) {
@@ -35,8 +45,16 @@ void AsyncOperation::Start(Build build) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   work();  // no threads in this build: the scene is built here, at once
 #else
-  worker_ = std::thread(std::move(work));
+  std::lock_guard lock(mutex_);
+  launch_ = std::move(work);
 #endif
+}
+
+void AsyncOperation::Launch() {
+  std::lock_guard lock(mutex_);
+  if (!launch_) return;
+  worker_ = std::thread(std::move(launch_));
+  launch_ = nullptr;
 }
 
 bool AsyncOperation::IsBuilt() const {
@@ -44,13 +62,19 @@ bool AsyncOperation::IsBuilt() const {
   return built_;
 }
 
-void AsyncOperation::WaitUntilBuilt() const {
+void AsyncOperation::WaitUntilBuilt() {
+  Launch();
   std::unique_lock lock(mutex_);
   builtChanged_.wait(lock, [this] { return built_; });
 }
 
 std::optional<BuiltScene> AsyncOperation::TakeBuilt() {
-  if (worker_.joinable()) worker_.join();
+  std::thread worker;
+  {
+    std::lock_guard lock(mutex_);
+    worker = std::move(worker_);
+  }
+  if (worker.joinable()) worker.join();
   std::lock_guard lock(mutex_);
   return std::move(result_);
 }

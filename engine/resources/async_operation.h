@@ -1,12 +1,14 @@
 #pragma once
 // An asynchronous scene load. The scene file is read and built into a
-// detached scene on a loading thread; the built scene is held until
-// allowSceneActivation is true and then attached on the main thread at the end
-// of a frame (SceneLoadSystem). An operation dropped before its scene is
-// built (the engine ends during a load) stops the build rather than waiting
-// for a scene nobody will see (nor for a loading thread that has not begun
-// yet to be scheduled). progress, isDone and allowSceneActivation are
-// for the main thread; WaitUntilBuilt may be called from any thread.
+// detached scene on a loading thread, which starts with the frame after the
+// load was asked for (or at a WaitUntilBuilt): a run that ends first starts
+// none. The built scene is held until allowSceneActivation is true and then
+// attached on the main thread at the end of a frame (SceneLoadSystem). An
+// operation dropped before its scene is built (the engine ends during a
+// load) stops the build rather than waiting for a scene nobody will see (nor
+// for a loading thread that has not begun yet to be scheduled). progress,
+// isDone and allowSceneActivation are for the main thread; WaitUntilBuilt
+// may be called from any thread.
 
 #include <atomic>
 #include <condition_variable>
@@ -42,8 +44,9 @@ class AsyncOperation {
 
   /// True when the loading thread has finished, built or refused.
   bool IsBuilt() const;
-  /// Blocks until the loading thread has finished, built or refused.
-  void WaitUntilBuilt() const;
+  /// Starts the loading thread if it has not started yet, and blocks until
+  /// it has finished, built or refused.
+  void WaitUntilBuilt();
 
   /// Runs fn on the main thread when the operation is done (at once if it is).
   void OnCompleted(std::function<void(AsyncOperation&)> fn);
@@ -53,7 +56,10 @@ class AsyncOperation {
   /// Builds on the loading thread; the build gives up once stop is set.
   using Build = std::function<std::optional<BuiltScene>(const std::function<void(float)>& progress,
                                                         const std::atomic<bool>& stop)>;
+  /// Prepares the build; Launch starts its thread.
   void Start(Build build);
+  /// Starts the loading thread, unless it has started (or the load was dropped).
+  void Launch();
   /// Stops a build still running: its scene will not be wanted. A build
   /// whose thread has not begun never begins, and counts as built (none).
   void Abandon();
@@ -65,8 +71,9 @@ class AsyncOperation {
   mutable std::condition_variable builtChanged_;
   bool built_ = false;                // guarded by mutex_
   std::optional<BuiltScene> result_;  // guarded by mutex_
+  std::function<void()> launch_;      // the thread's work until it starts; guarded by mutex_
+  std::thread worker_;                // guarded by mutex_
   std::atomic<float> progress_{0};
-  std::thread worker_;
   /// Whether the loading thread has begun (shared with it: a thread that
   /// finds its load dropped before it began leaves without touching this).
   enum Begun : int { kWaiting, kRunning, kDropped };

@@ -19,6 +19,15 @@ bool SceneLoadSystem::InFrame() const {
   return Engine::Get().InFrame() || processing_;
 }
 
+void SceneLoadSystem::BeforeUpdate() {
+  const std::int64_t frame = Engine::Get().time().frameCount;
+  for (Queued& q : queue_) {
+    if (!q.op || q.launched || q.askedInFrame >= frame) continue;
+    q.op->Launch();
+    q.launched = true;
+  }
+}
+
 void SceneLoadSystem::EndOfFrame() {
   ProcessQueue();
 }
@@ -35,7 +44,9 @@ std::shared_ptr<AsyncOperation> SceneLoadSystem::StartAsync(AsyncOperation::Buil
                                                             LoadSceneMode mode) {
   auto op = std::make_shared<AsyncOperation>();
   op->Start(std::move(build));
-  queue_.push_back({op, std::nullopt, mode});
+  // Its thread starts with the next frame: a run that ends with this one
+  // (a load asked for in a run's last frame) starts no thread for it.
+  queue_.push_back({op, std::nullopt, mode, Engine::Get().time().frameCount});
   return op;
 }
 

@@ -22,12 +22,15 @@ class SceneLoadSystem : public EngineSystem {
   ~SceneLoadSystem() override;
 
   SystemPhase Phase() const override { return SystemPhase::SceneLoad; }
+  /// Starts the loading threads of the loads asked for before this frame.
+  void BeforeUpdate() override;
   void EndOfFrame() override;
 
   /// Attaches a built scene now when no frame is running, else at the end of
   /// this frame. Single unloads every scene except DontDestroyOnLoad's first.
   void Activate(BuiltScene built, LoadSceneMode mode);
-  /// Starts building on a loading thread; attached at a frame's end once allowed.
+  /// Builds on a loading thread from the next frame on; attached at a
+  /// frame's end once allowed.
   std::shared_ptr<AsyncOperation> StartAsync(AsyncOperation::Build build, LoadSceneMode mode);
 
   /// An operation for a load that could not start: already done and failed.
@@ -41,6 +44,8 @@ class SceneLoadSystem : public EngineSystem {
     std::shared_ptr<AsyncOperation> op;  // null for a synchronous load
     std::optional<BuiltScene> built;
     LoadSceneMode mode;
+    std::int64_t askedInFrame = 0;  // the engine's frame count when it was asked for
+    bool launched = false;          // its loading thread has been started
   };
   bool InFrame() const;
   Scene* AttachNow(BuiltScene built, LoadSceneMode mode);

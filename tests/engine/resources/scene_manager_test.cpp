@@ -174,6 +174,7 @@ TEST(SceneLoadStopThreads, TheEngineEndingStopsABuildInsteadOfWaitingForIt) {
           return std::nullopt;
         },
         LoadSceneMode::Single);
+    engine.Frame(kDt);  // its thread starts with the frame after it was asked for
     // Once it runs (a build dropped before its thread begins never runs).
     while (!began) std::this_thread::yield();
     EXPECT_FALSE(kept->IsBuilt());
@@ -183,9 +184,11 @@ TEST(SceneLoadStopThreads, TheEngineEndingStopsABuildInsteadOfWaitingForIt) {
 }
 
 // However the loading threads are scheduled, a dropped load ends as built,
-// without a scene, and its build runs at most until it sees the stop.
+// without a scene, and its build runs at most until it sees the stop; one
+// dropped before the next frame never starts a thread at all.
 TEST(SceneLoadStopThreads, ADroppedLoadIsBuiltWithoutASceneWhetherOrNotItsThreadBegan) {
   for (int i = 0; i < 50; ++i) {
+    const bool launched = i % 2 == 1;
     std::atomic<int> runs{0};
     std::shared_ptr<AsyncOperation> kept;
     {
@@ -198,6 +201,10 @@ TEST(SceneLoadStopThreads, ADroppedLoadIsBuiltWithoutASceneWhetherOrNotItsThread
             return std::nullopt;
           },
           LoadSceneMode::Single);
+      if (launched) engine.Frame(kDt);
+    }
+    if (!launched) {
+      EXPECT_EQ(runs.load(), 0);
     }
     EXPECT_TRUE(kept->IsBuilt());
     EXPECT_FALSE(kept->isDone());
