@@ -7,11 +7,15 @@ namespace {
 
 // SQLite keeps allocation statistics under one process-wide lock taken at
 // every allocation; nothing reads them, and stores opening on several threads
-// at once would queue on that lock. Set before SQLite starts (a program that
-// started SQLite itself keeps its own settings).
+// at once would queue on that lock. Nor does a connection take its first
+// twenty cache pages in one block, which it writes through at its first read
+// (all of it fresh memory to fault in, for stores of a few pages): a page is
+// taken when it is needed. Set before SQLite starts (a program that started
+// SQLite itself keeps its own settings).
 void SetUpSqliteOnce() {
   static const bool started = [] {
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
     return sqlite3_initialize() == SQLITE_OK;
   }();
   (void)started;
