@@ -232,6 +232,14 @@ void PhysicsSimulation::SyncBodies(float dt) {
     ApplyBodySettings(s, *s.raw);
     const Transform& t = *s.transform;
     const std::uint64_t stamp = ChainStamp(t);
+    s.stepStamp = stamp;
+    if (stamp == s.syncedStamp && s.type != RigidBodyType::Kinematic) {
+      // Untouched since it last matched the body, and nothing drives it: what
+      // the general case below finds, without reading the pose.
+      s.chainUnchanged = true;
+      if (!s.synced.SamePose(s.synced)) s.syncedStamp = kNoStamp;  // a NaN never matches
+      continue;
+    }
     const WorldFrame before = s.synced;
     bool moved = false;
     WorldFrame f = before;
@@ -299,8 +307,7 @@ void PhysicsSimulation::Step(float dt) {
 
 void PhysicsSimulation::WriteBack() {
   // Bodies go parents first, so a parent is final before the first body
-  // below it is written: its inverse holds for all its children (a body's
-  // own stamp is read right after its write).
+  // below it is written: its inverse holds for all its children.
   ParentInverse& inverse = writeBackInverse_;
   inverse.Forget();
   for (int id : bodyOrder_) {
@@ -332,6 +339,6 @@ void PhysicsSimulation::WriteBack() {
     }
     t.SetPoseUnstamped(local.x, local.y, s.current.rotation - upRotation);
     s.synced = {s.current.position, s.current.rotation, {}};
-    s.syncedStamp = ChainStamp(t);
+    s.syncedStamp = s.stepStamp;
   }
 }

@@ -90,6 +90,10 @@ struct BodySlot {
   /// since syncedStamp was taken (then or since, the collider pass checked
   /// the scales, and only the write-back, which never scales, came after).
   bool chainUnchanged = false;
+  /// The transform's ChainStamp as this step's SyncBodies read it. Nothing
+  /// up to the write-back stamps a transform (the write-back's own writes
+  /// leave none), so it still holds there.
+  std::uint64_t stepStamp = kNoStamp;
   BodyPose previous, current;
   KinematicDrive drive = KinematicDrive::None;
   bool hasMovePosition = false;
