@@ -1,11 +1,18 @@
 #include "engine/render/text_fit_cache.h"
 
-#include <bit>
+#include <cstring>
 
 namespace {
 
 // Frames a fit may go unasked for before it is dropped.
 constexpr std::int64_t kFitKeepFrames = 90;
+
+// A size's bits (memcpy, not std::bit_cast: the browser build's library has none).
+std::uint32_t SizeBits(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
 
 }  // namespace
 
@@ -13,9 +20,8 @@ const FittedText& TextFitCache::Fit(const std::string& text, Vec2 box, float lin
                                     float lineSpacing, float minLineHeight,
                                     const LineWidth& widthOf) {
   Key key{text,
-          {std::bit_cast<std::uint32_t>(box.x), std::bit_cast<std::uint32_t>(box.y),
-           std::bit_cast<std::uint32_t>(lineHeight), std::bit_cast<std::uint32_t>(lineSpacing),
-           std::bit_cast<std::uint32_t>(minLineHeight)}};
+          {SizeBits(box.x), SizeBits(box.y), SizeBits(lineHeight), SizeBits(lineSpacing),
+           SizeBits(minLineHeight)}};
   auto it = fits_.find(key);
   if (it == fits_.end())
     it = fits_
