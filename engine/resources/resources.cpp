@@ -4,7 +4,6 @@
 #include <mutex>
 #include <set>
 #include <system_error>
-#include <utility>
 
 #include "engine/log/escaped_text.h"
 #include "engine/log/log.h"
@@ -27,16 +26,17 @@ std::filesystem::path& CanonicalRootPath() {
   return canonical;
 }
 
-/// The root and its canonical form (worked out on first use after SetRoot).
-std::pair<std::filesystem::path, std::filesystem::path> RootAndCanonical(std::error_code& ec) {
+/// The root's canonical form, worked out on first use after SetRoot (empty
+/// with ec set when it cannot be).
+std::filesystem::path CanonicalRoot(std::error_code& ec) {
   std::lock_guard lock(RootMutex());
   std::filesystem::path& canonical = CanonicalRootPath();
   if (canonical.empty()) {
     std::filesystem::path resolved = std::filesystem::weakly_canonical(RootPath(), ec);
-    if (ec) return {RootPath(), {}};
+    if (ec) return {};
     canonical = std::move(resolved);
   }
-  return {RootPath(), canonical};
+  return canonical;
 }
 
 /// True when a step of relative, below root, is a link (a path that stops
@@ -114,13 +114,16 @@ bool Resources::CheckedPath(std::string_view path, std::filesystem::path& out, s
       return false;
     }
   }
-  std::error_code ec;
-  const auto [root, realRoot] = RootAndCanonical(ec);
+  const std::filesystem::path root = Root();
   std::filesystem::path full = root / relative;
   // A link inside the folder must not lead out of it either. Without "..",
-  // only a link below the root can: the root's own links are resolved once.
-  if (!ec && HasLinkBelow(root, relative)) {
-    std::filesystem::path realFull = std::filesystem::weakly_canonical(full, ec);
+  // only a link below the root can: the root's own links are resolved once,
+  // and only for a path that has such a link.
+  if (HasLinkBelow(root, relative)) {
+    std::error_code ec;
+    const std::filesystem::path realRoot = CanonicalRoot(ec);
+    const std::filesystem::path realFull =
+        ec ? std::filesystem::path() : std::filesystem::weakly_canonical(full, ec);
     if (!ec && !IsInside(realFull, realRoot)) {
       error = "resource path \"" + std::string(path) + "\" leaves the resources folder";
       return false;
