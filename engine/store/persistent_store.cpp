@@ -28,6 +28,12 @@ constexpr StoreFormat kFormat{
     .schema = "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID",
 };
 
+// The writes' statements, prepared at a store's first write: a run that
+// only reads (one frame) prepares none of them.
+constexpr const char* kSetSql = "INSERT OR REPLACE INTO kv(key, value) VALUES (?1, ?2)";
+constexpr const char* kEraseSql = "DELETE FROM kv WHERE key = ?1";
+constexpr const char* kEraseAllSql = "DELETE FROM kv";
+
 /// One write of the key-value store, as it waits in the queue.
 struct PendingWrite {
   enum class Kind { Set, Delete, DeleteAll };
@@ -56,14 +62,11 @@ struct PersistentStore::Impl {
     sqlite3* raw = opened.Get();
     get = SqliteStatement(raw, "SELECT value FROM kv WHERE key = ?1");
     has = SqliteStatement(raw, "SELECT 1 FROM kv WHERE key = ?1");
-    set = SqliteStatement(raw, "INSERT OR REPLACE INTO kv(key, value) VALUES (?1, ?2)");
-    erase = SqliteStatement(raw, "DELETE FROM kv WHERE key = ?1");
-    eraseAll = SqliteStatement(raw, "DELETE FROM kv");
     db = std::move(opened);
     writes = std::make_unique<StoreWriteQueue<PendingWrite>>(
         mutex, "store", name, [this](const PendingWrite& write) { return Commit(write); },
         [this] { return db.ErrorMessage(); }, db);
-    return get.Ok() && has.Ok() && set.Ok() && erase.Ok() && eraseAll.Ok();
+    return get.Ok() && has.Ok();
   }
 
   void Close() {
@@ -97,7 +100,14 @@ struct PersistentStore::Impl {
     SqliteStatement& statement = write.kind == PendingWrite::Kind::Set      ? set
                                  : write.kind == PendingWrite::Kind::Delete ? erase
                                                                             : eraseAll;
-    if (!statement.Ok()) return SQLITE_MISUSE;
+    if (!statement.Ok()) {
+      const char* sql = write.kind == PendingWrite::Kind::Set      ? kSetSql
+                        : write.kind == PendingWrite::Kind::Delete ? kEraseSql
+                                                                   : kEraseAllSql;
+      statement = SqliteStatement(db.Get(), sql);
+      if (!statement.Ok())
+        return statement.Result() != SQLITE_OK ? statement.Result() : SQLITE_MISUSE;
+    }
     StatementReset reset(statement);
     if (write.kind != PendingWrite::Kind::DeleteAll) statement.BindText(1, write.key);
     if (write.kind == PendingWrite::Kind::Set) {
