@@ -12,6 +12,8 @@ Vec3 Rotate(Vec3 v, float degrees) {
   return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 Vec3 Divide(Vec3 v, Vec3 s) {
+  // Most scales are 1, and a division by 1 changes no bit.
+  if (s.x == 1 && s.y == 1 && s.z == 1) return v;
   auto safe = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
   return {safe(v.x, s.x), safe(v.y, s.y), safe(v.z, s.z)};
 }

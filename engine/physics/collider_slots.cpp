@@ -413,6 +413,8 @@ void PhysicsSimulation::GroupStaticColliders() {
     if (staticGroups_.empty() || staticGroups_.back().parent != staticByParent_[i].first) {
       StaticGroup g;
       g.parent = staticByParent_[i].first;
+      g.root = g.parent;
+      while (const Transform* up = g.root->parent()) g.root = up;
       g.first = i;
       staticGroups_.push_back(g);
     }
@@ -432,6 +434,8 @@ void PhysicsSimulation::SyncChangedColliders(ColliderPass& pass, std::uint64_t l
   for (StaticGroup& g : staticGroups_) {
     const Transform& up = *g.parent;
     const std::uint64_t since = g.checkedAt;
+    // Nothing in the parent's whole tree changed: neither its chain nor its subtree.
+    if (g.root->SubtreeChangeStamp() <= since) continue;
     g.chain = ChainStamp(up);
     const bool upMoved = g.chain > since;
     if (!upMoved && up.SubtreeChangeStamp() <= since) continue;

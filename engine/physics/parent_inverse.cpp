@@ -36,7 +36,10 @@ Vec2 ParentInverse::InverseTransformPoint(Vec2 world) const {
     Vec2 v = p - level.localPosition;
     if (level.degrees != 0)
       v = {v.x * level.cos - v.y * level.sin, v.x * level.sin + v.y * level.cos};
-    p = {safe(v.x, level.localScale.x), safe(v.y, level.localScale.y)};
+    // A division by 1 changes no bit.
+    p = level.localScale == Vec2{1, 1}
+            ? v
+            : Vec2{safe(v.x, level.localScale.x), safe(v.y, level.localScale.y)};
   }
   return p;
 }

@@ -261,6 +261,8 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   /// [first, first + count) of staticByParent_.
   struct StaticGroup {
     const Transform* parent = nullptr;
+    /// The top of the parent's tree.
+    const Transform* root = nullptr;
     std::size_t first = 0, count = 0;
     /// Transform::LatestChangeStamp when every member was last found synced.
     std::uint64_t checkedAt = 0;
