@@ -92,7 +92,7 @@ bool MakeScreenshotDir(const std::string& dir, std::string& error) {
   return true;
 }
 
-/// The opening of the services' stores behind the run.
+/// The opening of the stores behind the run.
 BackgroundSteps& ServiceStoresOpening() {
   static BackgroundSteps opening;
   return opening;
@@ -124,15 +124,16 @@ bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string&
   // itself instead, with the same results.
   const ServiceThreadMode mode =
       freeRunning ? ServiceThreadMode::FreeRunning : ServiceThreadMode::SteppedHere;
-  // The services' stores open on first use, or behind the run once it is
-  // past its first frame (RunPastItsFirstFrame): a replay's progress is
-  // checked before any of them is even set up.
+  // Every store opens on its first use, or behind the run once it is past
+  // its first frame (RunPastItsFirstFrame): a run of one frame opens none. A
+  // replay's progress is read, and checked, before any other store is even
+  // set up.
   const fs::path dataDir(options.dataDir);
   // Nor does the store worker start for a run that ends at once: a store's
   // first turn there (it waits for a pause of the store's writer anyway)
   // waits for the first frame too.
   WalCheckpointer::HoldFirstTurns();
-  PlayerPrefs::Open((dataDir / "prefs.sqlite").string());
+  PlayerPrefs::OpenOnFirstUse((dataDir / "prefs.sqlite").string());
   if (checkProgress && !checkProgress(error)) {
     PlayerPrefs::Close();
     return false;
@@ -164,6 +165,7 @@ bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string&
 void RunPastItsFirstFrame() {
   WalCheckpointer::ReleaseFirstTurns();
   BackgroundSteps& opening = ServiceStoresOpening();
+  opening.Start([] { PlayerPrefs::OpenPending(); });
   opening.Start([] { StageDeathLog::OpenStore(); });
   opening.Start([] { AnalyticsService::OpenStore(); });
   opening.Start([] { AttributionSdk::OpenStore(); });

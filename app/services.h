@@ -13,16 +13,16 @@
 /// profile or keys file is bad, the data directory cannot be made or
 /// checkProgress refuses the stored progress. Every file given is checked
 /// before anything is written; checkProgress, when given, runs once the
-/// persistent store is open and before the services are set up. The
-/// progress store is open on return; the analytics, attribution and death
-/// log stores open on first use (or see RunPastItsFirstFrame).
+/// persistent store is set up and before the services are. Every store (the
+/// progress, analytics, attribution and death log stores) opens on its first
+/// use, or see RunPastItsFirstFrame.
 bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string& error,
                        const std::function<bool(std::string&)>& checkProgress = {});
 /// Once the run is past its first frame (a run of one frame does none of
-/// this): opens the analytics, attribution and death log stores that are not
-/// open yet, one after the other on a thread of their own while the run goes
-/// on (whatever uses a store meanwhile opens it itself), and lets the store
-/// worker take the stores' first turns.
+/// this): opens the progress, death log, analytics and attribution stores
+/// that are not open yet, one after the other on a thread of their own while
+/// the run goes on (whatever uses a store meanwhile opens it itself), and
+/// lets the store worker take the stores' first turns.
 void RunPastItsFirstFrame();
 /// Ends the services' threads and closes their stores (ending their opening
 /// first: a store it has not come to is opened before it closes).

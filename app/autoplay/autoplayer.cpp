@@ -188,9 +188,12 @@ bool InstallAutoplayer(const AutoplayOptions& options, std::string& error) {
   AutoplayOptions effective = options;
   const std::filesystem::path scene =
       options.scenePath.empty() ? GameSession::DefaultScenePath() : options.scenePath;
-  // Only a recording carries the scene's digest (hashing the scene file is not free).
+  // Only a recording carries the scene's digest (hashing the scene file is
+  // not free) and the progress it starts from (read from the progress store,
+  // which a run that reads nothing else never opens).
   const bool recorded = !options.replayPath.empty() || !options.recordPath.empty();
-  RunOrigin here{options.seed, recorded ? SceneDigest(scene) : std::string(), StoredProgress()};
+  RunOrigin here{options.seed, recorded ? SceneDigest(scene) : std::string(),
+                 recorded ? StoredProgress() : std::string()};
   if (!options.replayPath.empty()) {
     std::optional<Recording> recording = Recording::Load(options.replayPath, error);
     if (!recording || !CheckReplayOrigin(*recording, options.replayPath, here, error)) return false;

@@ -10,10 +10,16 @@ namespace {
 struct Current {
   std::mutex mutex;
   std::unique_ptr<PersistentStore> store;
+  std::filesystem::path pending;  // the file to open at the first use
 
-  /// The current store, a memory one when none is open. Call under mutex.
+  /// The current store: the pending file's, opened now, or a memory one when
+  /// none was given. Call under mutex.
   PersistentStore& Store() {
-    if (!store) store = std::make_unique<PersistentStore>();
+    if (!store) {
+      store = pending.empty() ? std::make_unique<PersistentStore>()
+                              : std::make_unique<PersistentStore>(pending);
+      pending.clear();
+    }
     return *store;
   }
 };
@@ -36,13 +42,28 @@ void PlayerPrefs::Open(const std::filesystem::path& path) {
   Current& current = State();
   std::lock_guard lock(current.mutex);
   current.store.reset();  // closed before the same file may be opened again
+  current.pending.clear();
   current.store = std::make_unique<PersistentStore>(path);
+}
+
+void PlayerPrefs::OpenOnFirstUse(const std::filesystem::path& path) {
+  Current& current = State();
+  std::lock_guard lock(current.mutex);
+  current.store.reset();
+  current.pending = path;
+}
+
+void PlayerPrefs::OpenPending() {
+  Current& current = State();
+  std::lock_guard lock(current.mutex);
+  if (!current.store && !current.pending.empty()) current.Store();
 }
 
 void PlayerPrefs::Close() {
   Current& current = State();
   std::lock_guard lock(current.mutex);
   current.store.reset();
+  current.pending.clear();
 }
 
 bool PlayerPrefs::IsPersistent() {

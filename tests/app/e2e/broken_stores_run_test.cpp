@@ -1,6 +1,6 @@
 // A run whose data directory holds no usable store at all: every store is
 // moved aside with its one line and starts fresh, and the run ends well. A
-// run of one frame opens only the progress store, which it reads.
+// run of one frame uses, and so opens, none of them.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -49,25 +49,20 @@ TEST(BrokenStoresRun, EveryUnusableStoreIsMovedAsideWithItsLineAndStartsFresh) {
   }
 }
 
-TEST(BrokenStoresRun, ARunOfOneFrameLeavesTheServiceStoresItNeverUsedAsTheyWere) {
+TEST(BrokenStoresRun, ARunOfOneFrameLeavesEveryStoreItNeverUsedAsItWas) {
   const fs::path dir = FreshRunDir("OneFrameBrokenStoresRun");
   const fs::path data = DataDir(dir);
   fs::create_directories(data);
   const std::string garbage = "not a database, and long enough to be taken for one's header";
-  const std::string untouched[] = {"stage_deaths.sqlite", "analytics.sqlite", "attribution.sqlite"};
-  std::ofstream(data / "prefs.sqlite") << garbage;
-  for (const std::string& name : untouched) std::ofstream(data / name) << garbage;
+  const std::string stores[] = {"prefs.sqlite", "stage_deaths.sqlite", "analytics.sqlite",
+                                "attribution.sqlite"};
+  for (const std::string& name : stores) std::ofstream(data / name) << garbage;
 
   FishflingRun run = RunFishfling(dir, HeadlessArgs(dir, {"--seconds", "0.01"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  // The progress store is read before the first frame, so it is checked.
-  EXPECT_NE(run.err.find((data / "prefs.sqlite").string() + " is not a usable store ("),
-            std::string::npos)
-      << run.err;
-  EXPECT_EQ(MovedAsideCopies(data, "prefs.sqlite"), 1);
   std::map<std::string, int> files;
   for (const auto& entry : fs::directory_iterator(data)) ++files[entry.path().filename().string()];
-  for (const std::string& name : untouched) {
+  for (const std::string& name : stores) {
     SCOPED_TRACE(name);
     EXPECT_EQ(run.err.find((data / name).string()), std::string::npos) << run.err;
     EXPECT_EQ(FileBytes(data / name), garbage);
