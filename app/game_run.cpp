@@ -225,8 +225,8 @@ int RunGame(const AppOptions& given) {
       ShutdownServices();
       return 1;
     }
-    // The autoplayer reads the progress the run starts from: before the game
-    // scene, which the splash loads behind it, wakes and changes it.
+    // A recording or a replay takes the progress the run starts from: before
+    // the game scene, which the splash loads behind it, wakes and changes it.
     if (options.autoplay || !options.replayFile.empty() || !options.recordFile.empty()) {
       AutoplayOptions autoplay;
       autoplay.drive = options.autoplay && options.replayFile.empty();
