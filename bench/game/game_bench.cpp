@@ -6,9 +6,12 @@
 //
 // BM_HeadlessLoopAgainstBareBox2D: a headless run as `fishfling --headless`
 // makes it (the vendor services, the SDK, the autoplayer), and beside it a bare
-// Box2D copy of the same world (its moving and scaled static props included)
-// stepped as many times as the game stepped; the counter ratio is the game
-// loop's time over the bare steps' time (target: 1.3 or less). The copy's
+// Box2D copy of the same world (its moving and scaled static props included).
+// Each frame the copy makes the Box2D calls that move and resize its props as
+// the game's moved (box2d_changes_ns_per_frame) and steps as many times as the
+// game stepped (box2d_ns_per_step). The counter ratio is the game loop's time
+// over the bare program's time, both together (target: 1.3 or less);
+// step_ratio is the game loop's time over the bare steps' alone. The copy's
 // awake bodies and touching contacts per frame (box2d_awake, box2d_contacts)
 // stand beside the game's (game_awake, game_contacts) to show it is the same
 // world.
@@ -95,7 +98,7 @@ void BM_HeadlessLoopAgainstBareBox2D(benchmark::State& state) {
     }
     RawGameWorld raw(engine);
     const float step = engine.time().fixedDeltaTime;
-    double gameNs = 0, rawNs = 0;
+    double gameNs = 0, changesNs = 0, rawNs = 0;
     std::int64_t steps = 0;
     double gameAwake = 0, rawAwake = 0, gameBodies = 0, gameContacts = 0, rawContacts = 0;
     PhysicsWorld& physics = engine.GetSystem<PhysicsWorld>();
@@ -107,10 +110,15 @@ void BM_HeadlessLoopAgainstBareBox2D(benchmark::State& state) {
       const std::int64_t made = engine.time().physicsStepCount - before;
       raw.Sync();
       auto t2 = Clock::now();
-      for (std::int64_t i = 0; i < made; ++i) raw.Step(step);
+      raw.ApplyChanges();
       auto t3 = Clock::now();
+      raw.PutBackDrifted();
+      auto t4 = Clock::now();
+      for (std::int64_t i = 0; i < made; ++i) raw.Step(step);
+      auto t5 = Clock::now();
       gameNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-      rawNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
+      changesNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
+      rawNs += std::chrono::duration<double, std::nano>(t5 - t4).count();
       steps += made;
       const PhysicsStats stats = physics.Stats();
       gameAwake += stats.awakeBodies;
@@ -132,7 +140,9 @@ void BM_HeadlessLoopAgainstBareBox2D(benchmark::State& state) {
     state.counters["copies"] = raw.rebuilds();
     state.counters["game_ns_per_frame"] = gameNs / static_cast<double>(state.iterations());
     state.counters["box2d_ns_per_step"] = steps ? rawNs / static_cast<double>(steps) : 0;
-    state.counters["ratio"] = rawNs > 0 ? gameNs / rawNs : 0;
+    state.counters["box2d_changes_ns_per_frame"] = changesNs / frames;
+    state.counters["ratio"] = rawNs + changesNs > 0 ? gameNs / (rawNs + changesNs) : 0;
+    state.counters["step_ratio"] = rawNs > 0 ? gameNs / rawNs : 0;
   }
   StopHeadlessServices();
   fs::remove_all(data);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/engine.h"
 #include "engine/physics/body_waking.h"
@@ -180,29 +181,32 @@ void RawGameWorld::Reshape(MirroredCollider& m, Vec2 scale) {
   ++reshapes_;
   const Collider& c = *m.component;
   const WorldFrame at = m.owner ? WorldFrame{m.synced.position, m.synced.rotation} : WorldFrame{};
-  std::vector<ColliderShape> pieces = UsablePieces(c, scale);
-  bool inPlace = pieces.size() == m.fixtures.size();
-  for (std::size_t i = 0; inPlace && i < pieces.size(); ++i)
-    inPlace = m.fixtures[i]->GetType() == TypeOf(pieces[i]);
-  if (inPlace) {
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-      PlacedShape placed = Place(pieces[i], at);
-      Overwrite(*m.fixtures[i], placed);
+  const float mass = m.owner ? m.owner->mass : 0.0f;
+  changes_.push_back([this, &m, &c, at, mass, pieces = UsablePieces(c, scale)] {
+    bool inPlace = pieces.size() == m.fixtures.size();
+    for (std::size_t i = 0; inPlace && i < pieces.size(); ++i)
+      inPlace = m.fixtures[i]->GetType() == TypeOf(pieces[i]);
+    if (inPlace) {
+      for (std::size_t i = 0; i < pieces.size(); ++i) {
+        PlacedShape placed = Place(pieces[i], at);
+        Overwrite(*m.fixtures[i], placed);
+      }
+      // Refreshes the broad-phase boxes of the changed shapes.
+      m.body->SetTransform(m.body->GetPosition(), m.body->GetAngle());
+      WakeTouching(m.body);
+    } else {
+      for (b2Fixture* f : m.fixtures) m.body->DestroyFixture(f);
+      m.fixtures.clear();
+      for (const ColliderShape& piece : pieces)
+        m.fixtures.push_back(AddShape(m.body, piece, at, c));
+      WakeOverlapping(*world_, m.body);
     }
-    // Refreshes the broad-phase boxes of the changed shapes.
-    m.body->SetTransform(m.body->GetPosition(), m.body->GetAngle());
-    WakeTouching(m.body);
-  } else {
-    for (b2Fixture* f : m.fixtures) m.body->DestroyFixture(f);
-    m.fixtures.clear();
-    for (const ColliderShape& piece : pieces) m.fixtures.push_back(AddShape(m.body, piece, at, c));
-    WakeOverlapping(*world_, m.body);
-  }
-  if (m.owner) {
-    ScaleMass(m.body, m.owner->mass);
-    // A resting body whose shapes changed would stay sunk into what it rests on.
-    m.body->SetAwake(true);
-  }
+    if (m.owner) {
+      ScaleMass(m.body, mass);
+      // A resting body whose shapes changed would stay sunk into what it rests on.
+      m.body->SetAwake(true);
+    }
+  });
 }
 
 void RawGameWorld::FollowCollider(MirroredCollider& m) {
@@ -218,11 +222,11 @@ void RawGameWorld::FollowCollider(MirroredCollider& m) {
   const bool resized = f.scale != m.synced.scale;
   if (!f.SamePose(m.synced)) ++staticMoves_;
   m.synced = f;
-  m.body->SetTransform(ToB2(f.position), f.rotation * kDegToRad);
-  if (resized)
-    Reshape(m, f.scale);
-  else
-    WakeTouching(m.body);
+  changes_.push_back([&m, position = ToB2(f.position), angle = f.rotation * kDegToRad, resized] {
+    m.body->SetTransform(position, angle);
+    if (!resized) WakeTouching(m.body);
+  });
+  if (resized) Reshape(m, f.scale);
 }
 
 void RawGameWorld::Rebuild() {
@@ -259,6 +263,7 @@ void RawGameWorld::Rebuild() {
 }
 
 void RawGameWorld::Sync() {
+  changes_.clear();
   std::vector<const void*> now = Signature();
   if (!world_ || now != signature_) {
     signature_ = std::move(now);
@@ -270,8 +275,11 @@ void RawGameWorld::Sync() {
     const RigidBody& rb = *m.component;
     if (rb.isKinematic()) {
       WorldFrame f = FrameOf(rb.transform());
-      m.body->SetTransform(ToB2(f.position), f.rotation * kDegToRad);
-      m.body->SetLinearVelocity(ToB2(rb.velocity().xy()));
+      changes_.push_back([body = m.body, position = ToB2(f.position),
+                          angle = f.rotation * kDegToRad, velocity = ToB2(rb.velocity().xy())] {
+        body->SetTransform(position, angle);
+        body->SetLinearVelocity(velocity);
+      });
       continue;
     }
     b2Vec2 p = m.body->GetPosition(), v = m.body->GetLinearVelocity();
@@ -281,7 +289,12 @@ void RawGameWorld::Sync() {
       drifted = true;
   }
   for (MirroredCollider& m : colliders_) FollowCollider(m);
-  if (!drifted) return;
+  drifted_ = drifted;
+}
+
+void RawGameWorld::PutBackDrifted() {
+  if (!drifted_) return;
+  drifted_ = false;
   for (const Mirrored& m : bodies_) {
     const RigidBody& rb = *m.component;
     if (rb.isKinematic()) continue;
@@ -306,6 +319,10 @@ int RawGameWorld::touchingContacts() const {
   for (const b2Contact* c = world_->GetContactList(); c; c = c->GetNext())
     if (c->IsTouching()) ++n;
   return n;
+}
+
+void RawGameWorld::ApplyChanges() {
+  for (const std::function<void()>& change : changes_) change();
 }
 
 void RawGameWorld::Step(float dt) {

@@ -2,16 +2,21 @@
 // A bare Box2D copy of the physics world of the running game, for timing the
 // game loop against Box2D alone: the same bodies, shapes and joints, built
 // from the scene's enabled colliders, rigid bodies and hinge joints the way
-// the engine builds them. Sync (not part of the timed steps) follows the
-// game: it rebuilds the copy when the game's set of colliders changed, takes
-// over the game's kinematic poses and the poses of the static colliders the
-// game moved, remakes the shapes of colliders whose size changed (a scale
-// tween), and puts the dynamic bodies back where the game has them once they
-// have drifted apart (a fling, a respawn). What it moves or reshapes wakes
-// what touches it, as in the game's world.
+// the engine builds them.
+//
+// Each frame has three parts. Sync (untimed) reads what the game changed: it
+// rebuilds the copy when the game's set of colliders changed, and otherwise
+// notes the Box2D calls that give the copy the game's kinematic poses, the
+// poses of the static colliders the game moved and the shapes of colliders
+// whose size changed (a scale tween). ApplyChanges makes those calls: what a
+// bare Box2D program must do to move and resize its own props, so it is timed
+// with the steps. PutBackDrifted (untimed) puts the dynamic bodies back where
+// the game has them once they have drifted apart (a fling, a respawn). What
+// is moved or reshaped wakes what touches it, as in the game's world.
 
 #include <box2d/box2d.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,8 +29,12 @@ class RigidBody;
 class RawGameWorld {
  public:
   explicit RawGameWorld(Engine& engine) : engine_(engine) {}
-  /// Brings the copy up to date with the game (untimed work).
+  /// Reads the game and notes the calls that bring the copy up to date.
   void Sync();
+  /// Makes the Box2D calls Sync noted (moves, velocities, reshapes, wakes).
+  void ApplyChanges();
+  /// After ApplyChanges: dynamic bodies that drifted from the game's are put back.
+  void PutBackDrifted();
   /// One bare Box2D step with the engine's iterations.
   void Step(float dt);
   int bodyCount() const { return world_ ? world_->GetBodyCount() : 0; }
@@ -67,6 +76,8 @@ class RawGameWorld {
   std::vector<Mirrored> bodies_;
   std::vector<MirroredCollider> colliders_;
   std::vector<const void*> signature_;
+  std::vector<std::function<void()>> changes_;
+  bool drifted_ = false;
   int rebuilds_ = 0;
   long staticMoves_ = 0;
   long reshapes_ = 0;
