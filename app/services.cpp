@@ -136,6 +136,7 @@ bool ConfigureServices(const AppOptions& options, bool freeRunning, std::string&
   PlayerPrefs::OpenOnFirstUse((dataDir / "prefs.sqlite").string());
   if (checkProgress && !checkProgress(error)) {
     PlayerPrefs::Close();
+    WalCheckpointer::ReleaseFirstTurns();
     return false;
   }
   StageDeathLog::Open(dataDir);
@@ -179,4 +180,7 @@ void ShutdownServices() {
   AttributionSdk::Shutdown();
   StageDeathLog::Close();
   PlayerPrefs::Close();
+  // After the closes, so that no store of this run starts the worker now; a
+  // store opened later in the process takes its first turn at once.
+  WalCheckpointer::ReleaseFirstTurns();
 }

@@ -33,9 +33,11 @@ struct HeldFirstTurns {
   bool holding = false;
   std::vector<WalCheckpointer*> held;
 
+  /// Never destroyed, as the worker is not: a store kept in a static may
+  /// close while the process ends.
   static HeldFirstTurns& Get() {
-    static HeldFirstTurns turns;
-    return turns;
+    static auto* turns = new HeldFirstTurns;
+    return *turns;
   }
   /// True when checkpointer is to wait (it is then held).
   bool Hold(WalCheckpointer* checkpointer) {
