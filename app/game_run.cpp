@@ -22,6 +22,7 @@
 #include "app/window_module_loader.h"
 #include "engine/core/engine.h"
 #include "engine/resources/build_settings.h"
+#include "engine/resources/scene_load_system.h"
 #include "engine/resources/scene_manager.h"
 #include "game/fish_controller.h"
 #include "game/game_manager.h"
@@ -59,6 +60,7 @@ GameStats CurrentStats() {
 
 // Watches the splash's load of the game scene in a headless run: a scene
 // file that is refused leaves the app on the splash, which the run reports.
+// (The load's frames are fixed by the frames alone: AsyncLoadTiming::Stepped.)
 class SplashWatch {
  public:
   bool LoadFailed() {
@@ -68,12 +70,6 @@ class SplashWatch {
       if (transfer) op_ = transfer->_asyncOp;
     }
     return op_ && op_->failed();
-  }
-  /// Headless frames run faster than real time: once the switch is allowed,
-  /// the game scene is awaited, so that it arrives on the same frame in
-  /// every run (and every replay) whatever the machine's speed.
-  void AwaitAllowedLoad() const {
-    if (op_ && op_->allowSceneActivation && !op_->isDone()) op_->WaitUntilBuilt();
   }
 
  private:
@@ -117,7 +113,6 @@ int RunHeadless(const AppOptions& options, const WindowModuleApi* drawing) {
       return 1;
     }
     if (frames == 1) RunPastItsFirstFrame();
-    splash.AwaitAllowedLoad();
     engine.Frame(kHeadlessFrame);
     if (shots) shots->AfterFrame();
   }
@@ -214,6 +209,10 @@ int RunGame(const AppOptions& given) {
     // the engine after RunInWindow has left this frame for good.
     auto engine = std::make_unique<Engine>();
     engine->GetSystem<StageDeathWatch>();
+    // A window loads in the background while its frames run; a headless run
+    // (or a replay) takes every load on frames fixed by the frames alone.
+    if (window)
+      engine->GetSystem<SceneLoadSystem>().SetAsyncLoadTiming(AsyncLoadTiming::Background);
     GameRandom::Seed(options.seed);
     Brindlo::CPButton::SetRandomSeed(options.seed);
     // The app opens on the first scene of the build list, the splash, which

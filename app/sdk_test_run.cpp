@@ -15,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/pointer_input.h"
 #include "engine/log/log.h"
+#include "engine/resources/scene_load_system.h"
 #include "engine/resources/scene_manager.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_rect.h"
@@ -200,6 +201,7 @@ int RunSdkTest(const AppOptions& given) {
   int code = 0;
   {
     Engine engine;
+    if (window) engine.GetSystem<SceneLoadSystem>().SetAsyncLoadTiming(AsyncLoadTiming::Background);
     SceneManager::SetRegistry(GameSession::Registry());
     if (!SceneManager::LoadScene(kSceneName)) {
       ShutdownServices();

@@ -31,12 +31,16 @@ void AsyncOperation::Abandon() {
   builtChanged_.notify_all();
 }
 
-void AsyncOperation::Start(Build build) {
-  auto work = [this, begun = begun_, build = std::move(build)] {
+void AsyncOperation::Start(Build build, bool liveProgress) {
+  auto work = [this, begun = begun_, build = std::move(build), liveProgress] {
     int waiting = kWaiting;
     if (!begun->compare_exchange_strong(waiting, kRunning)) return;  // dropped before it began
     // Building fills 0 to 0.9; the rest is activation.
-    std::optional<BuiltScene> built = build([this](float f) { progress_ = 0.9f * f; }, stop_);
+    std::optional<BuiltScene> built = build(
+        [this, liveProgress](float f) {
+          if (liveProgress) progress_ = 0.9f * f;
+        },
+        stop_);
     std::lock_guard lock(mutex_);
     result_ = std::move(built);
     built_ = true;

@@ -8,7 +8,8 @@
 // load) stops the build rather than waiting for a scene nobody will see (nor
 // for a loading thread that has not begun yet to be scheduled). progress,
 // isDone and allowSceneActivation are for the main thread; WaitUntilBuilt
-// may be called from any thread.
+// may be called from any thread. When and how the load system takes a
+// build and lets it activate is its AsyncLoadTiming (scene_load_system.h).
 
 #include <atomic>
 #include <condition_variable>
@@ -56,8 +57,9 @@ class AsyncOperation {
   /// Builds on the loading thread; the build gives up once stop is set.
   using Build = std::function<std::optional<BuiltScene>(const std::function<void(float)>& progress,
                                                         const std::atomic<bool>& stop)>;
-  /// Prepares the build; Launch starts its thread.
-  void Start(Build build);
+  /// Prepares the build; Launch starts its thread. Without liveProgress the
+  /// thread's progress is not shown: progress moves only on the main thread.
+  void Start(Build build, bool liveProgress);
   /// Starts the loading thread, unless it has started (or the load was dropped).
   void Launch();
   /// Stops a build still running: its scene will not be wanted. A build

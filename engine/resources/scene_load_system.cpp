@@ -22,7 +22,9 @@ bool SceneLoadSystem::InFrame() const {
 void SceneLoadSystem::BeforeUpdate() {
   const std::int64_t frame = Engine::Get().time().frameCount;
   for (Queued& q : queue_) {
-    if (!q.op || q.launched || q.askedInFrame >= frame) continue;
+    if (!q.op) continue;
+    q.allowedAtFrameStart = q.op->allowSceneActivation;
+    if (q.launched || q.askedInFrame >= frame) continue;
     q.op->Launch();
     q.launched = true;
   }
@@ -42,11 +44,14 @@ void SceneLoadSystem::Activate(BuiltScene built, LoadSceneMode mode) {
 
 std::shared_ptr<AsyncOperation> SceneLoadSystem::StartAsync(AsyncOperation::Build build,
                                                             LoadSceneMode mode) {
+  const bool stepped = timing_ == AsyncLoadTiming::Stepped;
   auto op = std::make_shared<AsyncOperation>();
-  op->Start(std::move(build));
+  op->Start(std::move(build), !stepped);
   // Its thread starts with the next frame: a run that ends with this one
   // (a load asked for in a run's last frame) starts no thread for it.
-  queue_.push_back({op, std::nullopt, mode, Engine::Get().time().frameCount});
+  Queued queued{op, std::nullopt, mode, Engine::Get().time().frameCount};
+  queued.stepped = stepped;
+  queue_.push_back(std::move(queued));
   return op;
 }
 
@@ -66,7 +71,12 @@ void SceneLoadSystem::ProcessQueue() {
   while (!queue_.empty()) {
     Queued& front = queue_.front();
     if (front.op) {
-      if (!front.op->IsBuilt()) break;
+      if (!front.op->IsBuilt()) {
+        // Stepped, a build that has begun is done by the end of the frame
+        // it began in, however slow its thread (or the machine) is.
+        if (!front.stepped || !front.launched) break;
+        front.op->WaitUntilBuilt();
+      }
       front.built = front.op->TakeBuilt();
       if (!front.built) {
         auto op = front.op;
@@ -75,7 +85,7 @@ void SceneLoadSystem::ProcessQueue() {
         continue;
       }
       front.op->progress_ = 0.9f;
-      if (!front.op->allowSceneActivation) {
+      if (!MayActivate(front)) {
         // Held: put the built scene back until activation is allowed.
         std::lock_guard lock(front.op->mutex_);
         front.op->result_ = std::move(front.built);
@@ -90,6 +100,10 @@ void SceneLoadSystem::ProcessQueue() {
     if (op) op->Finish(scene, false);
   }
   processing_ = false;
+}
+
+bool SceneLoadSystem::MayActivate(const Queued& q) {
+  return q.stepped ? q.allowedAtFrameStart : q.op->allowSceneActivation;
 }
 
 Scene* SceneLoadSystem::AttachNow(BuiltScene built, LoadSceneMode mode) {

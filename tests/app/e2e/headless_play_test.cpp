@@ -3,6 +3,7 @@
 // to the hell ending.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <iterator>
 #include <regex>
 #include <sstream>
@@ -62,6 +63,31 @@ TEST(HeadlessPlay, ScreenshotsLeaveThePlayAsItIs) {
   EXPECT_GE(Lines(without.out, " cleared (try "), 5);
   EXPECT_EQ(Progress(with.out), Progress(without.out));
   EXPECT_EQ(std::distance(fs::directory_iterator(shot / "shots"), fs::directory_iterator()), 3);
+}
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The splash's load of the game scene ends on the same frame however long the
+// frames before took: screenshots every second (slow frames while the game
+// scene is built) move neither the first fling nor any line.
+TEST(HeadlessPlay, TheStartPlaysFrameForFrameTheSameWithScreenshotsEverySecond) {
+  fs::path plain = FreshRunDir("HeadlessStartPlain"), shot = FreshRunDir("HeadlessStartShot");
+  FishflingRun without = RunFishfling(
+      plain,
+      HeadlessArgs(plain, {"--seconds", "5", "--mute", "--record", (plain / "play.rec").string()}));
+  FishflingRun with = RunFishfling(
+      shot, HeadlessArgs(
+                shot, {"--seconds", "5", "--mute", "--record", (shot / "play.rec").string(),
+                       "--screenshot-dir", (shot / "shots").string(), "--screenshot-every", "1"}));
+  ASSERT_EQ(without.exitCode, 0) << without.err;
+  ASSERT_EQ(with.exitCode, 0) << with.err;
+  const std::string recorded = FileText(plain / "play.rec");
+  EXPECT_NE(recorded.find(" press "), std::string::npos) << recorded;
+  EXPECT_EQ(FileText(shot / "play.rec"), recorded);
+  EXPECT_EQ(with.out, without.out);
 }
 
 TEST(HeadlessPlay, TheHellRouteEndsWithNoAdsInTheStore) {

@@ -7,6 +7,8 @@
 
 #include "engine/log/log.h"
 #include "engine/resources/build_settings.h"
+#include "engine/resources/scene_assets.h"
+#include "engine/resources/scene_load_system.h"
 #include "tests/engine/resources/test_components.h"
 
 namespace {
@@ -165,6 +167,7 @@ TEST(SceneLoadStopThreads, TheEngineEndingStopsABuildInsteadOfWaitingForIt) {
   std::shared_ptr<AsyncOperation> kept;
   {
     Engine engine;
+    engine.GetSystem<SceneLoadSystem>().SetAsyncLoadTiming(AsyncLoadTiming::Background);
     kept = engine.GetSystem<SceneLoadSystem>().StartAsync(
         [&](const std::function<void(float)>&,
             const std::atomic<bool>& stop) -> std::optional<BuiltScene> {
@@ -193,6 +196,7 @@ TEST(SceneLoadStopThreads, ADroppedLoadIsBuiltWithoutASceneWhetherOrNotItsThread
     std::shared_ptr<AsyncOperation> kept;
     {
       Engine engine;
+      engine.GetSystem<SceneLoadSystem>().SetAsyncLoadTiming(AsyncLoadTiming::Background);
       kept = engine.GetSystem<SceneLoadSystem>().StartAsync(
           [&](const std::function<void(float)>&,
               const std::atomic<bool>& stop) -> std::optional<BuiltScene> {
@@ -212,6 +216,71 @@ TEST(SceneLoadStopThreads, ADroppedLoadIsBuiltWithoutASceneWhetherOrNotItsThread
     kept.reset();
     EXPECT_LE(runs.load(), 1);
   }
+}
+
+// Counts the frames whose end has begun, just before the scene loads' turn.
+class FrameEndCounter : public EngineSystem {
+ public:
+  SystemPhase Phase() const override { return SystemPhase::Audio; }
+  void EndOfFrame() override { ++ended; }
+  std::atomic<int> ended{0};
+};
+
+/// Lets the operation's held scene activate from Update in one frame.
+class ActivationAllower : public Component {
+ public:
+  std::shared_ptr<AsyncOperation> op;
+  std::int64_t inFrame = -1;
+  void Update() override {
+    if (Engine::Get().time().frameCount == inFrame) op->allowSceneActivation = true;
+  }
+};
+
+struct LoadFrames {
+  std::vector<float> progress;  // after each frame
+  int doneAfterFrame = -1;      // the first frame after which the load was done
+};
+
+// A held load asked for before the first frame and allowed to activate in
+// frame 3, built by a thread that is prompt or that is held back until the
+// end of the frame it started in has begun.
+LoadFrames SteppedLoad(bool heldBack) {
+  Engine engine;
+  ComponentRegistry registry;
+  FrameEndCounter& ends = engine.GetSystem<FrameEndCounter>();
+  auto build = [&ends, &registry, heldBack](
+                   const std::function<void(float)>& progress,
+                   const std::atomic<bool>& stop) -> std::optional<BuiltScene> {
+    while (heldBack && ends.ended.load() < 1 && !stop) std::this_thread::yield();
+    progress(0.5f);
+    return BuiltScene{std::make_unique<Scene>("built"),
+                      std::make_shared<SceneAssets>(registry, "built", nlohmann::json::object())};
+  };
+  auto op = engine.GetSystem<SceneLoadSystem>().StartAsync(build, LoadSceneMode::Additive);
+  op->allowSceneActivation = false;
+  auto& allower = GameObject::Create("Allower").AddComponent<ActivationAllower>();
+  allower.op = op;
+  allower.inFrame = 3;
+  LoadFrames frames;
+  for (int frame = 1; frame <= 6; ++frame) {
+    engine.Frame(kDt);
+    frames.progress.push_back(op->progress());
+    if (op->isDone() && frames.doneAfterFrame < 0) frames.doneAfterFrame = frame;
+  }
+  return frames;
+}
+
+// On the frames alone (tests, headless runs, replays) a load is built by
+// the end of the frame its thread started in, shows no progress of the
+// thread's own, and activates in the frame after the one that allowed it,
+// however slow the thread is.
+TEST(SteppedSceneLoadThreads, ALoadsFramesDoNotDependOnItsThreadsSpeed) {
+  const LoadFrames prompt = SteppedLoad(false);
+  const LoadFrames heldBack = SteppedLoad(true);
+  EXPECT_EQ(prompt.progress, (std::vector<float>{0.9f, 0.9f, 0.9f, 1, 1, 1}));
+  EXPECT_EQ(prompt.doneAfterFrame, 4);
+  EXPECT_EQ(heldBack.progress, prompt.progress);
+  EXPECT_EQ(heldBack.doneAfterFrame, prompt.doneAfterFrame);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/resources/asset_cache.h"
 #include "engine/resources/build_settings.h"
 #include "engine/resources/component_registry.h"
+#include "engine/resources/scene_load_system.h"
 #include "engine/resources/scene_manager.h"
 #include "engine/ui/register.h"
 #include "engine/video/register.h"
@@ -128,7 +129,9 @@ TEST_F(SplashTest, TheGameLoadsBehindTheSplashWhichOutlivesTheSwitchAndIsThenRem
   EXPECT_TRUE(log.HasSubstring("resources: unloaded"));
 }
 
+// In a window the game scene loads in the background, while frames run on.
 TEST_F(SplashTest, AFadeThatEndsBeforeTheLoadSwitchesWhenTheLoadIsDone) {
+  engine->GetSystem<SceneLoadSystem>().SetAsyncLoadTiming(AsyncLoadTiming::Background);
   Gate::Close();
   OpenSplash();
   Run(2.0);  // past OnFadeComplete, the game still building
