@@ -29,6 +29,10 @@ Canvas* NearestCanvas(GameObject& object) {
 
 }  // namespace
 
+PlayOnAnchor::~PlayOnAnchor() {
+  StopWaitingForTheService();
+}
+
 void PlayOnAnchor::Fields(FieldBinder& f) {
   f.Field("_anchor", &PlayOnAnchor::_anchor);
 }
@@ -44,9 +48,12 @@ void PlayOnAnchor::Start() {
     Destroy(*this);
     return;
   }
-  using Link = Event<>::Handler;
-  AudioAdService::OnInitializationFinished -= Link(this, {});
-  AudioAdService::OnInitializationFinished += Link(this, [this] { LinkLogoToRect(); });
+  StopWaitingForTheService();
+  AudioAdService::OnInitializationFinished += Event<>::Handler(this, [this] { LinkLogoToRect(); });
+}
+
+void PlayOnAnchor::StopWaitingForTheService() {
+  AudioAdService::OnInitializationFinished -= Event<>::Handler(this, {});
 }
 
 void PlayOnAnchor::LinkLogoToRect() {
@@ -55,7 +62,7 @@ void PlayOnAnchor::LinkLogoToRect() {
 }
 
 void PlayOnAnchor::OnDisable() {
-  AudioAdService::OnInitializationFinished -= Event<>::Handler(this, {});
+  StopWaitingForTheService();
 }
 
 }  // namespace Brindlo

@@ -19,6 +19,10 @@ namespace Brindlo {
 
 class PlayOnAnchor : public Component {
  public:
+  /// Also ends the wait for the service: an engine that ends destroys its
+  /// components without OnDisable.
+  ~PlayOnAnchor() override;
+
   /// Where in the rectangle the logo goes.
   AudioLogoPosition _anchor = AudioLogoPosition::Centered;
 
@@ -31,6 +35,7 @@ class PlayOnAnchor : public Component {
  private:
   /// Links once the audio-ad service is ready, whatever it reports, then removes this.
   void LinkLogoToRect();
+  void StopWaitingForTheService();
 
   Handle<UIRect> _rt;
   Handle<Canvas> _canvas;

@@ -88,6 +88,19 @@ TEST_F(PlayOnAnchorThread, AnAnchorDisabledBeforeTheServiceIsReadyNeverLinks) {
   EXPECT_EQ(ShownLogo().mode, AudioLogoPlacement::Mode::Default);
 }
 
+// An anchor still waiting for the service when the engine ends leaves no
+// handler behind that points at it.
+TEST_F(PlayOnAnchorThread, AnAnchorWaitingWhenTheEngineEndsLeavesNoHandler) {
+  const int before = AudioAdService::OnInitializationFinished.Count();
+  MakeAnchor();
+  Run(0.1);
+  ASSERT_TRUE(anchorHandle);
+  ASSERT_EQ(AudioAdService::OnInitializationFinished.Count(), before + 1);
+  engine.reset();
+  EXPECT_EQ(AudioAdService::OnInitializationFinished.Count(), before);
+  AudioAdService::OnInitializationFinished.Invoke();  // reaches nothing destroyed
+}
+
 TEST_F(PlayOnAnchorThread, AnAnchorOutsideAnyCanvasSaysSo) {
   MakeAnchor(false);
   EXPECT_EQ(TakeLines(), (Lines{"PlayOnAnchor must be a descendant of Canvas!"}));
