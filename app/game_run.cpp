@@ -134,6 +134,7 @@ int RunInWindow(const AppOptions& options, const WindowModuleApi& window) {
   hooks.press = [](Vec2 at) { PointerFeed::Press(at); };
   hooks.move = [](Vec2 at) { PointerFeed::Move(at); };
   hooks.release = [](Vec2 at) { PointerFeed::Release(at); };
+  hooks.cancel = [](Vec2 at) { PointerFeed::Cancel(at); };
   hooks.onLoop = [](std::int64_t loop) {
     if (loop == 1) RunPastItsFirstFrame();
   };

@@ -38,6 +38,7 @@ void FishController::OnPointerDown(const PointerEvent& e) {
   if (!jumpReady) return;
   isTouch = true;
   startpos = Vec3{e.position.x, e.position.y, 0};
+  aimAtPress_ = {targetDir, targetDis, force};
   if (inputLine) {
     inputLine->SetPositionCount(kPreviewPoints);
     inputLine->gameObject().SetActive(true);
@@ -59,10 +60,7 @@ void FishController::OnDrag(const PointerEvent& e) {
 
 void FishController::OnPointerUp(const PointerEvent&) {
   if (!jumpReady || !isTouch) return;
-  if (inputLine) {
-    inputLine->SetPositionCount(0);
-    inputLine->gameObject().SetActive(false);
-  }
+  HidePreview();
   if (jumpParticle) {
     jumpParticle->SetActive(false);
     if (playerRig) jumpParticle->transform().SetPosition(playerRig->transform().position());
@@ -80,6 +78,21 @@ void FishController::OnPointerUp(const PointerEvent&) {
     gm->soundManager->ReactionJumpSound();
   else
     gm->soundManager->DefaultJumpSound();
+}
+
+void FishController::OnPointerCancel(const PointerEvent&) {
+  if (!isTouch) return;
+  isTouch = false;
+  HidePreview();
+  targetDir = aimAtPress_.dir;
+  targetDis = aimAtPress_.distance;
+  force = aimAtPress_.force;
+}
+
+void FishController::HidePreview() {
+  if (!inputLine) return;
+  inputLine->SetPositionCount(0);
+  inputLine->gameObject().SetActive(false);
 }
 
 void FishController::PlayerJump() {

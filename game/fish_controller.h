@@ -4,6 +4,8 @@
 // drag length up to a cap (jumpPower x 5) and previews the arc; the release
 // gives every body of the fish the same velocity change and spins the main
 // body. Screen pixels map onto the world's x-y plane unchanged in direction.
+// A press taken away (a screen over the game) launches nothing: the preview
+// goes and the aim is back to what it was at the press.
 // Main thread only.
 
 #include <vector>
@@ -53,6 +55,7 @@ class FishController : public PointerHandler {
   void OnPointerDown(const PointerEvent& e) override;
   void OnDrag(const PointerEvent& e) override;
   void OnPointerUp(const PointerEvent& e) override;
+  void OnPointerCancel(const PointerEvent& e) override;
 
   /// Binds the controller to a newly created fish (its root object).
   void FishChange(GameObject& fish);
@@ -63,7 +66,16 @@ class FishController : public PointerHandler {
   static float ForceFor(float dragPixels, float power);
 
  private:
+  struct Aim {
+    Vec3 dir;
+    float distance = 0;
+    float force = 0;
+  };
   void PlayerJump();
+  void HidePreview();
   Vec3 PointPosition(float t) const;
   void ShowPower();
+
+  /// The aim when the press in progress began (a release without a drag reuses it).
+  Aim aimAtPress_;
 };

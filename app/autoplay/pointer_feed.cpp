@@ -16,6 +16,10 @@ void PointerFeed::Release(Vec2 px) {
   Current().live_.push_back({0, PointerAction::Release, px});
 }
 
+void PointerFeed::Cancel(Vec2 px) {
+  Current().live_.push_back({0, PointerAction::Cancel, px});
+}
+
 void PointerFeed::Replay(std::vector<RecordedPointerEvent> events) {
   replay_ = std::move(events);
   next_ = 0;
@@ -46,6 +50,9 @@ void PointerFeed::Forward(const RecordedPointerEvent& e) {
       break;
     case PointerAction::Release:
       PointerInput::Release(e.position);
+      break;
+    case PointerAction::Cancel:
+      PointerInput::Cancel();
       break;
   }
   if (writer_) writer_->Write(e);

@@ -1,6 +1,6 @@
 #pragma once
 // The one way pointer input enters the game in the app: the window front end
-// and the autoplayer queue presses, moves and releases here; each frame's
+// and the autoplayer queue presses, moves, releases and cancels here; each frame's
 // input phase hands them to PointerInput (just before it dispatches) and, when
 // recording, writes them with the frame number. While replaying, the live
 // input is ignored and the recording's events are handed over in the frames
@@ -18,6 +18,8 @@ class PointerFeed : public EngineSystem {
   static void Press(Vec2 px);
   static void Move(Vec2 px);
   static void Release(Vec2 px);
+  /// Ends the press without a release; px (where the pointer is) is only recorded.
+  static void Cancel(Vec2 px);
 
   /// Writes every event handed over from now on to writer (kept by the caller).
   void Record(RecordingWriter* writer) { writer_ = writer; }

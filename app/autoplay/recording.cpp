@@ -23,6 +23,7 @@ constexpr auto kActionNames = MakeEnumNames<PointerAction>({
     {PointerAction::Press, "press"},
     {PointerAction::Move, "move"},
     {PointerAction::Release, "release"},
+    {PointerAction::Cancel, "cancel"},
 });
 
 bool ParseAction(const std::string& word, PointerAction& out) {

@@ -13,6 +13,10 @@
 //   120 press 360 400
 //   121 move 330.5 360
 //   126 release 240 240
+//   140 cancel 240 240
+//
+// A cancel (a screen came over the game during a press) ends the press with
+// no release; its position is where the pointer was.
 //
 // The check line is a digest of the three lines above it: a recording whose
 // start was edited by hand is refused instead of diverging silently.
@@ -27,7 +31,7 @@
 
 #include "engine/core/math.h"
 
-enum class PointerAction { Press, Move, Release };
+enum class PointerAction { Press, Move, Release, Cancel };
 
 struct RecordedPointerEvent {
   std::int64_t frame = 0;

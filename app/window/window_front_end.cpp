@@ -97,6 +97,8 @@ class WindowLoop {
   void Press(float x, float y);
   void Move(float x, float y);
   void Release(float x, float y);
+  /// Cancels the game's press when a screen has come over the game.
+  void CancelCoveredPress();
   /// Sends a pointer event to the hook when there is one, else straight to the input.
   void Forward(const std::function<void(Vec2)>& hook, void (*direct)(Vec2), Vec2 at);
   void HandleKey(SDL_Keycode key, Uint16 modifiers);
@@ -121,6 +123,9 @@ class WindowLoop {
   bool screenshotPending_ = false;
   SDL_FingerID finger_ = 0;
   bool fingerDown_ = false;
+  // A press went to the game and has not ended (its release or cancel sent).
+  bool gamePressed_ = false;
+  Vec2 lastPointer_;
   std::int64_t loop_ = 0;
   double frequency_ = 1;
   Uint64 last_ = 0;
@@ -143,17 +148,34 @@ void WindowLoop::Press(float x, float y) {
   if (!box_.Contains(x, y)) return;  // the bars are not part of the game
   Vec2 at = box_.ToScreen(x, y);
   if (drawer_.HandlePress(at, box_.width, box_.height)) return;
+  gamePressed_ = true;
+  lastPointer_ = at;
   Forward(hooks_.press, &PointerInput::Press, at);
 }
 
 void WindowLoop::Move(float x, float y) {
-  Forward(hooks_.move, &PointerInput::Move,
-          box_.ToScreen(x * pixelsPerPoint_, y * pixelsPerPoint_));
+  lastPointer_ = box_.ToScreen(x * pixelsPerPoint_, y * pixelsPerPoint_);
+  Forward(hooks_.move, &PointerInput::Move, lastPointer_);
 }
 
 void WindowLoop::Release(float x, float y) {
-  Forward(hooks_.release, &PointerInput::Release,
-          box_.ToScreen(x * pixelsPerPoint_, y * pixelsPerPoint_));
+  gamePressed_ = false;
+  lastPointer_ = box_.ToScreen(x * pixelsPerPoint_, y * pixelsPerPoint_);
+  Forward(hooks_.release, &PointerInput::Release, lastPointer_);
+}
+
+// The screen may come up during a frame (the game opens the rating dialog or
+// shows an ad) or between frames (the ad service's own thread): checked
+// before the events of a turn are read and before its frame is drawn, so
+// that a release the player makes on that screen reaches the game after the
+// cancel, and is ignored there.
+void WindowLoop::CancelCoveredPress() {
+  if (!gamePressed_ || !drawer_.CoversGame()) return;
+  gamePressed_ = false;
+  if (hooks_.cancel)
+    hooks_.cancel(lastPointer_);
+  else
+    PointerInput::Cancel();
 }
 
 void WindowLoop::Forward(const std::function<void(Vec2)>& hook, void (*direct)(Vec2), Vec2 at) {
@@ -300,6 +322,7 @@ bool WindowLoop::Turn() {
   if (hooks_.onLoop) hooks_.onLoop(loop_);
   ++loop_;
   Layout();
+  CancelCoveredPress();
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
   Uint64 now = SDL_GetPerformanceCounter();
@@ -313,6 +336,7 @@ bool WindowLoop::Turn() {
     shots_.Resize(box_.width, box_.height);
     shots_.AfterFrame();
   }
+  CancelCoveredPress();
   DrawFrame(dt);
   if (hooks_.shouldStop && hooks_.shouldStop()) running_ = false;
   if (options_.seconds > 0 && elapsed_ >= options_.seconds) running_ = false;

@@ -1,7 +1,9 @@
 #pragma once
 // The window front end: a resizable portrait window (540 x 960 by default)
 // that shows the game letterboxed to its aspect, feeds the mouse and the
-// first touch to PointerInput, plays the mixer on the sound device, pauses
+// first touch to PointerInput (a press in progress when a screen comes over
+// the game, an ad or the rating dialog, is cancelled, as a phone does when a
+// system window takes the touch), plays the mixer on the sound device, pauses
 // (stops stepping the engine, so no game state changes) while the window has
 // lost focus or is minimised, toggles the debug window with F1 and writes a
 // screenshot with F12. Esc, Ctrl+Q and the window's close button end the run
@@ -45,6 +47,9 @@ struct WindowHooks {
   /// Where the pointer events of the window go (screen pixels, y up); unset:
   /// straight to PointerInput. The game routes them through its recorder.
   std::function<void(Vec2)> press, move, release;
+  /// The press in progress was taken by a screen over the game (at the
+  /// pointer's last position); unset: straight to PointerInput.
+  std::function<void(Vec2)> cancel;
   /// At the start of each loop turn, before the events are read.
   std::function<void(std::int64_t loop)> onLoop;
 };

@@ -21,7 +21,7 @@ class MediationScreen;
 /// The file of the module, beside the executable.
 inline constexpr const char* kWindowModuleFile = "libfishfling-window.so";
 /// Changes whenever the table below does.
-inline constexpr int kWindowModuleVersion = 1;
+inline constexpr int kWindowModuleVersion = 2;
 
 /// Screenshots of a headless run (ScreenshotWriter, in the module).
 class HeadlessScreenshots {

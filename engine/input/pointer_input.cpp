@@ -50,6 +50,9 @@ void PointerInput::Move(Vec2 px) {
 void PointerInput::Release(Vec2 px) {
   Current().queue_.push_back({Kind::Release, px});
 }
+void PointerInput::Cancel() {
+  Current().queue_.push_back({Kind::Cancel, {}});
+}
 Vec2 PointerInput::Position() {
   return Current().position_;
 }
@@ -71,6 +74,10 @@ void PointerInput::Send(F call) {
 }
 
 void PointerInput::Dispatch(const Queued& e) {
+  if (e.kind == Kind::Cancel) {
+    CancelPress();
+    return;
+  }
   PointerEvent ev{e.position, pressPosition_, e.position - position_};
   position_ = e.position;
   switch (e.kind) {
@@ -92,7 +99,17 @@ void PointerInput::Dispatch(const Queued& e) {
       Send([&](PointerHandler& h) { h.OnPointerUp(ev); });
       targets_.clear();
       break;
+    case Kind::Cancel:
+      break;
   }
+}
+
+void PointerInput::CancelPress() {
+  if (!pressed_) return;
+  pressed_ = false;
+  const PointerEvent ev{position_, pressPosition_, {}};
+  Send([&](PointerHandler& h) { h.OnPointerCancel(ev); });
+  targets_.clear();
 }
 
 void PointerInput::FindTargets(Vec2 px) {

@@ -7,6 +7,8 @@
 //            PointerHandler components (every enabled one of them)
 //   move     updates Position(); while pressed, OnDrag to the press's handlers
 //   release  OnPointerUp to the press's handlers
+//   cancel   OnPointerCancel to the press's handlers: the press is taken
+//            away (a screen over the game took the touch); no release follows
 // Topmost: the canvas with the highest sortingOrder, then the object that
 // comes last in the scene tree (drawn last). Main thread only.
 
@@ -22,6 +24,10 @@ class PointerInput : public EngineSystem {
   static void Press(Vec2 px);
   static void Move(Vec2 px);
   static void Release(Vec2 px);
+  /// Ends the press in progress without a release, where the pointer is now
+  /// (what a phone sends when a system window takes the touch); nothing
+  /// without a press.
+  static void Cancel();
   /// Where the pointer is, as of the event being dispatched (or the last one).
   static Vec2 Position();
   /// True between a dispatched press and its release.
@@ -31,13 +37,14 @@ class PointerInput : public EngineSystem {
   void BeforeUpdate() override;
 
  private:
-  enum class Kind { Press, Move, Release };
+  enum class Kind { Press, Move, Release, Cancel };
   struct Queued {
     Kind kind;
     Vec2 position;
   };
   static PointerInput& Current();
   void Dispatch(const Queued& e);
+  void CancelPress();
   void FindTargets(Vec2 px);
   template <class F>
   void Send(F call);

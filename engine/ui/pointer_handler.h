@@ -1,7 +1,7 @@
 #pragma once
 // The pointer as UI components receive it. A component derived from
 // PointerHandler on an object with a UIRect gets the presses that land in
-// that rectangle, then every move and the release of the same press, on the
+// that rectangle, then every move and the release (or the cancel) of the same press, on the
 // main thread, in the frame's input phase (before Update). The input module
 // (engine/input) routes the pointer onto these handlers; the UI knows nothing
 // of where the events come from.
@@ -25,4 +25,7 @@ class PointerHandler : public Component {
   virtual void OnDrag(const PointerEvent&) {}
   /// The press ended (wherever the pointer is now).
   virtual void OnPointerUp(const PointerEvent&) {}
+  /// The press was taken away (a screen came over the game): it ends here,
+  /// with no release, at the pointer's last position.
+  virtual void OnPointerCancel(const PointerEvent&) {}
 };

@@ -139,6 +139,39 @@ TEST(FishControllerFling, ReleaseWithoutADragReusesThePreviousAim) {
   EXPECT_EQ(w.gm().JumpCount, 2);
 }
 
+TEST(FishControllerFling, ACancelledDragLaunchesNothingAndLeavesThePreviousAim) {
+  GameWorld w;
+  w.Load();
+  w.Run(1.0);
+  FishController& fc = w.controller();
+  Fling(w, Vec2{300, 580});  // a short fling: the fish stays ready
+  ASSERT_TRUE(fc.jumpReady);
+  const float force = fc.force;
+  const Vec3 dir = fc.targetDir;
+  PointerInput::Press(kPress);
+  w.Frames(1);
+  PointerInput::Move(Vec2{100, 100});
+  w.Frames(1);
+  ASSERT_TRUE(fc.inputLine->gameObject().activeSelf());
+  const Vec3 velocity = w.fishBody().velocity();
+  PointerInput::Cancel();
+  w.Frames(1);
+  PointerInput::Release(Vec2{100, 100});
+  w.Frames(1);
+  EXPECT_EQ(w.gm().JumpCount, 1);
+  EXPECT_FALSE(fc.isTouch);
+  EXPECT_TRUE(fc.jumpReady);
+  EXPECT_EQ(fc.inputLine->positionCount(), 0);
+  EXPECT_FALSE(fc.inputLine->gameObject().activeSelf());
+  EXPECT_EQ(fc.force, force);
+  EXPECT_EQ(fc.targetDir, dir);
+  EXPECT_NEAR(w.fishBody().velocity().x, velocity.x, 0.05f) << "no launch";
+  // The next drag flings as usual.
+  Fling(w, Vec2{100, 100});
+  EXPECT_EQ(w.gm().JumpCount, 2);
+  EXPECT_EQ(fc.force, 17.5f);
+}
+
 TEST(FishControllerFling, APressWhileNotReadyIgnoresTheWholeGesture) {
   GameWorld w;
   w.Load();

@@ -38,7 +38,8 @@ TEST(Recording, WhatIsWrittenReadsBackWithLfOrCrlfLineEnds) {
   const RunOrigin origin{7, "0123456789abcdef", kProgress};
   const std::vector<RecordedPointerEvent> events = {{120, PointerAction::Press, {360, 400}},
                                                     {121, PointerAction::Move, {330.5f, 1e-3f}},
-                                                    {126, PointerAction::Release, {-2, 240}}};
+                                                    {126, PointerAction::Release, {-2, 240}},
+                                                    {140, PointerAction::Cancel, {5, 6}}};
   const std::string lf = Written(origin, events);
   std::string crlf;
   for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);

@@ -9,9 +9,13 @@
 #include "app/window/review_dialog.h"
 #include "app/window/window_front_end.h"
 #include "engine/input/pointer_input.h"
+#include "engine/render/line_renderer.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/ui_rect.h"
+#include "game/fish_controller.h"
+#include "platform/mediation/mediation_service.h"
 #include "platform/review/review_service.h"
+#include "platform/services/service_clock.h"
 #include "testing/render_test_scene.h"
 #include "tests/app/window/loaded_game.h"
 #include "tests/app/window/temp_folder.h"
@@ -336,6 +340,97 @@ TEST_F(WindowUnderXvfb, PowerKeysDoNotReachTheGameWhileTheRatingDialogCoversIt) 
   EXPECT_TRUE(launch->IsDone());
   EXPECT_EQ(ups, 1) << "the key after the dialog reaches the game";
   EXPECT_EQ(downs, 0);
+}
+
+// A screen over the game, opened and closed by the test.
+struct CoveringScreen {
+  const char* what;
+  std::function<void()> open, close;
+};
+
+void OpenRatingDialog() {
+  ReviewProfile instant;
+  instant.requestLatencySeconds = 0;
+  ReviewService::Configure(instant);
+  ReviewService::SetInteractive(true);
+  static ReviewManager manager;
+  auto flow = manager.RequestReviewFlowAsync();
+  manager.LaunchReviewFlowAsync(flow->GetResult());
+}
+
+void CloseRatingDialog() {
+  const Vec2 close = ReviewDialog::CloseButton(540, 960).center();
+  PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(close.x), static_cast<int>(960 - close.y));
+  PushMouse(SDL_MOUSEBUTTONUP, static_cast<int>(close.x), static_cast<int>(960 - close.y));
+}
+
+MediationProfile InstantLongAds() {
+  MediationProfile p;
+  p.networks = {"NetA"};
+  for (MediationFormatProfile* f : {&p.interstitial, &p.rewarded, &p.banner}) {
+    f->loadLatencyMin = f->loadLatencyMax = 0.1;
+    f->fillRate = 1.0;
+  }
+  p.fullscreenSeconds = 15;
+  p.autoClose = false;
+  return p;
+}
+
+void ShowInterstitial() {
+  MediationService& ads = MediationService::Get();
+  ads.LoadInterstitial("is1");
+  ServiceClock::AdvanceBy(0.5);
+  ads.ShowInterstitial("is1");
+  ServiceClock::AdvanceBy(0.5);  // past its display latency
+}
+
+TEST_F(WindowUnderXvfb, ADragInProgressWhenAScreenComesOverTheGameLaunchesNothing) {
+  const CoveringScreen screens[] = {
+      {"the rating dialog", OpenRatingDialog, CloseRatingDialog},
+      {"the mediation debugger", [] { MediationService::Get().ShowMediationDebugger(); },
+       [] { MediationService::Get().HideMediationDebugger(); }},
+      {"an interstitial", ShowInterstitial,
+       [] { MediationService::Get().Screen().CloseFullscreenAd(); }},
+  };
+  for (const CoveringScreen& screen : screens) {
+    SCOPED_TRACE(screen.what);
+    MediationService::Configure(InstantLongAds());
+    LoadedGame game;
+    ASSERT_FALSE(game.gm().IsLoading());
+    FishController& fish = *game.gm().fishController;
+    const int jumps = game.gm().JumpCount;
+    bool aimedBeforeTheScreen = false, covered = false, done = false;
+    options.ads = &MediationService::Get().Screen();
+    WindowHooks hooks;
+    hooks.onLoop = [&](std::int64_t loop) {
+      // Pull back down and to the left of the fish, as in a fling.
+      if (loop == 3) PushMouse(SDL_MOUSEBUTTONDOWN, 270, 480);
+      if (loop == 4) PushMouse(SDL_MOUSEMOTION, 240, 540);
+      if (loop == 5) PushMouse(SDL_MOUSEMOTION, 200, 620);
+      if (loop == 7) {
+        aimedBeforeTheScreen = fish.inputLine->gameObject().activeSelf();
+        screen.open();
+      }
+      // The player lets go on the screen over the game.
+      if (loop == 9) PushMouse(SDL_MOUSEMOTION, 190, 640);
+      if (loop == 10) PushMouse(SDL_MOUSEBUTTONUP, 190, 640);
+      if (loop == 13) {
+        covered = options.ads->IsDebuggerShown() || options.ads->IsShowingFullscreenAd() ||
+                  ReviewService::DialogOpen();
+        screen.close();
+      }
+      if (loop == 16) done = true;
+    };
+    hooks.shouldStop = [&] { return done; };
+    ASSERT_EQ(RunWindow(options, hooks), 0);
+    ReviewService::SetInteractive(false);
+    EXPECT_TRUE(aimedBeforeTheScreen) << "the drag reached the game";
+    EXPECT_TRUE(covered) << "the screen was up when the pointer was released";
+    EXPECT_EQ(game.gm().JumpCount, jumps) << "the release on the screen flung the fish";
+    EXPECT_FALSE(fish.isTouch);
+    EXPECT_FALSE(fish.inputLine->gameObject().activeSelf()) << "the aim line is gone";
+    EXPECT_EQ(fish.inputLine->positionCount(), 0);
+  }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ class Recorder : public PointerHandler {
   void OnPointerDown(const PointerEvent& e) override { Add("down", e); }
   void OnDrag(const PointerEvent& e) override { Add("drag", e); }
   void OnPointerUp(const PointerEvent& e) override { Add("up", e); }
+  void OnPointerCancel(const PointerEvent& e) override { Add("cancel", e); }
 
  private:
   void Add(const char* what, const PointerEvent& e) {
@@ -137,6 +138,29 @@ TEST(PointerInput, DestroyedTargetGetsNoMoreEvents) {
   EXPECT_EQ(log, (std::vector<std::string>{"small.down 600,1100 from 600,1100"}));
 }
 
+TEST(PointerInput, ACancelEndsThePressWhereThePointerIsAndItsReleaseIsIgnored) {
+  Ui ui;
+  PointerInput::Cancel();  // no press: nothing to end
+  PointerInput::Press({600, 1100});
+  PointerInput::Move({300, 200});
+  PointerInput::Cancel();
+  PointerInput::Move({250, 150});
+  PointerInput::Release({250, 150});
+  PointerInput::Cancel();
+  ui.engine.Frame(kDt);
+  EXPECT_FALSE(PointerInput::IsPressed());
+  PointerInput::Press({100, 100});
+  PointerInput::Release({100, 100});
+  ui.engine.Frame(kDt);
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "small.down 600,1100 from 600,1100",
+                     "small.drag 300,200 from 600,1100",
+                     "small.cancel 300,200 from 600,1100",
+                     "surface.down 100,100 from 100,100",
+                     "surface.up 100,100 from 100,100",
+                 }));
+}
+
 TEST(UIButton, ClickWhenReleasedInsideItsRect) {
   Ui ui;
   GameObject& button = GameObject::Create("Button", ui.canvas);
@@ -160,6 +184,12 @@ TEST(UIButton, ClickWhenReleasedInsideItsRect) {
     ui.engine.Frame(kDt);
     EXPECT_EQ(clicks, c.clicks) << c.press.x << "," << c.press.y << " -> " << c.release.x;
   }
+  // A press taken away by a screen over the game clicks nothing.
+  clicks = 0;
+  PointerInput::Press({360, 640});
+  PointerInput::Cancel();
+  ui.engine.Frame(kDt);
+  EXPECT_EQ(clicks, 0);
 }
 
 }  // namespace
