@@ -10,8 +10,10 @@
 #include "app/window/hazard_painter.h"
 #include "app/window/hud_painter.h"
 #include "app/window/poster_painter.h"
+#include "app/window/power_controls.h"
 #include "app/window/prop_painter.h"
 #include "app/window/stage_palette.h"
+#include "app/window/text_placement.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/render/line_renderer.h"
@@ -401,11 +403,42 @@ bool GameArt::DrawLine(SceneRenderer& r, const LineRenderer& line,
   return false;
 }
 
+namespace {
+
+// Where a text over the play reads whole: the HUD's safe area above the power
+// meter's strip (kept for it whether the meter is shown or not).
+Rect TextSafeArea(int width, int height) {
+  Rect safe = HudSafeArea(width, height);
+  const float meterTop = std::max(PowerControls::MinusButton(width, height).max.y,
+                                  PowerControls::Meter(width, height).max.y);
+  safe.min.y = std::min(std::max(safe.min.y, meterTop + safe.min.x), safe.max.y);
+  return safe;
+}
+
+}  // namespace
+
+// The welcome text stands in the world, where the camera may leave it half
+// off the screen or under the cross-promotion button: it is drawn as near
+// its place as it reads whole, inside the safe area and clear of the button.
 bool GameArt::DrawText(SceneRenderer& r, const TextMesh& text, Vec2 at, float pixels) {
   GameManager* gm = GameManager::inst.Get();
   if (!gm || &text != gm->WelcomeHellText.Get()) return false;
+  constexpr float kOutline = 3;
+  const Vec2 block = r.fonts().MeasureBlock(text.text, pixels);
+  const Vec2 f = AnchorFraction(text.anchor);
+  const Rect wanted{at - Vec2{block.x * f.x, block.y * f.y},
+                    at + Vec2{block.x * (1 - f.x), block.y * (1 - f.y)}};
+  const Vec2 pad{kOutline, kOutline};
+  Rect safe = TextSafeArea(r.canvas().width(), r.canvas().height());
+  safe = {safe.min + pad, safe.max - pad};
+  std::optional<Rect> button = CrossPromotionRect(*gm);
+  if (button) button = Rect{button->min - pad - Vec2{0, kShadowDrop}, button->max + pad};
+  const Rect placed = PlaceText(wanted, safe, button);
+  const float scale = block.x > 0 ? placed.size().x / block.x : 1;
+  welcomeText_ = Rect{placed.min - pad, placed.max + pad};
   Color fill = text.color, outline = Hex(0x1A0505, text.color.a);
-  r.fonts().DrawOutlined(r.canvas(), text.text, at, text.anchor, pixels, fill, outline, 3);
+  r.fonts().DrawOutlined(r.canvas(), text.text, placed.min + (at - wanted.min) * scale, text.anchor,
+                         pixels * scale, fill, outline, kOutline);
   return true;
 }
 
@@ -480,16 +513,21 @@ void GameArt::AfterUI(SceneRenderer& r) {
 // ending has dimmed the world: it is dimmed as much here, so that the ending
 // darkens everything but its own panel.
 void GameArt::DimCrossPromotion(SdlCanvas& canvas, const GameManager& gm) const {
+  std::optional<Rect> button = CrossPromotionRect(gm);
+  if (!button) return;
+  const Rect& r = *button;
+  float corner = std::min(r.size().x, r.size().y) * 0.12f;
+  // With its shadow below.
+  canvas.FillRoundedRect(r.min + Vec2{0, -kShadowDrop}, r.max, corner, Color{0, 0, 0, endingDim_});
+}
+
+std::optional<Rect> GameArt::CrossPromotionRect(const GameManager& gm) {
   const GameObject* canvasObject = gm.EndingText ? gm.EndingText->gameObject().parent() : nullptr;
-  if (!canvasObject) return;
+  if (!canvasObject) return std::nullopt;
   for (int i = 0; i < canvasObject->ChildCount(); ++i) {
     const GameObject& child = canvasObject->Child(i);
     if (!child.activeInHierarchy() || !child.GetComponent<Brindlo::CPButton>()) continue;
-    auto* rect = child.GetComponent<UIRect>();
-    if (!rect) continue;
-    Rect r = rect->ScreenRect();
-    float corner = std::min(r.size().x, r.size().y) * 0.12f;
-    // With its shadow, 4 px below.
-    canvas.FillRoundedRect(r.min + Vec2{0, -4}, r.max, corner, Color{0, 0, 0, endingDim_});
+    if (auto* rect = child.GetComponent<UIRect>()) return rect->ScreenRect();
   }
+  return std::nullopt;
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "app/window/feel_effects.h"
 #include "engine/render_sdl/sprite_cache.h"
 #include "engine/render_sdl/world_art.h"
+#include "engine/ui/rect.h"
 
 class GameManager;
 class GameObject;
@@ -46,8 +48,14 @@ class GameArt : public WorldArt {
   int clearCount() const { return clears_; }
   int landingCount() const { return landings_; }
   const FeelEffects& effects() const { return effects_; }
+  /// Where the welcome text was drawn last (screen pixels, its outline included).
+  std::optional<Rect> welcomeTextRect() const { return welcomeText_; }
+  /// The cross-promotion button on the game's canvas, when it is shown.
+  static std::optional<Rect> CrossPromotionRect(const GameManager& gm);
 
  private:
+  /// How far below the cross-promotion button its shadow reaches, pixels.
+  static constexpr float kShadowDrop = 4;
   struct StageInfo {
     int index = 0;
     bool hell = false;
@@ -92,4 +100,5 @@ class GameArt : public WorldArt {
   std::unordered_map<const GameObject*, float> tongsClosed_;
   double frameSeconds_ = 0;
   int clears_ = 0, landings_ = 0;
+  std::optional<Rect> welcomeText_;
 };

@@ -11,6 +11,8 @@ namespace {
 
 constexpr Color kInk = Hex(0x2A1E18);
 constexpr Color kWhite{1, 1, 1, 1};
+// At the 540 x 960 screen: the HUD's text size and its distance from the edges.
+constexpr float kHudTextSize = 28, kHudMargin = 18;
 
 float EaseInOut(float t) {
   t = std::clamp(t, 0.0f, 1.0f);
@@ -62,10 +64,17 @@ float HudScale(int height) {
   return std::max(0.4f, static_cast<float>(height) / 960.0f);
 }
 
+Rect HudSafeArea(int width, int height) {
+  const float s = HudScale(height);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const float margin = kHudMargin * s, topRow = (kHudMargin + kHudTextSize * 1.1f + 10) * s;
+  return {{margin, margin}, {std::max(margin, w - margin), std::max(margin, h - topRow)}};
+}
+
 void PaintHud(SdlCanvas& canvas, FontCache& fonts, const HudCounts& c) {
   const float s = HudScale(canvas.height());
   const float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
-  const float px = 28 * s, margin = 18 * s;
+  const float px = kHudTextSize * s, margin = kHudMargin * s;
   std::string stage = (c.hell ? "Hell " : "Stage ") + std::to_string(c.stage);
   fonts.DrawOutlined(canvas, stage, {margin, h - margin}, TextAnchor::UpperLeft, px * 1.1f, kWhite,
                      kInk, 2.5f * s);

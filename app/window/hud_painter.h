@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/ui/rect.h"
 
 class FontCache;
 class SdlCanvas;
@@ -22,6 +23,10 @@ struct HudCounts {
 
 /// The scale of the HUD on a screen of this height (1 at 960 pixels).
 float HudScale(int height);
+
+/// Where a text over the play reads whole on a width x height screen: inside
+/// the HUD's margins and below its top row.
+Rect HudSafeArea(int width, int height);
 
 void PaintHud(SdlCanvas& canvas, FontCache& fonts, const HudCounts& counts);
 /// The hand pressing near the fish and dragging back, looped; time in seconds.

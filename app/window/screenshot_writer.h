@@ -42,6 +42,8 @@ class ScreenshotWriter {
   const std::string& dir() const { return dir_; }
   /// The target of the last drawing (for tests).
   const OffscreenTarget& target() const { return *target_; }
+  /// What draws the pictures (for tests).
+  const FrameDrawer& drawer() const { return *drawer_; }
 
  private:
   std::string NextPath();

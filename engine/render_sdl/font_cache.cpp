@@ -28,13 +28,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 // Fractions of the block's size from its anchor point to its bottom-left corner.
-Vec2 AnchorFraction(TextAnchor a) {
-  int i = static_cast<int>(a);
-  float fx = (i % 3) * 0.5f;         // left, centre, right
-  float fy = 1.0f - (i / 3) * 0.5f;  // upper, middle, lower
-  return {fx, fy};
-}
-
 // Frees the textures of the entries not used in the last frames before frame.
 template <class Map>
 void DropUnused(Map& entries, std::int64_t frame) {
