@@ -215,12 +215,6 @@ void Engine::RenewPhaseSystems() {
     for (auto& s : systems_)
       if (s->hooks_ & (1u << i)) phaseSystems_[i].push_back(s.get());
   }
-  for (SystemHook hook : {kBeforeUpdateHook, kAfterRoutinesHook, kEndOfFrameHook}) {
-    const int slot = FrameCallSlotOf(hook);
-    frameCalls_[slot].clear();
-    for (EngineSystem* s : phaseSystems_[std::countr_zero(static_cast<unsigned>(hook))])
-      frameCalls_[slot].push_back({s, s->frameCalls_[slot]});
-  }
   systemsChanged_ = false;
 }
 
@@ -229,12 +223,6 @@ inline const std::vector<EngineSystem*>& Engine::PhaseSystems(SystemHook hook) {
   if (systemsChanged_) [[unlikely]]
     RenewPhaseSystems();
   return phaseSystems_[std::countr_zero(static_cast<unsigned>(hook))];
-}
-
-inline const std::vector<Engine::FrameCall>& Engine::FrameCalls(SystemHook hook) {
-  if (systemsChanged_) [[unlikely]]
-    RenewPhaseSystems();
-  return frameCalls_[FrameCallSlotOf(hook)];
 }
 
 // ---- the frame loop -------------------------------------------------------
@@ -253,15 +241,15 @@ void Engine::Frame(double realDelta) {
 
   PhysicsPhase();
   StartPhase();
-  for (const FrameCall& c : FrameCalls(kBeforeUpdateHook)) c.call(*c.system);
+  for (EngineSystem* s : PhaseSystems(kBeforeUpdateHook)) s->BeforeUpdate();
   CallEach<&Component::Update, Component::kUpdateCall>(updates_);
   ResumeRoutines(RoutineWait::Frame);
-  for (const FrameCall& c : FrameCalls(kAfterRoutinesHook)) c.call(*c.system);
+  for (EngineSystem* s : PhaseSystems(kAfterRoutinesHook)) s->AfterRoutines();
   CallEach<&Component::LateUpdate, Component::kLateUpdateCall>(lateUpdates_);
   DestroyPhase();
   CompactRoutines();
   CompactBehaviours();
-  for (const FrameCall& c : FrameCalls(kEndOfFrameHook)) c.call(*c.system);
+  for (EngineSystem* s : PhaseSystems(kEndOfFrameHook)) s->EndOfFrame();
   inFrame_ = false;
 }
 

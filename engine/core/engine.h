@@ -43,10 +43,6 @@ class EngineSystem {
   friend class Engine;
   /// The hooks the engine calls on this system (Engine::SystemHook bits).
   unsigned char hooks_ = 0xff;
-  /// The system type's own BeforeUpdate, AfterRoutines and EndOfFrame,
-  /// called without a look into its virtual table.
-  using DirectCall = void (*)(EngineSystem&);
-  DirectCall frameCalls_[3] = {};
 };
 
 class Engine {
@@ -92,11 +88,7 @@ class Engine {
     if (T* found = FindSystem<T>()) return *found;
     auto owned = std::make_unique<T>();
     T& ref = *owned;
-    EngineSystem& system = ref;
-    system.hooks_ = DeclaredHooks<T>();
-    system.frameCalls_[kBeforeUpdateCall] = &CallBeforeUpdate<T>;
-    system.frameCalls_[kAfterRoutinesCall] = &CallAfterRoutines<T>;
-    system.frameCalls_[kEndOfFrameCall] = &CallEndOfFrame<T>;
+    static_cast<EngineSystem&>(ref).hooks_ = DeclaredHooks<T>();
     AddSystem(std::move(owned), SystemTypeIndex<T>());
     return ref;
   }
@@ -242,42 +234,6 @@ class Engine {
       hooks |= kComponentDestroyedHook;
     return hooks;
   }
-  // A frame's three system walks call each system's hook by its type, as
-  // read from the walk's own list: the walk touches no system's virtual
-  // table (a cache miss each, the frame's own largest cost).
-  enum FrameCallSlot { kBeforeUpdateCall, kAfterRoutinesCall, kEndOfFrameCall };
-  static constexpr int FrameCallSlotOf(SystemHook hook) {
-    return hook == kBeforeUpdateHook    ? kBeforeUpdateCall
-           : hook == kAfterRoutinesHook ? kAfterRoutinesCall
-                                        : kEndOfFrameCall;
-  }
-  template <class T>
-  static void CallBeforeUpdate(EngineSystem& s) {
-    if constexpr (requires(T & t) { t.T::BeforeUpdate(); })
-      static_cast<T&>(s).T::BeforeUpdate();
-    else
-      s.BeforeUpdate();  // not public in T: through the virtual table
-  }
-  template <class T>
-  static void CallAfterRoutines(EngineSystem& s) {
-    if constexpr (requires(T & t) { t.T::AfterRoutines(); })
-      static_cast<T&>(s).T::AfterRoutines();
-    else
-      s.AfterRoutines();  // not public in T: through the virtual table
-  }
-  template <class T>
-  static void CallEndOfFrame(EngineSystem& s) {
-    if constexpr (requires(T & t) { t.T::EndOfFrame(); })
-      static_cast<T&>(s).T::EndOfFrame();
-    else
-      s.EndOfFrame();  // not public in T: through the virtual table
-  }
-  struct FrameCall {
-    EngineSystem* system;
-    EngineSystem::DirectCall call;
-  };
-  /// The calls of the walk of hook (one of the three frame hooks), in phase order.
-  const std::vector<FrameCall>& FrameCalls(SystemHook hook);
   /// A small number per system type, the same in every engine of the process.
   template <class T>
   static std::size_t SystemTypeIndex() {
@@ -332,8 +288,6 @@ class Engine {
   // copies of systems_ with those that declare the hook, renewed between
   // phases when a system was added, so that adding never disturbs a running walk.
   std::vector<EngineSystem*> phaseSystems_[kSystemHooks];
-  /// Those of the three frame hooks again, with each one's direct call.
-  std::vector<FrameCall> frameCalls_[3];
   bool systemsChanged_ = false;
   CallList fixedUpdates_, updates_, lateUpdates_;
   std::vector<Handle<Component>> startQueue_;
