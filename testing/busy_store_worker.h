@@ -24,8 +24,11 @@ class BusyStoreWorker : public StoreTask {
     if (!released_) release_.set_value();
     released_ = true;
   }
+  /// Holds the worker until Release; a later turn (a WaitIdle right after
+  /// Release may give it one) returns at once.
   bool RunOnWorker() override {
-    started_.set_value();
+    if (!started_once_) started_.set_value();
+    started_once_ = true;
     releaseFuture_.wait();
     return true;
   }
@@ -34,4 +37,5 @@ class BusyStoreWorker : public StoreTask {
   std::promise<void> started_, release_;
   std::shared_future<void> releaseFuture_ = release_.get_future().share();
   bool released_ = false;
+  bool started_once_ = false;  // on the worker
 };

@@ -3,14 +3,17 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <variant>
 
 #include "engine/log/log.h"
 #include "engine/store/sqlite_connection.h"
 #include "engine/store/sqlite_statement.h"
 #include "engine/store/store_file.h"
+#include "engine/store/store_journal.h"
 #include "engine/store/store_write_queue.h"
 #include "engine/store/wal_checkpointer.h"
 
@@ -41,6 +44,109 @@ struct PendingWrite {
   std::string key;
   std::variant<std::int64_t, std::string> value;
 };
+
+// A write's journal record: its kind (one byte: 's', 'd' or 'a'); for a set
+// or a delete the key's length (4 bytes) and the key; for a set the value's
+// type ('i': 8 bytes of integer, 't': 4 bytes of length and the text).
+template <typename T>
+void AppendRaw(std::string& record, T value) {
+  record.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void AppendText(std::string& record, std::string_view text) {
+  AppendRaw(record, static_cast<std::uint32_t>(text.size()));
+  record.append(text);
+}
+
+void Encode(const PendingWrite& write, std::string& record) {
+  using Kind = PendingWrite::Kind;
+  record.push_back(write.kind == Kind::Set ? 's' : write.kind == Kind::Delete ? 'd' : 'a');
+  if (write.kind == Kind::DeleteAll) return;
+  AppendText(record, write.key);
+  if (write.kind != Kind::Set) return;
+  if (const auto* number = std::get_if<std::int64_t>(&write.value)) {
+    record.push_back('i');
+    AppendRaw(record, *number);
+  } else {
+    record.push_back('t');
+    AppendText(record, std::get<std::string>(write.value));
+  }
+}
+
+/// Reads a record's fields front to back; fails for good at the first that does not fit.
+class RecordReader {
+ public:
+  explicit RecordReader(std::string_view record) : rest_(record) {}
+  bool Ok() const { return ok_; }
+  bool AtEnd() const { return rest_.empty(); }
+  template <typename T>
+  T Raw() {
+    T value{};
+    std::string_view bytes = Take(sizeof value);
+    if (ok_) std::memcpy(&value, bytes.data(), sizeof value);
+    return value;
+  }
+  std::string_view Text() { return Take(Raw<std::uint32_t>()); }
+
+ private:
+  std::string_view Take(std::size_t size) {
+    if (!ok_ || rest_.size() < size) {
+      ok_ = false;
+      return {};
+    }
+    std::string_view taken = rest_.substr(0, size);
+    rest_.remove_prefix(size);
+    return taken;
+  }
+  std::string_view rest_;
+  bool ok_ = true;
+};
+
+std::optional<PendingWrite> Decode(std::string_view record) {
+  using Kind = PendingWrite::Kind;
+  RecordReader reader(record);
+  const auto kind = reader.Raw<char>();
+  PendingWrite write;
+  if (kind == 'a') {
+    write.kind = Kind::DeleteAll;
+  } else if (kind == 'd' || kind == 's') {
+    write.kind = kind == 'd' ? Kind::Delete : Kind::Set;
+    write.key = std::string(reader.Text());
+  } else {
+    return std::nullopt;
+  }
+  if (write.kind == Kind::Set) {
+    const auto type = reader.Raw<char>();
+    if (type == 'i') {
+      write.value = reader.Raw<std::int64_t>();
+    } else if (type == 't') {
+      write.value = std::string(reader.Text());
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!reader.Ok() || !reader.AtEnd()) return std::nullopt;
+  return write;
+}
+
+/// Applies write to the integer values of a store, as committing it would.
+void Apply(const PendingWrite& write, std::map<std::string, std::int64_t>& values) {
+  switch (write.kind) {
+    case PendingWrite::Kind::DeleteAll:
+      values.clear();
+      return;
+    case PendingWrite::Kind::Delete:
+      values.erase(write.key);
+      return;
+    case PendingWrite::Kind::Set:
+      if (const auto* number = std::get_if<std::int64_t>(&write.value)) {
+        values[write.key] = *number;
+      } else {
+        values.erase(write.key);
+      }
+      return;
+  }
+}
 
 std::string Quoted(std::string_view key) {
   std::string quoted(1, '"');
@@ -121,14 +227,16 @@ struct PersistentStore::Impl {
     return statement.Done() ? SQLITE_OK : statement.Result();
   }
 
-  /// The newest queued write that decides key, or null when the file does. Under the lock.
+  /// The newest queued write that decides key, or null when the file does.
+  /// Under the lock, which keeps it in the queue until the lock goes.
   const PendingWrite* Kept(std::string_view key) const {
     if (!writes) return nullptr;
-    const auto& pending = writes->Pending();
-    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
-      if (it->kind == PendingWrite::Kind::DeleteAll || it->key == key) return &*it;
-    }
-    return nullptr;
+    return writes->VisitPending([key](const auto& pending) -> const PendingWrite* {
+      for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+        if (it->kind == PendingWrite::Kind::DeleteAll || it->key == key) return &*it;
+      }
+      return nullptr;
+    });
   }
 
   /// The stored value of key (absent: monostate), from the queue or the file. Under the lock.
@@ -177,6 +285,7 @@ void PersistentStore::Impl::OpenFile(const fs::path& file) {
     return OpenMemory();
   }
   checkpointer = std::make_unique<WalCheckpointer>(db, file);
+  writes->UseJournal(file, Encode, Decode);
   persistent = true;
 }
 
@@ -241,6 +350,26 @@ const fs::path& PersistentStore::Path() const {
 }
 
 PersistentStore::IntsRead PersistentStore::ReadInts(const fs::path& path) {
+  // The writer may commit journaled writes and empty its journal between the
+  // two reads: the file is read between two looks at the journal, and read
+  // again when the journal changed meanwhile.
+  constexpr int kTries = 5;
+  IntsRead result;
+  for (int attempt = 1; attempt <= kTries; ++attempt) {
+    const StoreJournal::Snapshot before = StoreJournal::Read(path);
+    result = ReadIntsInFile(path);
+    const StoreJournal::Snapshot after = StoreJournal::Read(path);
+    if (!result.ok) return result;
+    if (after.fingerprint != before.fingerprint && attempt < kTries) continue;
+    for (const std::string& record : after.records) {
+      if (std::optional<PendingWrite> write = Decode(record)) Apply(*write, result.values);
+    }
+    return result;
+  }
+  return result;
+}
+
+PersistentStore::IntsRead PersistentStore::ReadIntsInFile(const fs::path& path) {
   IntsRead result;
   StoreFile file = OpenStoreFileToRead(path, kFormat);
   if (!file.connection) {

@@ -64,6 +64,9 @@ class PersistentStore {
   static IntsRead ReadInts(const std::filesystem::path& path);
 
  private:
+  /// ReadInts of what the file alone holds.
+  static IntsRead ReadIntsInFile(const std::filesystem::path& path);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

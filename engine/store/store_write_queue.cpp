@@ -82,3 +82,15 @@ void StoreWriteStatus::Lost(std::size_t count) {
   Debug::LogError(source_ + ": " + name_ + " closes with " + std::to_string(count) +
                   " writes it could not save");
 }
+
+void StoreWriteStatus::KeptInJournal(std::size_t count, const std::filesystem::path& journal) {
+  Debug::Log(source_ + ": " + name_ + " closes with " + std::to_string(count) +
+             " writes it could not commit yet; they stay in " + journal.string() +
+             " for its next open");
+}
+
+void StoreWriteStatus::JournalUnusable(const std::filesystem::path& journal,
+                                       const std::string& error) {
+  Debug::LogError(source_ + ": cannot use the write journal " + journal.string() + " (" + error +
+                  "); writes to " + name_ + " are committed directly");
+}

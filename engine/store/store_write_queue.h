@@ -1,38 +1,59 @@
 #pragma once
-// A store's writes in the order they were made, committed at once when the
-// store can take them and kept for the store worker to retry when it cannot
-// (the file is locked by another connection or process, read-only, or the
-// disk is full). A kept write is never dropped while the process lives; it is
-// in the file once the store can be written again. One error line tells when
-// the store stops taking writes, one line when it takes them again.
+// A store's writes in the order they were made, in front of its SQLite file.
 //
-// A store that closes with kept writes gives a lock on its file one bounded
-// wait (StoreCloseWait, SQLite's busy timeout) and one last attempt; the
-// writes still kept then are lost, logged and counted (LostStoreWrites), so
-// that the process can report the run as failed.
+// With a journal (UseJournal; every store file of this process that no other
+// process has open): Add appends the write to the store's journal with one
+// system call and returns; the write is then made. It survives a kill of the
+// process right after (the next open replays it), and reads see it at once.
+// The store worker commits journaled writes to SQLite on its own thread and
+// empties the journal once everything in it is committed. Add never waits for
+// that commit: the journal and the list of writes not yet committed have a
+// light lock of their own, not the store's mutex that the worker holds while
+// it commits.
 //
-// A write made on an ordinary thread (the main thread) is committed before
-// Add returns, unless writes are already waiting for a retry: then it waits
-// behind them. A write made on a thread that queues its writes (a service
-// thread that the main thread steps, see QueueStoreWritesOnThisThread) is
-// committed by the worker, so no caller waits on it, or by the next write of
-// an ordinary thread, which commits it first: a kill never keeps a write and
-// loses one acknowledged before it.
+// Without one (another process owns the journal, it cannot be written, the
+// browser build), a write is committed at once when the store can take it and
+// kept for the worker to retry when it cannot (the file is locked by another
+// connection or process, read-only, or the disk is full). A kept write is
+// never dropped while the process lives.
+//
+// Either way one error line tells when the store stops taking writes, one
+// line when it takes them again. A store that closes with kept writes gives a
+// lock on its file one bounded wait (StoreCloseWait, SQLite's busy timeout)
+// and one last attempt; the writes still kept then stay in the journal for the
+// next open, or, without one, are lost, logged and counted (LostStoreWrites),
+// so that the process can report the run as failed.
+//
+// Without a journal, a write made on an ordinary thread (the main thread) is
+// committed before Add returns, unless writes are already waiting for a retry:
+// then it waits behind them. A write made on a thread that queues its writes
+// (a service thread that the main thread steps, see
+// QueueStoreWritesOnThisThread) is committed by the worker, so no caller
+// waits on it, or by the next write of an ordinary thread, which commits it
+// first: a kill never keeps a write and loses one acknowledged before it.
+// Journaled writes keep that promise by being in their journal before Add
+// returns.
 //
 // Threads: any thread. The store's mutex, given to the queue, guards the
-// store's connection and the queue; the owner holds it while it reads the
-// store or looks at Pending().
+// store's connection; the owner holds it while it reads the store, and reads
+// the writes not yet committed through VisitPending.
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <deque>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/store/sqlite_connection.h"
+#include "engine/store/store_journal.h"
 #include "engine/store/store_worker.h"
 
 /// Makes the writes of the calling thread go through the store worker (or,
@@ -66,6 +87,10 @@ class StoreWriteStatus {
   void WaitingAtClose(std::size_t count, std::chrono::milliseconds wait);
   /// The store closes with writes it could not save (counted in LostStoreWrites).
   void Lost(std::size_t count);
+  /// The store closes with count writes it could not commit, kept in journal for its next open.
+  void KeptInJournal(std::size_t count, const std::filesystem::path& journal);
+  /// The store's journal cannot be used or written: its writes are committed directly.
+  void JournalUnusable(const std::filesystem::path& journal, const std::string& error);
   bool Blocked() const { return blocked_; }
 
  private:
@@ -80,6 +105,10 @@ class StoreWriteQueue : public StoreTask {
   using Commit = std::function<int(const Write&)>;
   /// The store's last error text (for the log line).
   using Message = std::function<std::string()>;
+  /// Appends write's journal record to record.
+  using Encode = std::function<void(const Write&, std::string& record)>;
+  /// The write a journal record holds; nothing for a record that is none of this store's.
+  using Decode = std::function<std::optional<Write>(std::string_view record)>;
 
   /// source and name start and fill its log lines ("store", the file path);
   /// mutex and connection (the store's) outlive the queue; the connection's
@@ -87,33 +116,81 @@ class StoreWriteQueue : public StoreTask {
   StoreWriteQueue(std::mutex& mutex, std::string source, std::string name, Commit commit,
                   Message message, SqliteConnection& connection)
       : mutex_(mutex),
-        status_(std::move(source), std::move(name)),
+        status_(source, std::move(name)),
+        source_(std::move(source)),
         commit_(std::move(commit)),
         message_(std::move(message)),
         connection_(connection) {}
   /// Makes one last attempt at what is still kept (after a bounded wait when
-  /// the file is locked) and logs and counts what is lost.
+  /// the file is locked); what is still kept then stays in the journal, or
+  /// without one is logged and counted as lost.
   ~StoreWriteQueue() override {
     StoreWorker::Cancel(this);
     std::lock_guard lock(mutex_);
     if (!CommitKept() && IsLockedStoreError(lastRefusal_)) CommitAfterWaitingForTheLock();
-    if (!pending_.empty()) status_.Lost(pending_.size());
+    std::lock_guard light(pendingMutex_);
+    const std::size_t unjournaled = pending_.size() - journaled_;
+    if (journaled_ > 0) status_.KeptInJournal(journaled_, journal_->Path());
+    if (unjournaled > 0) status_.Lost(unjournaled);
+    journal_.reset();  // an empty journal is removed
   }
   StoreWriteQueue(const StoreWriteQueue&) = delete;
   StoreWriteQueue& operator=(const StoreWriteQueue&) = delete;
 
-  /// Writes not in the file yet, oldest first. Under the store's mutex.
-  const std::deque<Write>& Pending() const { return pending_; }
+  /// Puts the journal of storeFile in front of the store: what it holds is
+  /// committed (or kept) now, and from then on every write is journaled
+  /// before Add returns. Call once, before the store's first read. False
+  /// when the store commits its writes directly (see the overview).
+  bool UseJournal(const std::filesystem::path& storeFile, Encode encode, Decode decode) {
+#if defined(__EMSCRIPTEN__)
+    // In the browser a task runs on the thread that schedules it: nothing to gain.
+    (void)storeFile, (void)encode, (void)decode;
+    return false;
+#else
+    StoreJournal::Opened opened = StoreJournal::Open(storeFile, source_.c_str());
+    if (opened.status == StoreJournal::Status::Unusable) {
+      // Writes of an earlier run that could not be replayed here are still kept.
+      opened.records = StoreJournal::Read(storeFile).records;
+      status_.JournalUnusable(StoreJournal::PathFor(storeFile), opened.error);
+    }
+    std::lock_guard lock(mutex_);
+    {
+      std::lock_guard light(pendingMutex_);
+      for (const std::string& record : opened.records) {
+        if (std::optional<Write> write = decode(record)) pending_.push_back(std::move(*write));
+      }
+      if (opened.journal) {
+        journal_ = std::move(opened.journal);
+        journaled_ = pending_.size();
+        encode_ = std::move(encode);
+        journaling_.store(true, std::memory_order_release);
+      }
+    }
+    if (!CommitKept()) StoreWorker::Schedule(this);
+    return journaling_.load(std::memory_order_relaxed);
+#endif
+  }
 
-  /// Adds write behind the kept ones and commits as the overview says. False
-  /// when it was refused for good (with a log line); true when it is in the
-  /// file or kept.
+  /// Calls visit with the writes not in the file yet, oldest first, and
+  /// returns what it returns. Under the store's mutex.
+  template <typename Visit>
+  auto VisitPending(Visit visit) const {
+    std::lock_guard light(pendingMutex_);
+    return visit(static_cast<const std::deque<Write>&>(pending_));
+  }
+
+  /// Adds write behind the kept ones, as the overview says. False when it
+  /// was refused for good (with a log line); true when it is made.
   bool Add(Write write) {
+    if (journaling_.load(std::memory_order_acquire) && AddToJournal(write)) return true;
     const bool queued = StoreWritesQueuedOnThisThread();
     // What a service thread saved before this write goes into the files first.
     if (!queued) StoreWorker::RunWritesHere();
     std::lock_guard lock(mutex_);
-    pending_.push_back(std::move(write));
+    {
+      std::lock_guard light(pendingMutex_);
+      pending_.push_back(std::move(write));
+    }
     if (queued && !status_.Blocked()) {
       StoreWorker::ScheduleWrites(this);
       return true;
@@ -128,21 +205,74 @@ class StoreWriteQueue : public StoreTask {
 
   bool RunOnWorker() override {
     std::lock_guard lock(mutex_);
+    std::size_t kept = 0;
+    {
+      std::lock_guard light(pendingMutex_);
+      scheduled_ = false;
+      kept = pending_.size();
+    }
     const bool wasBlocked = status_.Blocked();
-    const std::size_t kept = pending_.size();
     if (!CommitKept()) return false;
     if (wasBlocked) status_.Resumed(kept);
     return true;
   }
 
  private:
+  /// Journals write and keeps it for the worker. False when the store has no
+  /// journal (any more): write is then left to the caller.
+  bool AddToJournal(Write& write) {
+    bool wake = false;
+    {
+      std::lock_guard light(pendingMutex_);
+      if (!journaling_.load(std::memory_order_relaxed)) return false;
+      record_.clear();
+      encode_(write, record_);
+      std::string error;
+      if (!journal_->Append(record_, error)) {
+        journaling_.store(false, std::memory_order_release);
+        status_.JournalUnusable(journal_->Path(), error);
+        return false;
+      }
+      pending_.push_back(std::move(write));
+      ++journaled_;
+      wake = !scheduled_;
+      scheduled_ = true;
+    }
+    if (wake) StoreWorker::Schedule(this);
+    return true;
+  }
+
+  /// The oldest write not committed, or null when there is none; then the
+  /// journal is emptied. Under the store's mutex (only its holder pops).
+  const Write* Oldest() {
+    std::lock_guard light(pendingMutex_);
+    if (!pending_.empty()) return &pending_.front();
+    if (journal_ && journal_->HoldsRecords()) {
+      std::string error;
+      if (!journal_->Empty(error) && journaling_.exchange(false)) {
+        status_.JournalUnusable(journal_->Path(), error);
+      }
+    }
+    return nullptr;
+  }
+
+  /// Forgets the oldest write; true when it was the newest too.
+  bool PopOldest() {
+    std::lock_guard light(pendingMutex_);
+    pending_.pop_front();
+    if (journaled_ > 0) --journaled_;
+    return pending_.empty();
+  }
+
   /// Commits kept writes in order. False when the store refused one for now.
   bool CommitKept() {
     droppedLast_ = false;
-    while (!pending_.empty()) {
-      const int code = commit_(pending_.front());
+    // The oldest write stays where it is while it commits: a write added
+    // meanwhile goes behind it without moving it.
+    while (const Write* oldest = Oldest()) {
+      const int code = commit_(*oldest);
       if (code == SQLITE_OK || code == SQLITE_DONE) {
-        pending_.pop_front();
+        PopOldest();
         continue;
       }
       if (IsRetryableStoreError(code)) {
@@ -151,8 +281,7 @@ class StoreWriteQueue : public StoreTask {
         return false;
       }
       status_.Dropped(message_());
-      droppedLast_ = pending_.size() == 1;
-      pending_.pop_front();
+      droppedLast_ = PopOldest();
     }
     return true;
   }
@@ -162,7 +291,7 @@ class StoreWriteQueue : public StoreTask {
   void CommitAfterWaitingForTheLock() {
     const std::chrono::milliseconds wait = StoreCloseWait();
     if (wait <= std::chrono::milliseconds::zero()) return;
-    status_.WaitingAtClose(pending_.size(), wait);
+    status_.WaitingAtClose(VisitPending([](const auto& pending) { return pending.size(); }), wait);
     const SqliteConnection::BusyWait before = connection_.Busy();
     connection_.SetBusyTimeout(wait);
     CommitKept();
@@ -171,10 +300,20 @@ class StoreWriteQueue : public StoreTask {
 
   std::mutex& mutex_;
   StoreWriteStatus status_;
+  std::string source_;
   Commit commit_;
   Message message_;
   SqliteConnection& connection_;
-  std::deque<Write> pending_;
   int lastRefusal_ = SQLITE_OK;  // the code of the last write refused for now
   bool droppedLast_ = false;     // the newest write was refused for good
+
+  // Under pendingMutex_, the light lock that Add takes.
+  mutable std::mutex pendingMutex_;
+  std::deque<Write> pending_;
+  std::size_t journaled_ = 0;  // the oldest pending writes that are in the journal
+  std::unique_ptr<StoreJournal> journal_;
+  Encode encode_;
+  std::string record_;      // the record being journaled, kept for its capacity
+  bool scheduled_ = false;  // the worker has been asked to commit and has not started yet
+  std::atomic<bool> journaling_{false};  // Add appends to journal_
 };

@@ -112,6 +112,7 @@ TEST(LockedStore, WritesAreKeptInOrderAndSavedWhenTheLockGoes) {
   store.SetInt("STAGE", 1);
   store.SetString("gone", "soon");
   store.SetInt("CLEAR", 7);
+  StoreWorker::WaitIdle();  // in the file before the lock
   CaptureLogSink log;
   WriteLock lock(path);
   ASSERT_TRUE(lock.Held());
@@ -141,8 +142,9 @@ TEST(LockedStore, WritesAreKeptInOrderAndSavedWhenTheLockGoes) {
   EXPECT_FALSE(reopened.HasKey("gone"));
   EXPECT_EQ(reopened.GetInt("other"), 1) << "the other connection's write stays";
 
-  // Writable again: writes are committed before they return.
+  // Writable again: the worker commits writes as they come.
   store.SetInt("STAGE", 41);
+  StoreWorker::WaitIdle();
   EXPECT_EQ(PersistentStore(path).GetInt("STAGE"), 41);
 }
 
@@ -181,10 +183,39 @@ TEST(LockedStore, KeptWritesAreSavedWhenTheStoreClosesAfterTheLockGoes) {
   EXPECT_EQ(PersistentStore(path).GetInt("STAGE"), 5);
 }
 
-TEST(LockedStore, WritesKeptWhileTheFileStaysLockedToTheCloseAreCountedAsLost) {
+TEST(LockedStore, WritesKeptWhileTheFileStaysLockedToTheCloseStayInTheJournalForTheNextOpen) {
   TempDir dir;
   const auto path = dir / "prefs.db";
   PersistentStore(path).SetInt("STAGE", 1);
+  CloseWait shortWait(std::chrono::milliseconds(20));
+  const std::size_t lostBefore = LostStoreWrites();
+  CaptureLogSink log;
+  auto store = std::make_unique<PersistentStore>(path);
+  WriteLock lock(path);
+  ASSERT_TRUE(lock.Held());
+  store->SetInt("STAGE", 2);
+  store->SetString("gone", "soon");
+  store->DeleteKey("gone");
+  StoreWorker::WaitIdle();
+  store.reset();
+  EXPECT_EQ(LostStoreWrites(), lostBefore);
+  EXPECT_EQ(CountContaining(log, LogSeverity::Log, path.string() + " is still locked at close"), 1);
+  EXPECT_EQ(CountContaining(log, LogSeverity::Log,
+                            "store: " + path.string() +
+                                " closes with 3 writes it could not commit yet; they stay in " +
+                                path.string() + "-queued"),
+            1);
+  lock.Release();
+  PersistentStore reopened(path);
+  EXPECT_EQ(reopened.GetInt("STAGE"), 2);
+  EXPECT_FALSE(reopened.HasKey("gone"));
+}
+
+TEST(LockedStore, WithoutAJournalWritesKeptWhileTheFileStaysLockedToTheCloseAreCountedAsLost) {
+  TempDir dir;
+  const auto path = dir / "prefs.db";
+  PersistentStore(path).SetInt("STAGE", 1);
+  PersistentStore journalOwner(path);  // as another process with the store open
   CloseWait shortWait(std::chrono::milliseconds(20));
   const std::size_t lostBefore = LostStoreWrites();
   CaptureLogSink log;

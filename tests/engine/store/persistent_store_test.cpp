@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/log/log.h"
+#include "engine/store/store_worker.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -180,6 +181,7 @@ TEST(PersistentStore, WritesAreCommittedWithoutSave) {
   PersistentStore writer(path);
   writer.SetInt("JUMPCOUNT", 42);
   writer.SetString("Brindlo_FreezeAds_TimeStamp", "5/2/2024 10:00:00 AM");
+  StoreWorker::WaitIdle();
   // A second connection sees the values while the writer is still open.
   PersistentStore reader(path);
   EXPECT_EQ(reader.GetInt("JUMPCOUNT"), 42);

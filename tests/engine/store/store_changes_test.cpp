@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/store/persistent_store.h"
+#include "engine/store/store_worker.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -39,8 +40,10 @@ TEST(StoreChanges, OnlyWritesToAStoreFileCount) {
                           : std::make_unique<PersistentStore>();
     store->SetInt("STAGE", 1);
     store->SetString("NAME", "gull");
+    StoreWorker::WaitIdle();
     const std::uint64_t before = StoreChangeCount();
     c.act(*store);
+    StoreWorker::WaitIdle();  // the worker commits what a store journaled
     EXPECT_EQ(StoreChangeCount() != before, c.counts);
   }
 }

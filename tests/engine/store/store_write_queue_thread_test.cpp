@@ -73,6 +73,9 @@ std::int64_t ValueInFile(const std::filesystem::path& path, const char* key) {
 
 TEST(StoreWriteQueueThreads, AQueuedWriteIsInItsFileBeforeALaterMainThreadWrite) {
   TempDir dir;
+  // Other connections own the journals, as another process with the stores
+  // open would: these stores commit their writes directly.
+  PersistentStore eventsOwner(dir / "events.db"), progressOwner(dir / "progress.db");
   PersistentStore events(dir / "events.db");
   PersistentStore progress(dir / "progress.db");
   BusyStoreWorker busy;
@@ -86,4 +89,26 @@ TEST(StoreWriteQueueThreads, AQueuedWriteIsInItsFileBeforeALaterMainThreadWrite)
   EXPECT_EQ(ValueInFile(dir / "progress.db", "progress"), 1);
   EXPECT_EQ(ValueInFile(dir / "events.db", "event"), 1);
   busy.Release();
+}
+
+TEST(StoreWriteQueueThreads, JournaledWritesOfEveryThreadAreMadeWhileTheWorkerIsBusy) {
+  TempDir dir;
+  PersistentStore events(dir / "events.db");
+  PersistentStore progress(dir / "progress.db");
+  BusyStoreWorker busy;
+  std::thread service([&] {
+    QueueStoreWritesOnThisThread();
+    events.SetInt("event", 1);
+  });
+  service.join();
+  progress.SetInt("progress", 1);
+  // Nothing is committed yet, but a kill now keeps both: the next open (or
+  // a reader beside the writer) finds them in the journals.
+  EXPECT_EQ(ValueInFile(dir / "events.db", "event"), -1);
+  EXPECT_EQ(PersistentStore::ReadInts(dir / "events.db").values["event"], 1);
+  EXPECT_EQ(PersistentStore::ReadInts(dir / "progress.db").values["progress"], 1);
+  busy.Release();
+  StoreWorker::WaitIdle();
+  EXPECT_EQ(ValueInFile(dir / "events.db", "event"), 1);
+  EXPECT_EQ(ValueInFile(dir / "progress.db", "progress"), 1);
 }

@@ -1,0 +1,82 @@
+#pragma once
+// The append-only file in front of a store file ("<store file>-queued") that
+// holds the store's writes not yet committed to SQLite. A write appended with
+// Append is in the kernel once the call returns (one write system call, no
+// flush), so it survives a kill of the process; only a power cut may drop the
+// last ones, as with SQLite's WAL at synchronous=NORMAL.
+//
+// Layout: a 16-byte header (magic "FFQJ", format version, the moment the
+// owner opened it), then records of [payload length][CRC-32][sequence]
+// [payload]. A record whose length or checksum does not hold (a write torn by
+// a kill, or garbage) ends the journal: it and everything after it are
+// dropped, silently (a kill in the middle of a write is no damage).
+//
+// One process owns a journal at a time: Open takes an exclusive flock and
+// fails (Busy) while another holds it. A file that is not a journal (another
+// magic) is moved aside with one log line; nothing is deleted.
+//
+// Threads: one thread at a time (the owner's lock).
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class StoreJournal {
+ public:
+  /// The journal's path for a store file.
+  static std::filesystem::path PathFor(const std::filesystem::path& storeFile);
+
+  enum class Status {
+    Opened,    ///< journal is ours; records hold what it had
+    Busy,      ///< another process owns it
+    Unusable,  ///< it cannot be made or written (error says why)
+  };
+  struct Opened {
+    Status status = Status::Unusable;
+    std::unique_ptr<StoreJournal> journal;
+    std::vector<std::string> records;  ///< the payloads it held, oldest first
+    std::string error;
+  };
+  /// Opens or creates the journal of storeFile and reads what it holds; source
+  /// starts its log lines ("store"). Logs a journal moved aside.
+  static Opened Open(const std::filesystem::path& storeFile, const char* source);
+
+  /// What a reader beside the owner finds in the journal of storeFile.
+  struct Snapshot {
+    bool found = false;                ///< a journal of ours is there
+    std::vector<std::string> records;  ///< its whole records, oldest first
+    std::string fingerprint;           ///< changes with every append and every emptying
+  };
+  /// Reads the journal of storeFile without a lock and changes nothing.
+  static Snapshot Read(const std::filesystem::path& storeFile);
+
+  ~StoreJournal();
+  StoreJournal(const StoreJournal&) = delete;
+  StoreJournal& operator=(const StoreJournal&) = delete;
+
+  /// Appends one record with one system call. False when it could not be
+  /// written whole (errno-based reason in error); the journal may then end in
+  /// a torn record, which a later open drops.
+  bool Append(std::string_view payload, std::string& error);
+  /// True while it holds records (appended or read at open) not emptied since.
+  bool HoldsRecords() const { return size_ > kHeaderSize; }
+  /// Drops every record (the store has committed them all). False, with
+  /// error, when the file could not be cut.
+  bool Empty(std::string& error);
+  const std::filesystem::path& Path() const { return path_; }
+
+  static constexpr std::size_t kHeaderSize = 16;
+
+ private:
+  StoreJournal(int fd, std::filesystem::path path, std::uint64_t size);
+
+  int fd_;
+  std::filesystem::path path_;
+  std::uint64_t size_;          // bytes in the file
+  std::uint64_t sequence_ = 0;  // of the last record appended
+  std::string buffer_;          // one record being written, kept for its capacity
+};

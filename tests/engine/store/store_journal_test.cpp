@@ -1,0 +1,168 @@
+// The journal in front of a store file: what survives a torn tail, a journal
+// that is not ours, a second owner, and a journal that cannot be written.
+
+#include "engine/store/store_journal.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/log/log.h"
+#include "engine/store/persistent_store.h"
+#include "engine/store/store_worker.h"
+#include "testing/busy_store_worker.h"
+#include "testing/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string JournalFileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteJournalBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+/// The value of key in the SQLite file at path alone, or -1.
+std::int64_t ValueInStoreFile(const fs::path& path, const char* key) {
+  sqlite3* db = nullptr;
+  std::int64_t value = -1;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?", -1, &statement, nullptr);
+    sqlite3_bind_text(statement, 1, key, -1, SQLITE_STATIC);
+    if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+/// A journal at dir/"store" holding the records given, left behind as by a kill.
+fs::path JournalWith(const TempDir& dir, const std::vector<std::string>& records) {
+  const fs::path store = dir / "store";
+  StoreJournal::Opened opened = StoreJournal::Open(store, "test");
+  std::string error;
+  for (const std::string& record : records) EXPECT_TRUE(opened.journal->Append(record, error));
+  opened.journal.reset();  // a journal holding records stays
+  return StoreJournal::PathFor(store);
+}
+
+}  // namespace
+
+TEST(StoreJournal, ATornOrDamagedTailIsDroppedAndTheWholeRecordsBeforeItKept) {
+  struct Case {
+    const char* name;
+    void (*damage)(std::string& bytes);
+    bool lastKept;
+  };
+  const Case cases[] = {
+      {"cut in the last payload", [](std::string& b) { b.resize(b.size() - 3); }, false},
+      {"cut in the last record's head", [](std::string& b) { b.resize(b.size() - 20); }, false},
+      {"a byte of the last payload changed", [](std::string& b) { b.back() ^= 0x20; }, false},
+      {"garbage behind the last record", [](std::string& b) { b += "garbage after it"; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path journal = JournalWith(dir, {"first", "second", "third record"});
+    std::string bytes = JournalFileBytes(journal);
+    c.damage(bytes);
+    WriteJournalBytes(journal, bytes);
+    CaptureLogSink log;
+    StoreJournal::Opened opened = StoreJournal::Open(dir / "store", "test");
+    ASSERT_EQ(opened.status, StoreJournal::Status::Opened);
+    const std::vector<std::string> kept =
+        c.lastKept ? std::vector<std::string>{"first", "second", "third record"}
+                   : std::vector<std::string>{"first", "second"};
+    EXPECT_EQ(opened.records, kept);
+    // A write after the dropped tail is read back behind the kept records.
+    std::string error;
+    ASSERT_TRUE(opened.journal->Append("after", error));
+    opened.journal.reset();
+    std::vector<std::string> expected = kept;
+    expected.push_back("after");
+    EXPECT_EQ(StoreJournal::Open(dir / "store", "test").records, expected);
+    EXPECT_TRUE(log.Lines().empty());
+  }
+}
+
+TEST(StoreJournal, AJournalThatIsNotOursIsMovedAsideWithEveryByte) {
+  TempDir dir;
+  const fs::path path = dir / "prefs.db";
+  const std::string garbage = "SQLite format 3 and then something else entirely";
+  WriteJournalBytes(StoreJournal::PathFor(path), garbage);
+  CaptureLogSink log;
+  {
+    PersistentStore store(path);
+    EXPECT_TRUE(store.SetInt("STAGE", 4));
+    EXPECT_EQ(store.GetInt("STAGE"), 4);
+  }
+  EXPECT_EQ(log.Count("is not a write journal; moved it to"), 1);
+  EXPECT_EQ(log.Lines().size(), 1u);
+  const auto moved = dir.Entries("prefs.db-queued.broken-");
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(JournalFileBytes(moved[0]), garbage);
+  EXPECT_EQ(PersistentStore(path).GetInt("STAGE"), 4);
+}
+
+TEST(StoreJournal, AStoreWhoseJournalIsOwnedElsewhereCommitsItsWritesDirectly) {
+  TempDir dir;
+  const fs::path path = dir / "prefs.db";
+  CaptureLogSink log;
+  {
+    PersistentStore owner(path);  // holds the journal, as another process would
+    BusyStoreWorker busy;         // nothing the worker commits can explain what follows
+    PersistentStore second(path);
+    EXPECT_TRUE(second.SetInt("STAGE", 7));
+    EXPECT_EQ(ValueInStoreFile(path, "STAGE"), 7) << "committed before SetInt returned";
+    EXPECT_TRUE(owner.SetInt("CLEAR", 3));
+    EXPECT_EQ(ValueInStoreFile(path, "CLEAR"), -1) << "journaled, for the busy worker to commit";
+    EXPECT_EQ(owner.GetInt("CLEAR"), 3);
+    busy.Release();
+    StoreWorker::WaitIdle();
+    EXPECT_EQ(ValueInStoreFile(path, "CLEAR"), 3);
+  }
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_TRUE(dir.Entries("prefs.db-queued").empty()) << "an empty journal is removed at close";
+}
+
+TEST(StoreJournal, AJournalThatCannotBeMadeLeavesTheStoreCommittingDirectly) {
+  TempDir dir;
+  const fs::path path = dir / "prefs.db";
+  fs::create_directory(StoreJournal::PathFor(path));  // in the journal's way
+  CaptureLogSink log;
+  PersistentStore store(path);
+  BusyStoreWorker busy;
+  EXPECT_TRUE(store.SetInt("STAGE", 5));
+  EXPECT_EQ(ValueInStoreFile(path, "STAGE"), 5);
+  EXPECT_EQ(log.Count("cannot use the write journal"), 1);
+  EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST(StoreJournal, AReaderBesideTheWriterFoldsInWhatTheJournalHolds) {
+  TempDir dir;
+  const fs::path path = dir / "prefs.db";
+  PersistentStore store(path);
+  store.SetInt("STAGE", 1);
+  store.SetInt("GONE", 1);
+  store.SetInt("TEXT", 1);
+  StoreWorker::WaitIdle();
+  BusyStoreWorker busy;
+  store.SetInt("STAGE", 2);
+  store.DeleteKey("GONE");
+  store.SetString("TEXT", "no longer a number");
+  store.SetInt("NEW", 9);
+  const PersistentStore::IntsRead read = PersistentStore::ReadInts(path);
+  ASSERT_TRUE(read.ok) << read.error;
+  const std::map<std::string, std::int64_t> expected{{"STAGE", 2}, {"NEW", 9}};
+  EXPECT_EQ(read.values, expected);
+  EXPECT_EQ(ValueInStoreFile(path, "STAGE"), 1) << "the file alone is behind";
+}
