@@ -1,15 +1,20 @@
 #pragma once
 // The persistent key-value store: integers and strings under text keys, kept
-// in one SQLite file in WAL mode. Every write is its own transaction, committed
-// before the call returns, so a crash or a kill of the process at any moment
-// leaves each key at its old or its new value. A file that is not a store
-// (garbage, another database, a damaged store) is moved aside with one log
-// line and a fresh store starts at its path; nothing is overwritten.
+// in one SQLite file in WAL mode. A write is made when the call returns: it is
+// in the store's journal (see StoreWriteQueue), so a crash or a kill of the
+// process right after keeps it, and the next open replays it; the store
+// worker commits it to the file, each write in its own transaction, so the
+// file alone always holds each key at its old or its new value. A file that
+// is not a store (garbage, another database, a damaged store) is moved aside
+// with one log line and a fresh store starts at its path; nothing is
+// overwritten.
 //
-// A write never waits: while the file is locked by someone else or cannot be
-// written, writes are kept in order (reads see them) and the store worker
-// retries them until they are in the file (see StoreWriteQueue). Checkpoints
-// run on the worker too, so a write costs a WAL append and no disk flush.
+// A write never waits: not for the worker's commit, nor, while the file is
+// locked by someone else or cannot be written, for the file (writes are kept
+// in order, reads see them, and the worker retries them until they are in
+// the file). Checkpoints run on the worker too. A store whose journal another
+// process owns (it has the store open) commits each write before the call
+// returns, as a store without a journal does.
 //
 // Threads: any thread; each call holds the store's lock for its own work.
 
@@ -38,9 +43,10 @@ class PersistentStore {
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
   bool HasKey(std::string_view key) const;
 
-  /// Writes take effect at once: committed on return, or kept and retried
-  /// while the file cannot take them. False, with an error line in the log,
-  /// only when the write can never succeed and the old value stays.
+  /// Writes take effect at once: journaled (or, without a journal,
+  /// committed) on return, and kept and retried while the file cannot take
+  /// them. False, with an error line in the log, only when a write committed
+  /// directly can never succeed and the old value stays.
   bool SetInt(std::string_view key, int value);
   bool SetString(std::string_view key, std::string_view value);
   bool DeleteKey(std::string_view key);
@@ -58,9 +64,9 @@ class PersistentStore {
     std::string error;  ///< why the store could not be read, when !ok
     std::map<std::string, std::int64_t> values;
   };
-  /// Every integer value of the store file at path by key, for a reader
-  /// beside the writer: opened read-only, nothing changed; a missing file is
-  /// an error.
+  /// Every integer value of the store file at path by key, with the writes
+  /// its journal holds applied, for a reader beside the writer: read-only,
+  /// nothing changed; a missing file is an error.
   static IntsRead ReadInts(const std::filesystem::path& path);
 
  private:

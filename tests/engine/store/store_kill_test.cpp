@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,6 +138,60 @@ TEST(StoreKill, EveryKeyIsOldOrNewAfterKillsDuringWrites) {
     ASSERT_GE(now, 0) << "a key holds a value no whole write left";
     ASSERT_GE(now, writes + acks) << "a confirmed write was lost";
     writes = now;
+  }
+  EXPECT_TRUE(log.Lines().empty()) << log.Texts()[0];
+  EXPECT_TRUE(dir.Entries("prefs.db.broken-").empty());
+}
+
+namespace {
+
+/// Child side: holds the write lock of the store file with a connection of
+/// its own, as another process would, and sets "STAGE" to 1, 2, ... through
+/// the store, confirming each write on ack. Never returns.
+[[noreturn]] void WriteWhileLocked(const std::filesystem::path& path, int ack) {
+  fcntl(ack, F_SETFL, O_NONBLOCK);
+  PersistentStore store(path);
+  sqlite3* lock = nullptr;
+  sqlite3_open(path.c_str(), &lock);
+  if (sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) _exit(5);
+  for (int stage = 1;; ++stage) {
+    if (!store.SetInt("STAGE", stage)) _exit(4);
+    char byte = 1;
+    if (write(ack, &byte, 1) < 0) {
+      // EAGAIN: the parent reads no more; it kills us soon.
+    }
+  }
+}
+
+}  // namespace
+
+TEST(StoreKill, WritesKeptWhileTheFileIsLockedSurviveAKill) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser build cannot start a child process to kill";
+#endif
+  TempDir dir;
+  const auto path = dir / "prefs.db";
+  PersistentStore(path).SetInt("STAGE", 0);
+  CaptureLogSink log;
+  for (const int acks : {1, 25}) {
+    SCOPED_TRACE(std::string("acknowledged writes: ") + std::to_string(acks));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      WriteWhileLocked(path, fds[1]);
+    }
+    close(fds[1]);
+    const bool confirmed = ReadAcks(fds[0], acks);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(fds[0]);
+    ASSERT_TRUE(confirmed) << "the writer stopped by itself, status " << status;
+    EXPECT_GE(PersistentStore::ReadInts(path).values["STAGE"], acks) << "a reader beside it";
+    EXPECT_GE(PersistentStore(path).GetInt("STAGE"), acks) << "the next open";
   }
   EXPECT_TRUE(log.Lines().empty()) << log.Texts()[0];
   EXPECT_TRUE(dir.Entries("prefs.db.broken-").empty());
