@@ -194,6 +194,8 @@ int RunGame(const AppOptions& given) {
       std::fprintf(stderr, "fishfling: %s\n", error.c_str());
       return 2;
     }
+    if (std::string note = CutShortNote(*replay, options.replayFile); !note.empty())
+      std::fprintf(stderr, "%s\n", note.c_str());
   }
   auto checkProgress = [&](std::string& why) {
     RunOrigin here{0, replay->origin.scene, StoredProgress()};
@@ -242,6 +244,8 @@ int RunGame(const AppOptions& given) {
       }
     }
     code = window ? RunInWindow(options, *drawing) : RunHeadless(options, drawing);
+    // The recording said where it stopped when its write failed.
+    if (code == 0 && RecordingFailed()) code = 1;
   }
   ShutdownServices();
   return code;

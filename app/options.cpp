@@ -83,6 +83,27 @@ std::string NotAFlag(const std::string& value) {
              : "";
 }
 
+// A file the run writes: named, and with a folder to go into.
+std::string OutputFile(const std::string& value) {
+  if (std::string error = FileNameGiven(value); !error.empty()) return error;
+  if (std::string error = NotAFlag(value); !error.empty()) return error;
+  std::error_code ec;
+  const std::filesystem::path file(value);
+  if (std::filesystem::is_directory(file, ec))
+    return "expects a file name, got the directory " + Quoted(value);
+  const std::filesystem::path folder = file.parent_path();
+  if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+    return "the folder of " + Quoted(value) + " does not exist";
+  return "";
+}
+
+// Whether two names given on the command line are one file.
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec)) return true;
+  return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
+}
+
 const char* kLogLevels[] = {"none", "error", "warning", "info", "debug"};
 
 bool IsLogLevel(std::string level) {
@@ -101,8 +122,10 @@ void AddCommonFlags(CLI::App& app, AppOptions& o) {
       });
   app.add_option("--seed", o.seed, "seed of the game's randomness")
       ->check(WholeNumberCheck("a seed", 4294967295.0));
-  app.add_option("--seconds", o.seconds,
-                 "stop after N seconds of real time (simulated when headless)")
+  app.add_option(
+         "--seconds", o.seconds,
+         "stop after N seconds of real time (simulated when headless, where a run stops after 600 "
+         "without it)")
       ->check(SecondsCheck(false));
   app.add_option("--until-stage", o.untilStage, "stop once stage N is current")
       ->check(WholeNumberCheck("a stage number", 1000000));
@@ -148,7 +171,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   app.add_flag("--autoplay", o.autoplay, "the autoplayer plays (default when headless)");
   app.add_flag("--mute", o.mute, "no sound");
   app.add_option("--record", o.recordFile, "record the pointer input of this run to FILE")
-      ->check(FileNameGiven);
+      ->check(OutputFile);
   app.add_option("--replay", o.replayFile,
                  "replay a recorded run (with the recording's seed, on the progress it started "
                  "from)")
@@ -165,9 +188,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   CLI::App* report =
       app.add_subcommand("report", "summarise what was sent to analytics and attribution");
   report->add_option("--png", o.reportPng, "also draw the stage funnel as a bar chart")
-      ->check(NotAFlag);
+      ->check(OutputFile);
   report->add_option("--html", o.reportHtml, "also write the whole report as one HTML page")
-      ->check(NotAFlag);
+      ->check(OutputFile);
   report->add_option("--data-dir", o.dataDir, "where the local service stores live")
       ->check(NotEmpty);
   CLI::App* validate = app.add_subcommand("validate", "play every stage's reference fling");
@@ -180,6 +203,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   CLI::App* sdkTest = app.add_subcommand("sdk-test", "open the SDK test scene");
   // The flags of the game (--headless, --seconds, ...) may follow the command.
   sdkTest->fallthrough();
+  sdkTest->footer(
+      "The game's flags (--headless, --seconds, --data-dir, ...) may follow it. Exit codes: as "
+      "fishfling's (see fishfling --help).");
   sdkTest->add_option("--press", o.press,
                       "headless: press the buttons of these handlers, one a second "
                       "(\"Ads_InitializeAdsManager,Ads_ShowRV,...\")");
@@ -203,6 +229,13 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     std::fprintf(stderr,
                  "fishfling: --seed: a replay runs with the seed of its recording; leave out "
                  "--seed (see --help)\n");
+    return {std::nullopt, 2};
+  }
+  if (!o.replayFile.empty() && !o.recordFile.empty() && SameFile(o.recordFile, o.replayFile)) {
+    std::fprintf(stderr,
+                 "fishfling: --record: %s is the recording being replayed; record into another "
+                 "file (see --help)\n",
+                 EscapedText(o.recordFile).c_str());
     return {std::nullopt, 2};
   }
   if (report->parsed()) o.command = AppCommand::Report;

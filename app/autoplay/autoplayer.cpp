@@ -66,8 +66,12 @@ void Autoplayer::Report() {
     observing_ = true;
     stage_ = gm->CurrentStage;
     deathCount_ = gm->DeathCount;
+    jumpCount_ = gm->JumpCount;
     wasHell_ = gm->isHell;
   }
+  // A replay's flings are the recording's: each jump the game counts is a try.
+  if (!options_.drive && gm->JumpCount > jumpCount_) tries_ += gm->JumpCount - jumpCount_;
+  jumpCount_ = gm->JumpCount;
   const char* set = wasHell_ ? "hell stage" : "stage";
   if (gm->DeathCount > deathCount_) {
     ++deaths_;
@@ -208,6 +212,10 @@ bool InstallAutoplayer(const AutoplayOptions& options, std::string& error) {
   GameRandom::Seed(here.seed);
   engine.GetSystem<Autoplayer>().Configure(effective);
   return true;
+}
+
+bool RecordingFailed() {
+  return Writer().failed();
 }
 
 bool AutoplayFinished() {

@@ -85,6 +85,7 @@ class Autoplayer : public EngineSystem {
   bool observing_ = false;
   int stage_ = 0;
   int deathCount_ = 0;
+  int jumpCount_ = 0;
   int tries_ = 0;
   int clears_ = 0;
   int deaths_ = 0;
@@ -105,3 +106,5 @@ bool InstallAutoplayer(const AutoplayOptions& options, std::string& error);
 /// Whether the current engine's autoplayer has reached its stop stage or
 /// finished its route.
 bool AutoplayFinished();
+/// Whether this run's recording stopped early because a write to its file failed.
+bool RecordingFailed();

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "engine/core/enum_names.h"
@@ -54,6 +57,7 @@ class LineReader {
     if (at_ >= text_.size()) return false;
     std::size_t end = text_.find('\n', at_);
     if (end == std::string_view::npos) end = text_.size();
+    terminated_ = end < text_.size();
     line = text_.substr(at_, end - at_);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     at_ = end + 1;
@@ -61,11 +65,14 @@ class LineReader {
     return true;
   }
   int number() const { return number_; }
+  /// Whether the line Next gave last ended in a newline.
+  bool terminated() const { return terminated_; }
 
  private:
   std::string_view text_;
   std::size_t at_ = 0;
   int number_ = 0;
+  bool terminated_ = false;
 };
 
 // "key rest" with the key checked; rest holds what follows the single space.
@@ -91,6 +98,11 @@ bool ParseEvent(std::string_view line, RecordedPointerEvent& e, std::string& act
   if (!(words >> e.frame >> action >> e.position.x >> e.position.y) || (words >> rest))
     return false;
   return e.frame >= 0;
+}
+
+// ": No space left on device" for a write that set errno, else "".
+std::string Reason(int error) {
+  return error != 0 ? std::string(": ") + std::strerror(error) : std::string();
 }
 
 bool OnScreen(Vec2 p) {
@@ -119,6 +131,11 @@ std::optional<Recording> Recording::Parse(std::string_view text, const std::stri
     error = fmt::format("recording {}: line {}: {}", EscapedText(source), lines.number(), what);
     return std::nullopt;
   };
+  if (text.empty()) {
+    error =
+        fmt::format("recording {}: an empty file, not a fishfling recording", EscapedText(source));
+    return std::nullopt;
+  }
   if (!lines.Next(line) || line != kHeader) {
     if (line.starts_with("fishfling-recording "))
       return fail("made by another version of fishfling; record the run again");
@@ -137,6 +154,10 @@ std::optional<Recording> Recording::Parse(std::string_view text, const std::stri
   std::int64_t lastFrame = 0;
   while (lines.Next(line)) {
     if (line.empty()) continue;
+    if (!lines.terminated()) {
+      r.cutLine = lines.number();
+      break;
+    }
     RecordedPointerEvent e;
     std::string action;
     if (!ParseEvent(line, e, action)) return fail("expected 'FRAME ACTION X Y'");
@@ -148,6 +169,14 @@ std::optional<Recording> Recording::Parse(std::string_view text, const std::stri
     r.events.push_back(e);
   }
   return r;
+}
+
+std::string CutShortNote(const Recording& recording, const std::string& source) {
+  if (recording.cutLine == 0) return "";
+  return fmt::format(
+      "fishfling: recording {}: its last line (line {}) was cut short as it was written; the "
+      "replay leaves it out and plays the {} events before it",
+      EscapedText(source), recording.cutLine, recording.events.size());
 }
 
 std::string SceneDigest(const std::filesystem::path& sceneFile) {
@@ -190,21 +219,33 @@ bool RecordingWriter::Open(const std::filesystem::path& path, const RunOrigin& o
                            std::string& error) {
   if (out_.is_open()) out_.close();
   out_.clear();
+  failed_ = false;
+  path_ = EscapedText(path.string());
+  errno = 0;
   out_.open(path, std::ios::out | std::ios::trunc);
+  if (out_) {
+    const std::string lines = OriginLines(origin);
+    out_ << kHeader << '\n' << lines << "check " << Digest(lines) << '\n';
+    out_.flush();
+  }
   if (!out_) {
-    error = fmt::format("cannot write recording {}", EscapedText(path.string()));
+    error = fmt::format("cannot write recording {}{}", path_, Reason(errno));
+    out_.close();
     return false;
   }
-  const std::string lines = OriginLines(origin);
-  out_ << kHeader << '\n' << lines << "check " << Digest(lines) << '\n';
-  out_.flush();
   return true;
 }
 
 void RecordingWriter::Write(const RecordedPointerEvent& e) {
-  if (!out_.is_open()) return;
+  if (!out_.is_open() || failed_) return;
+  errno = 0;
   // Shortest exact text of each float, so a replay gets the same bits back.
   out_ << fmt::format("{} {} {} {}\n", e.frame, kActionNames.Name(e.action, "?"), e.position.x,
                       e.position.y);
   out_.flush();
+  if (out_) return;
+  failed_ = true;
+  std::fflush(stdout);
+  std::fprintf(stderr, "fishfling: recording %s cannot be written%s; it stops before frame %lld\n",
+               path_.c_str(), Reason(errno).c_str(), static_cast<long long>(e.frame));
 }

@@ -19,7 +19,10 @@
 // no release; its position is where the pointer was.
 //
 // The check line is a digest of the three lines above it: a recording whose
-// start was edited by hand is refused instead of diverging silently.
+// start was edited by hand is refused instead of diverging silently. Every
+// line the writer makes ends in a newline, so a last event line without one
+// was cut short as it was written (the recording run was killed, or the
+// file was copied in part): it is left out, and the recording says so.
 
 #include <cstdint>
 #include <filesystem>
@@ -52,6 +55,8 @@ struct RunOrigin {
 struct Recording {
   RunOrigin origin;
   std::vector<RecordedPointerEvent> events;
+  /// The number of the last line when it was cut short and left out (0: none).
+  int cutLine = 0;
 
   /// Largest recording read: 64 MiB.
   static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
@@ -75,14 +80,25 @@ std::string StoredProgress();
 bool CheckReplayOrigin(const Recording& recording, const std::string& source, const RunOrigin& here,
                        std::string& error);
 
+/// The one line a replay prints about a recording whose last line was cut
+/// short ("" when it was not).
+std::string CutShortNote(const Recording& recording, const std::string& source);
+
 /// Writes a recording line by line as events come.
 class RecordingWriter {
  public:
-  /// False with error when the file cannot be created.
+  /// False with error when the file cannot be created or its first lines
+  /// cannot be written (a full disk).
   bool Open(const std::filesystem::path& path, const RunOrigin& origin, std::string& error);
+  /// Writes e; the first write that fails prints one line saying where the
+  /// recording stops, and the writer writes nothing more.
   void Write(const RecordedPointerEvent& e);
   bool isOpen() const { return out_.is_open(); }
+  /// True once a write failed: the file holds the recording only up to there.
+  bool failed() const { return failed_; }
 
  private:
   std::ofstream out_;
+  std::string path_;
+  bool failed_ = false;
 };

@@ -78,6 +78,7 @@ TEST(Recording, ABrokenOrEditedRecordingIsRefusedWithItsLine) {
       {"position off screen", good + "10 press 2000000 2\n", "line 6: position out of range"},
       {"negative frame", good + "-1 press 1 2\n", "line 6: expected 'FRAME ACTION X Y'"},
       {"frames out of order", good + "10 press 1 2\n9 move 1 2\n", "line 7: frames out of order"},
+      {"empty", "", "an empty file"},
   };
   for (const BrokenRecording& c : cases) {
     SCOPED_TRACE(c.what);
@@ -85,6 +86,38 @@ TEST(Recording, ABrokenOrEditedRecordingIsRefusedWithItsLine) {
     EXPECT_FALSE(Recording::Parse(c.text, "run.rec", error));
     EXPECT_NE(error.find(std::string("recording run.rec: ") + c.error), std::string::npos) << error;
   }
+}
+
+// The writer ends every line, so a last line without its newline was cut
+// while it was written: even one that reads as an event ("494.95" of
+// "494.95166") is left out rather than replayed wrong.
+TEST(Recording, ALastLineCutShortIsLeftOutAndNamed) {
+  const std::string good = Written({7, "0123456789abcdef", kProgress}, {});
+  for (const std::string cut : {"11 rel", "11 release 292.31076 494.95", "11 move 1 2\r"}) {
+    SCOPED_TRACE(cut);
+    std::string error;
+    auto read = Recording::Parse(good + "10 press 1 2\n" + cut, "run.rec", error);
+    ASSERT_TRUE(read) << error;
+    ASSERT_EQ(read->events.size(), 1u);
+    EXPECT_EQ(read->cutLine, 7);
+    EXPECT_NE(CutShortNote(*read, "run.rec").find("run.rec: its last line (line 7)"),
+              std::string::npos);
+  }
+  std::string error;
+  auto whole = Recording::Parse(good + "10 press 1 2\n", "run.rec", error);
+  ASSERT_TRUE(whole) << error;
+  EXPECT_EQ(whole->cutLine, 0);
+  EXPECT_EQ(CutShortNote(*whole, "run.rec"), "");
+}
+
+TEST(Recording, AWriterThatCannotWriteItsFirstLinesFailsToOpen) {
+  RecordingWriter writer;
+  std::string error;
+  EXPECT_FALSE(writer.Open("/dev/full", {7, "0123456789abcdef", kProgress}, error));
+  EXPECT_NE(error.find("cannot write recording /dev/full: No space left on device"),
+            std::string::npos)
+      << error;
+  EXPECT_FALSE(writer.isOpen());
 }
 
 TEST(Recording, AReplayStartsOnlyWhereItWasRecorded) {

@@ -178,13 +178,23 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--screenshot-dir", Asset("keys.example.json")},
                  "--screenshot-dir: " + Asset("keys.example.json") + " is not a directory"},
         BadInput{"RecordToNoFile", {"--record", ""}, "--record: expects a file name"},
+        BadInput{"RecordOverTheReplay",
+                 {"--replay", "@recording", "--record", "@recording"},
+                 "stage0.rec is the recording being replayed"},
+        BadInput{"RecordOntoADirectory", {"--record", FISHFLING_ASSET_DIR}, "got the directory"},
         BadInput{"SdkSettingsWithAnArraySection",
                  {"--sdk-settings", Corpus("settings_asset/ad_settings_array.json")},
                  "\"adSettings\": must be an object"},
         BadInput{"SdkSettingsNested100000Deep",
                  {"--sdk-settings", Corpus("vendor_profile/nested_100000_deep.json")},
                  "SDK settings"},
-        BadInput{"ReportPngIsAFlag", {"report", "--png", "--data-dir", "x"}, "--png"}));
+        BadInput{"ReportPngIsAFlag", {"report", "--png", "--data-dir", "x"}, "--png"},
+        BadInput{"ReportHtmlNamesNoFile",
+                 {"report", "--html", "", "--data-dir", "x"},
+                 "--html: expects a file name, got an empty value"},
+        BadInput{"ReportPngIntoNoFolder",
+                 {"report", "--png", "no/such/folder/funnel.png", "--data-dir", "x"},
+                 "the folder of 'no/such/folder/funnel.png' does not exist"}));
 
 TEST(ReplayRun, ACrlfRecordingReplaysToTheSameClear) {
   const fs::path run = FreshRunDir("replay-crlf");
@@ -193,6 +203,23 @@ TEST(ReplayRun, ACrlfRecordingReplaysToTheSameClear) {
                          Recorded().crlf.string(), "--until-stage", "1"});
   EXPECT_EQ(replay.exitCode, 0) << replay.err;
   EXPECT_NE(replay.out.find("autoplay: stage 0 cleared"), std::string::npos) << replay.out;
+}
+
+// A recording whose run was killed while it wrote a line: the cut line is
+// left out with a note, the rest replays, and the tries are the recording's.
+TEST(ReplayRun, ARecordingCutInALineReplaysTheLinesBeforeIt) {
+  const fs::path run = FreshRunDir("replay-cut");
+  std::ifstream in(Recorded().recording, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const fs::path cut = run / "cut.rec";
+  WriteFile(cut, text.str() + "999999 rel");
+  FishflingRun replay = RunFishfling(run, {"--headless", "--data-dir", DataDir(run).string(),
+                                           "--replay", cut.string(), "--until-stage", "1"});
+  EXPECT_EQ(replay.exitCode, 0) << replay.err;
+  EXPECT_NE(replay.err.find("cut.rec: its last line (line "), std::string::npos) << replay.err;
+  EXPECT_NE(replay.out.find("autoplay: stage 0 cleared (try "), std::string::npos) << replay.out;
+  EXPECT_EQ(replay.out.find("(try 0,"), std::string::npos) << replay.out;
 }
 
 TEST(ScreenshotRun, EveryWithoutADirWritesIntoTheDataDirAndSaysSo) {
