@@ -194,8 +194,11 @@ int RunGame(const AppOptions& given) {
       std::fprintf(stderr, "fishfling: %s\n", error.c_str());
       return 2;
     }
-    if (std::string note = CutShortNote(*replay, options.replayFile); !note.empty())
-      std::fprintf(stderr, "%s\n", note.c_str());
+    std::fputs(ReplayNotes(*replay, options.replayFile, !window).c_str(), stderr);
+    if (window)
+      std::fprintf(stderr,
+                   "fishfling: a replay in a window runs on the machine's clock and may not end "
+                   "as the recorded run did; --headless replays it frame for frame\n");
   }
   auto checkProgress = [&](std::string& why) {
     RunOrigin here{0, replay->origin.scene, StoredProgress()};
@@ -237,6 +240,7 @@ int RunGame(const AppOptions& given) {
       autoplay.recordPath = options.recordFile;
       autoplay.replayPath = options.replayFile;
       autoplay.seed = options.seed;
+      autoplay.windowClock = window;
       if (!InstallAutoplayer(autoplay, error)) {
         std::fprintf(stderr, "fishfling: %s\n", error.c_str());
         ShutdownServices();

@@ -197,7 +197,7 @@ bool InstallAutoplayer(const AutoplayOptions& options, std::string& error) {
   // which a run that reads nothing else never opens).
   const bool recorded = !options.replayPath.empty() || !options.recordPath.empty();
   RunOrigin here{options.seed, recorded ? SceneDigest(scene) : std::string(),
-                 recorded ? StoredProgress() : std::string()};
+                 recorded ? StoredProgress() : std::string(), options.windowClock};
   if (!options.replayPath.empty()) {
     std::optional<Recording> recording = Recording::Load(options.replayPath, error);
     if (!recording || !CheckReplayOrigin(*recording, options.replayPath, here, error)) return false;

@@ -40,6 +40,8 @@ struct AutoplayOptions {
   std::filesystem::path scenePath;
   /// Seed of the game's randomness when not replaying.
   std::uint32_t seed = 1;
+  /// The run's frames follow the machine's clock (a window); its recording says so.
+  bool windowClock = false;
   /// Receives each progress line (without line break); default: stdout.
   std::function<void(std::string_view)> print;
 };

@@ -44,9 +44,12 @@ std::string Digest(std::string_view bytes) {
   return fmt::format("{:016x}", hash);
 }
 
+constexpr std::string_view kWindowClockLine = "clock window";
+
 std::string OriginLines(const RunOrigin& origin) {
-  return fmt::format("seed {}\nscene {}\nprogress {}\n", origin.seed, origin.scene,
-                     origin.progress);
+  return fmt::format("seed {}\nscene {}\nprogress {}\n{}", origin.seed, origin.scene,
+                     origin.progress,
+                     origin.windowClock ? std::string(kWindowClockLine) + "\n" : std::string());
 }
 
 // Splits text into lines, without their "\n" or "\r\n".
@@ -148,7 +151,12 @@ std::optional<Recording> Recording::Parse(std::string_view text, const std::stri
     return fail("expected 'scene DIGEST'");
   if (!lines.Next(line) || !KeyedLine(line, "progress", r.origin.progress))
     return fail("expected 'progress KEY=N ...'");
-  if (!lines.Next(line) || !KeyedLine(line, "check", value)) return fail("expected 'check DIGEST'");
+  if (!lines.Next(line)) return fail("expected 'check DIGEST'");
+  if (line == kWindowClockLine) {
+    r.origin.windowClock = true;
+    if (!lines.Next(line)) return fail("expected 'check DIGEST'");
+  }
+  if (!KeyedLine(line, "check", value)) return fail("expected 'check DIGEST'");
   if (value != Digest(OriginLines(r.origin)))
     return fail("its seed, scene or progress line was changed after it was recorded");
   std::int64_t lastFrame = 0;
@@ -171,12 +179,20 @@ std::optional<Recording> Recording::Parse(std::string_view text, const std::stri
   return r;
 }
 
-std::string CutShortNote(const Recording& recording, const std::string& source) {
-  if (recording.cutLine == 0) return "";
-  return fmt::format(
-      "fishfling: recording {}: its last line (line {}) was cut short as it was written; the "
-      "replay leaves it out and plays the {} events before it",
-      EscapedText(source), recording.cutLine, recording.events.size());
+std::string ReplayNotes(const Recording& recording, const std::string& source, bool fixedClock) {
+  std::string notes;
+  if (recording.cutLine != 0)
+    notes += fmt::format(
+        "fishfling: recording {}: its last line (line {}) was cut short as it was written; the "
+        "replay leaves it out and plays the {} events before it\n",
+        EscapedText(source), recording.cutLine, recording.events.size());
+  if (recording.origin.windowClock && fixedClock)
+    notes += fmt::format(
+        "fishfling: recording {} was made in a window, whose frames last as long as the machine "
+        "took; its replay plays the same input on the fixed clock and may not end as the run "
+        "did\n",
+        EscapedText(source));
+  return notes;
 }
 
 std::string SceneDigest(const std::filesystem::path& sceneFile) {

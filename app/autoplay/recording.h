@@ -9,6 +9,7 @@
 //   seed 7
 //   scene 5f2c0e1a9b3d4c77
 //   progress STAGE=0 EVENTSTAGE=0 JUMPCOUNT=0 DEATHCOUNT=0 CLEAR=0 ENTERHELL=0 NOADS=0
+//   clock window
 //   check 0c1d2e3f40516273
 //   120 press 360 400
 //   121 move 330.5 360
@@ -18,7 +19,11 @@
 // A cancel (a screen came over the game during a press) ends the press with
 // no release; its position is where the pointer was.
 //
-// The check line is a digest of the three lines above it: a recording whose
+// The clock line is there only for a run recorded in a window, whose frames
+// took what the machine gave them and whose loads finished when their
+// threads did: its replay, on the fixed clock, may not end as the run did.
+//
+// The check line is a digest of the lines above it: a recording whose
 // start was edited by hand is refused instead of diverging silently. Every
 // line the writer makes ends in a newline, so a last event line without one
 // was cut short as it was written (the recording run was killed, or the
@@ -50,6 +55,8 @@ struct RunOrigin {
   std::string scene;
   /// StoredProgress at the start.
   std::string progress;
+  /// Recorded in a window (frames of the machine's time), not on the fixed clock.
+  bool windowClock = false;
 };
 
 struct Recording {
@@ -80,9 +87,11 @@ std::string StoredProgress();
 bool CheckReplayOrigin(const Recording& recording, const std::string& source, const RunOrigin& here,
                        std::string& error);
 
-/// The one line a replay prints about a recording whose last line was cut
-/// short ("" when it was not).
-std::string CutShortNote(const Recording& recording, const std::string& source);
+/// The lines a replay prints about recording: a last line cut short, and
+/// for a replay on the fixed clock a recording made in a window ("" when
+/// there is nothing to say).
+std::string ReplayNotes(const Recording& recording, const std::string& source,
+                        bool fixedClock = true);
 
 /// Writes a recording line by line as events come.
 class RecordingWriter {

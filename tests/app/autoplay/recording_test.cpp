@@ -100,14 +100,31 @@ TEST(Recording, ALastLineCutShortIsLeftOutAndNamed) {
     ASSERT_TRUE(read) << error;
     ASSERT_EQ(read->events.size(), 1u);
     EXPECT_EQ(read->cutLine, 7);
-    EXPECT_NE(CutShortNote(*read, "run.rec").find("run.rec: its last line (line 7)"),
+    EXPECT_NE(ReplayNotes(*read, "run.rec").find("run.rec: its last line (line 7)"),
               std::string::npos);
   }
   std::string error;
   auto whole = Recording::Parse(good + "10 press 1 2\n", "run.rec", error);
   ASSERT_TRUE(whole) << error;
   EXPECT_EQ(whole->cutLine, 0);
-  EXPECT_EQ(CutShortNote(*whole, "run.rec"), "");
+  EXPECT_EQ(ReplayNotes(*whole, "run.rec"), "");
+}
+
+// A window's frames are the machine's: its recording says so, under the
+// check, and its replay says that it may end elsewhere.
+TEST(Recording, ARecordingMadeInAWindowSaysSo) {
+  RunOrigin window{7, "0123456789abcdef", kProgress, true};
+  const std::string text = Written(window, {{10, PointerAction::Press, {1, 2}}});
+  EXPECT_NE(text.find("\nclock window\ncheck "), std::string::npos) << text;
+  std::string error;
+  auto read = Recording::Parse(text, "run.rec", error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_TRUE(read->origin.windowClock);
+  EXPECT_EQ(read->events.size(), 1u);
+  EXPECT_NE(ReplayNotes(*read, "run.rec").find("run.rec was made in a window"), std::string::npos);
+  EXPECT_EQ(ReplayNotes(*read, "run.rec", false), "");
+  EXPECT_FALSE(Recording::Parse(Replaced(text, "clock window\n", ""), "run.rec", error));
+  EXPECT_NE(error.find("line 5: its seed, scene or progress"), std::string::npos) << error;
 }
 
 TEST(Recording, AWriterThatCannotWriteItsFirstLinesFailsToOpen) {
