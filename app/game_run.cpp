@@ -78,9 +78,10 @@ class SplashWatch {
 
 // The app goes to the background at --pause-at and comes back after
 // --pause-seconds, as a phone's app does when the player switches away.
-void FollowScriptedPause(const AppOptions& options, Engine& engine) {
+// now: seconds of the run, the background's included.
+void FollowScriptedPause(const AppOptions& options, Engine& engine, double now) {
   if (options.pauseAt < 0) return;
-  const double now = engine.time().realtime + 1e-9;
+  now += 1e-9;
   engine.SetApplicationPaused(now >= options.pauseAt &&
                               now < options.pauseAt + options.pauseSeconds);
 }
@@ -96,13 +97,17 @@ int RunHeadless(const AppOptions& options, const WindowModuleApi* drawing) {
   if (shots) shots->ShowPowerControls(true);
   const double limit = options.seconds > 0 ? options.seconds : kHeadlessDefaultSeconds;
   SplashWatch splash;
-  for (std::int64_t frames = 0; !GoalReached(options); ++frames) {
+  // In the background the engine is not stepped, as in a window: the
+  // run's own clock goes on by this much.
+  double backgroundSeconds = 0;
+  for (std::int64_t frames = 0; !GoalReached(options);) {
     if (splash.LoadFailed()) {
       std::fprintf(stderr, "fishfling: the game scene cannot be loaded\n");
       return 1;
     }
-    FollowScriptedPause(options, engine);
-    if (engine.time().realtime >= limit - 1e-9) {
+    const double now = engine.time().realtime + backgroundSeconds;
+    FollowScriptedPause(options, engine, now);
+    if (now >= limit - 1e-9) {
       if (!HasGoal(options) || options.seconds > 0) return 0;
       if (options.untilStage >= 0)
         std::fprintf(stderr, "fishfling: stage %d not reached in %.0f s of play\n",
@@ -112,7 +117,11 @@ int RunHeadless(const AppOptions& options, const WindowModuleApi* drawing) {
                      limit);
       return 1;
     }
-    if (frames == 1) RunPastItsFirstFrame();
+    if (engine.applicationPaused()) {
+      backgroundSeconds += kHeadlessFrame;
+      continue;
+    }
+    if (frames++ == 1) RunPastItsFirstFrame();
     engine.Frame(kHeadlessFrame);
     if (shots) shots->AfterFrame();
   }

@@ -90,6 +90,23 @@ TEST(HeadlessPlay, TheStartPlaysFrameForFrameTheSameWithScreenshotsEverySecond) 
   EXPECT_EQ(with.out, without.out);
 }
 
+// In the background the game stands still, as in a window: 5 s of --pause-at
+// add nothing to 3.5 s of play, where a press comes at 3.4 s.
+TEST(HeadlessPlay, TheBackgroundTakesNoFramesOfPlay) {
+  fs::path plain = FreshRunDir("HeadlessPlain"), paused = FreshRunDir("HeadlessPaused");
+  FishflingRun without = RunFishfling(
+      plain, HeadlessArgs(plain, {"--seconds", "3.5", "--record", (plain / "play.rec").string()}));
+  FishflingRun with = RunFishfling(
+      paused, HeadlessArgs(paused, {"--seconds", "8.5", "--pause-at", "1", "--pause-seconds", "5",
+                                    "--record", (paused / "play.rec").string()}));
+  ASSERT_EQ(without.exitCode, 0) << without.err;
+  ASSERT_EQ(with.exitCode, 0) << with.err;
+  const std::string recorded = FileText(plain / "play.rec");
+  EXPECT_NE(recorded.find(" press "), std::string::npos) << recorded;
+  EXPECT_EQ(FileText(paused / "play.rec"), recorded);
+  EXPECT_EQ(with.out, without.out);
+}
+
 TEST(HeadlessPlay, TheHellRouteEndsWithNoAdsInTheStore) {
   fs::path dir = FreshRunDir("HeadlessHell");
   FishflingRun run = RunFishfling(dir, HeadlessArgs(dir, {"--route", "hell", "--mute"}));
