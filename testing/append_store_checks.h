@@ -1,8 +1,9 @@
 #pragma once
 // The checks that every append-only store of the platform services (the
 // analytics event store, the attribution store) must pass: a file of another
-// kind is moved aside with every byte, and every record whose Append returned
-// survives a SIGKILL right after.
+// kind is moved aside with every byte, every record whose Append returned
+// survives a SIGKILL right after, and a journal replayed over records already
+// committed adds none of them twice.
 //
 // A store is described by a traits type:
 //
@@ -23,6 +24,9 @@
 #include <vector>
 
 #include "engine/log/log.h"
+#include "engine/store/store_journal.h"
+#include "engine/store/store_worker.h"
+#include "testing/busy_store_worker.h"
 #include "testing/foreign_files.h"
 #include "testing/kill_child.h"
 #include "testing/temp_dir.h"
@@ -98,4 +102,43 @@ void ExpectAppendsSurviveKills(unsigned seed) {
   }
   EXPECT_TRUE(log.Lines().empty()) << log.Texts()[0];
   EXPECT_TRUE(dir.Entries(std::string(Store::FileName) + ".broken-").empty());
+}
+
+/// A journal left as a kill between the worker's commit of its records and
+/// its emptying leaves it: each record is read once, by a reader beside the
+/// store and after the next open, which replays the journal; a record
+/// appended then comes after them, and a clean close removes the journal.
+template <class Traits>
+void ExpectJournalReplayedOnce() {
+  using Store = typename Traits::Store;
+  TempDir dir;
+  const auto path = dir / Store::FileName;
+  const auto journal = StoreJournal::PathFor(path);
+  CaptureLogSink log;
+  std::string leftByAKill;
+  {
+    Store store(path);
+    ASSERT_TRUE(Traits::Append(store, "0"));
+    StoreWorker::WaitIdle();
+    {
+      BusyStoreWorker busy;
+      ASSERT_TRUE(Traits::Append(store, "1"));
+      ASSERT_TRUE(Traits::Append(store, "2"));
+      leftByAKill = ReadBytes(journal);
+    }
+    StoreWorker::WaitIdle();
+    ASSERT_EQ(Traits::ReadLabels(path).labels, (std::vector<std::string>{"0", "1", "2"}));
+  }
+  ASSERT_FALSE(std::filesystem::exists(journal));
+  WriteBytes(journal, leftByAKill);
+  LabelsRead beside = Traits::ReadLabels(path);
+  ASSERT_TRUE(beside.ok) << beside.error;
+  EXPECT_EQ(beside.labels, (std::vector<std::string>{"0", "1", "2"}));
+  {
+    Store store(path);
+    ASSERT_TRUE(Traits::Append(store, "3"));
+  }
+  EXPECT_EQ(Traits::ReadLabels(path).labels, (std::vector<std::string>{"0", "1", "2", "3"}));
+  EXPECT_FALSE(std::filesystem::exists(journal));
+  EXPECT_TRUE(log.Lines().empty()) << log.Texts()[0];
 }

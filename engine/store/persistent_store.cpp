@@ -3,13 +3,13 @@
 #include <sqlite3.h>
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <mutex>
 #include <optional>
 #include <variant>
 
 #include "engine/log/log.h"
+#include "engine/store/journal_record.h"
 #include "engine/store/sqlite_connection.h"
 #include "engine/store/sqlite_statement.h"
 #include "engine/store/store_file.h"
@@ -48,64 +48,25 @@ struct PendingWrite {
 // A write's journal record: its kind (one byte: 's', 'd' or 'a'); for a set
 // or a delete the key's length (4 bytes) and the key; for a set the value's
 // type ('i': 8 bytes of integer, 't': 4 bytes of length and the text).
-template <typename T>
-void AppendRaw(std::string& record, T value) {
-  record.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-void AppendText(std::string& record, std::string_view text) {
-  AppendRaw(record, static_cast<std::uint32_t>(text.size()));
-  record.append(text);
-}
-
-void Encode(const PendingWrite& write, std::string& record) {
+void EncodeWrite(const PendingWrite& write, std::string& record) {
   using Kind = PendingWrite::Kind;
   record.push_back(write.kind == Kind::Set ? 's' : write.kind == Kind::Delete ? 'd' : 'a');
   if (write.kind == Kind::DeleteAll) return;
-  AppendText(record, write.key);
+  JournalRecord::PutText(record, write.key);
   if (write.kind != Kind::Set) return;
   if (const auto* number = std::get_if<std::int64_t>(&write.value)) {
     record.push_back('i');
-    AppendRaw(record, *number);
+    JournalRecord::Put(record, *number);
   } else {
     record.push_back('t');
-    AppendText(record, std::get<std::string>(write.value));
+    JournalRecord::PutText(record, std::get<std::string>(write.value));
   }
 }
 
-/// Reads a record's fields front to back; fails for good at the first that does not fit.
-class RecordReader {
- public:
-  explicit RecordReader(std::string_view record) : rest_(record) {}
-  bool Ok() const { return ok_; }
-  bool AtEnd() const { return rest_.empty(); }
-  template <typename T>
-  T Raw() {
-    T value{};
-    std::string_view bytes = Take(sizeof value);
-    if (ok_) std::memcpy(&value, bytes.data(), sizeof value);
-    return value;
-  }
-  std::string_view Text() { return Take(Raw<std::uint32_t>()); }
-
- private:
-  std::string_view Take(std::size_t size) {
-    if (!ok_ || rest_.size() < size) {
-      ok_ = false;
-      return {};
-    }
-    std::string_view taken = rest_.substr(0, size);
-    rest_.remove_prefix(size);
-    return taken;
-  }
-  std::string_view rest_;
-  bool ok_ = true;
-};
-
-std::optional<PendingWrite> Decode(std::string_view record) {
+std::optional<PendingWrite> DecodeWrite(std::string_view record) {
   using Kind = PendingWrite::Kind;
-  RecordReader reader(record);
-  const auto kind = reader.Raw<char>();
+  JournalRecord::Reader reader(record);
+  const auto kind = reader.Get<char>();
   PendingWrite write;
   if (kind == 'a') {
     write.kind = Kind::DeleteAll;
@@ -116,9 +77,9 @@ std::optional<PendingWrite> Decode(std::string_view record) {
     return std::nullopt;
   }
   if (write.kind == Kind::Set) {
-    const auto type = reader.Raw<char>();
+    const auto type = reader.Get<char>();
     if (type == 'i') {
-      write.value = reader.Raw<std::int64_t>();
+      write.value = reader.Get<std::int64_t>();
     } else if (type == 't') {
       write.value = std::string(reader.Text());
     } else {
@@ -285,7 +246,7 @@ void PersistentStore::Impl::OpenFile(const fs::path& file) {
     return OpenMemory();
   }
   checkpointer = std::make_unique<WalCheckpointer>(db, file);
-  writes->UseJournal(file, Encode, Decode);
+  writes->UseJournal(file, EncodeWrite, DecodeWrite);
   persistent = true;
 }
 
@@ -362,7 +323,7 @@ PersistentStore::IntsRead PersistentStore::ReadInts(const fs::path& path) {
     if (!result.ok) return result;
     if (after.fingerprint != before.fingerprint && attempt < kTries) continue;
     for (const std::string& record : after.records) {
-      if (std::optional<PendingWrite> write = Decode(record)) Apply(*write, result.values);
+      if (std::optional<PendingWrite> write = DecodeWrite(record)) Apply(*write, result.values);
     }
     return result;
   }

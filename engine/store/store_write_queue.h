@@ -109,6 +109,9 @@ class StoreWriteQueue : public StoreTask {
   using Encode = std::function<void(const Write&, std::string& record)>;
   /// The write a journal record holds; nothing for a record that is none of this store's.
   using Decode = std::function<std::optional<Write>(std::string_view record)>;
+  /// Gives a write what it must carry into the journal (an appended row's id),
+  /// in the order the writes are journaled.
+  using Stamp = std::function<void(Write&)>;
 
   /// source and name start and fill its log lines ("store", the file path);
   /// mutex and connection (the store's) outlive the queue; the connection's
@@ -139,12 +142,14 @@ class StoreWriteQueue : public StoreTask {
 
   /// Puts the journal of storeFile in front of the store: what it holds is
   /// committed (or kept) now, and from then on every write is journaled
-  /// before Add returns. Call once, before the store's first read. False
-  /// when the store commits its writes directly (see the overview).
-  bool UseJournal(const std::filesystem::path& storeFile, Encode encode, Decode decode) {
+  /// before Add returns, stamped first (when stamp is given). Call once,
+  /// before the store's first read. False when the store commits its writes
+  /// directly (see the overview).
+  bool UseJournal(const std::filesystem::path& storeFile, Encode encode, Decode decode,
+                  Stamp stamp = {}) {
 #if defined(__EMSCRIPTEN__)
     // In the browser a task runs on the thread that schedules it: nothing to gain.
-    (void)storeFile, (void)encode, (void)decode;
+    (void)storeFile, (void)encode, (void)decode, (void)stamp;
     return false;
 #else
     StoreJournal::Opened opened = StoreJournal::Open(storeFile, source_.c_str());
@@ -163,6 +168,7 @@ class StoreWriteQueue : public StoreTask {
         journal_ = std::move(opened.journal);
         journaled_ = pending_.size();
         encode_ = std::move(encode);
+        stamp_ = std::move(stamp);
         journaling_.store(true, std::memory_order_release);
       }
     }
@@ -225,6 +231,7 @@ class StoreWriteQueue : public StoreTask {
     {
       std::lock_guard light(pendingMutex_);
       if (!journaling_.load(std::memory_order_relaxed)) return false;
+      if (stamp_) stamp_(write);
       record_.clear();
       encode_(write, record_);
       std::string error;
@@ -313,6 +320,7 @@ class StoreWriteQueue : public StoreTask {
   std::size_t journaled_ = 0;  // the oldest pending writes that are in the journal
   std::unique_ptr<StoreJournal> journal_;
   Encode encode_;
+  Stamp stamp_;
   std::string record_;      // the record being journaled, kept for its capacity
   bool scheduled_ = false;  // the worker has been asked to commit and has not started yet
   std::atomic<bool> journaling_{false};  // Add appends to journal_

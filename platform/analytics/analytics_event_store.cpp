@@ -1,11 +1,15 @@
 #include "platform/analytics/analytics_event_store.h"
 
+#include <algorithm>
 #include <mutex>
+#include <optional>
 
 #include "engine/log/log.h"
+#include "engine/store/journal_record.h"
 #include "engine/store/sqlite_statement.h"
 #include "engine/store/sqlite_transaction.h"
 #include "engine/store/store_file.h"
+#include "engine/store/store_journal.h"
 #include "engine/store/store_worker.h"
 #include "engine/store/store_write_queue.h"
 #include "engine/store/wal_checkpointer.h"
@@ -31,17 +35,75 @@ constexpr StoreFormat kFormat{
     .schema = kSchema,
 };
 
+// An event's journal record: its id, time, thread and name, whether it has
+// parameters ('p' or '-') and, if so, their count and each one's name, type
+// ('t' text, 'n' number) and value.
+void EncodeEvent(const AnalyticsEventRecord& event, std::string& record) {
+  JournalRecord::Put(record, event.id);
+  JournalRecord::Put(record, event.time);
+  JournalRecord::PutText(record, event.thread);
+  JournalRecord::PutText(record, event.name);
+  record.push_back(event.parameters ? 'p' : '-');
+  if (!event.parameters) return;
+  JournalRecord::Put(record, static_cast<std::uint32_t>(event.parameters->size()));
+  for (const AnalyticsParameter& parameter : *event.parameters) {
+    JournalRecord::PutText(record, parameter.name);
+    record.push_back(parameter.IsText() ? 't' : 'n');
+    if (parameter.IsText()) {
+      JournalRecord::PutText(record, parameter.Text());
+    } else {
+      JournalRecord::Put(record, parameter.Number());
+    }
+  }
+}
+
+std::optional<AnalyticsEventRecord> DecodeEvent(std::string_view record) {
+  JournalRecord::Reader reader(record);
+  AnalyticsEventRecord event;
+  event.id = reader.Get<std::int64_t>();
+  event.time = reader.Get<double>();
+  event.thread = std::string(reader.Text());
+  event.name = std::string(reader.Text());
+  const char parameters = reader.Get<char>();
+  if (parameters == 'p') {
+    auto& list = event.parameters.emplace();
+    const auto count = reader.Get<std::uint32_t>();
+    for (std::uint32_t i = 0; i < count && reader.Ok(); ++i) {
+      std::string name(reader.Text());
+      const char type = reader.Get<char>();
+      if (type == 't') {
+        list.emplace_back(std::move(name), std::string(reader.Text()));
+      } else if (type == 'n') {
+        list.emplace_back(std::move(name), reader.Get<double>());
+      } else {
+        return std::nullopt;
+      }
+    }
+  } else if (parameters != '-') {
+    return std::nullopt;
+  }
+  if (!reader.Ok() || !reader.AtEnd() || event.id <= 0) return std::nullopt;
+  return event;
+}
+
+/// True when stored is the event journaled as journaled (its id, time, thread and name).
+bool SameEvent(const AnalyticsEventRecord& stored, const AnalyticsEventRecord& journaled) {
+  return stored.id == journaled.id && stored.time == journaled.time &&
+         stored.thread == journaled.thread && stored.name == journaled.name;
+}
+
 }  // namespace
 
 struct AnalyticsEventStore::Impl {
   fs::path path;
   std::mutex mutex;     // the connection, its statements and the queue
   SqliteConnection db;  // declared first: everything below is gone before it closes
-  SqliteStatement insertEvent, insertParameter;
+  SqliteStatement insertEvent, insertParameter, findEvent;
   SqliteTransaction transaction;
   std::unique_ptr<WalCheckpointer> checkpointer;
   std::unique_ptr<StoreWriteQueue<AnalyticsEventRecord>> writes;
-  std::string lastError;  // of the last failed commit, read before its rollback clears it
+  std::string lastError;    // of the last failed commit, read before its rollback clears it
+  std::int64_t nextId = 1;  // of the next journaled event; under the queue's light lock
 
   ~Impl() { Close(); }
 
@@ -57,7 +119,23 @@ struct AnalyticsEventStore::Impl {
         mutex, "analytics", path.string(),
         [this](const AnalyticsEventRecord& event) { return Commit(event); },
         [this] { return lastError; }, db);
+    // A journaled event carries its id, so that a replay after a kill
+    // finds the events already committed and adds none twice.
+    const bool journaled =
+        writes->UseJournal(path, EncodeEvent, DecodeEvent,
+                           [this](AnalyticsEventRecord& event) { event.id = nextId++; });
+    if (journaled) nextId = NextFreeId();
     return true;
+  }
+
+  /// One past the highest id in the file and among the events not committed yet.
+  std::int64_t NextFreeId() {
+    int code = SQLITE_OK;
+    std::int64_t highest = db.QueryInt("SELECT coalesce(max(id), 0) FROM events", code);
+    writes->VisitPending([&highest](const auto& pending) {
+      for (const AnalyticsEventRecord& event : pending) highest = std::max(highest, event.id);
+    });
+    return highest + 1;
   }
 
   /// One event with its parameters in one transaction; SQLite's result.
@@ -72,8 +150,9 @@ struct AnalyticsEventStore::Impl {
   }
 
   bool Prepare(std::string& error) {
-    insertEvent = SqliteStatement(
-        db.Get(), "INSERT INTO events(time, thread, name, has_parameters) VALUES(?, ?, ?, ?)");
+    insertEvent = SqliteStatement(db.Get(),
+                                  "INSERT OR IGNORE INTO events(id, time, thread, name, "
+                                  "has_parameters) VALUES(?, ?, ?, ?, ?)");
     insertParameter =
         SqliteStatement(db.Get(),
                         "INSERT INTO parameters(event_id, position, name, text_value, number_value)"
@@ -89,23 +168,53 @@ struct AnalyticsEventStore::Impl {
     checkpointer.reset();
     insertEvent = SqliteStatement();
     insertParameter = SqliteStatement();
+    findEvent = SqliteStatement();
     transaction = SqliteTransaction();
     db.Close();
   }
 
-  bool Insert(const AnalyticsEventRecord& event) {
+  /// Inserts the event row with id (0: the next free one); false on an
+  /// error. inserted is false when id was taken.
+  bool InsertRow(const AnalyticsEventRecord& event, std::int64_t id, bool& inserted) {
     SqliteStatement& e = insertEvent;
-    bool ok = false;
-    {
-      StatementReset reset(e);
-      e.BindReal(1, event.time);
-      e.BindText(2, event.thread);
-      e.BindText(3, event.name);
-      e.BindInt(4, event.parameters ? 1 : 0);
-      e.Step();
-      ok = e.Done();
+    StatementReset reset(e);
+    if (id != 0) e.BindInt(1, id);
+    e.BindReal(2, event.time);
+    e.BindText(3, event.thread);
+    e.BindText(4, event.name);
+    e.BindInt(5, event.parameters ? 1 : 0);
+    e.Step();
+    inserted = e.Done() && sqlite3_changes(db.Get()) > 0;
+    return e.Done();
+  }
+
+  /// True when the row at event's id is event (a journal replayed after a
+  /// kill that came between its commit and the journal's emptying), false
+  /// when it is another process's.
+  bool AlreadyStored(const AnalyticsEventRecord& event) {
+    if (!findEvent.Ok()) {
+      findEvent = SqliteStatement(
+          db.Get(),
+          "SELECT 1 FROM events WHERE id = ?1 AND time = ?2 AND thread = ?3 AND name = ?4");
     }
-    if (!ok || !event.parameters) return ok;
+    StatementReset reset(findEvent);
+    findEvent.BindInt(1, event.id);
+    findEvent.BindReal(2, event.time);
+    findEvent.BindText(3, event.thread);
+    findEvent.BindText(4, event.name);
+    return findEvent.Step();
+  }
+
+  bool Insert(const AnalyticsEventRecord& event) {
+    bool inserted = false;
+    if (!InsertRow(event, event.id, inserted)) return false;
+    if (!inserted) {
+      // Its id is taken: by this very event, or by another process's.
+      if (AlreadyStored(event)) return true;
+      if (!InsertRow(event, 0, inserted) || !inserted) return false;
+    }
+    if (!event.parameters) return true;
+    bool ok = true;
     const std::int64_t id = db.LastInsertRowid();
     SqliteStatement& p = insertParameter;
     for (std::size_t i = 0; ok && i < event.parameters->size(); ++i) {
@@ -149,9 +258,27 @@ bool AnalyticsEventStore::Append(const AnalyticsEventRecord& event) {
   return IsOpen() && impl_->writes->Add(event);
 }
 
-AnalyticsEventStore::ReadResult AnalyticsEventStore::ReadAll(const fs::path& path) {
-  ReadResult result;
-  StoreWorker::WaitIdle();  // what this process queued is in the file first
+namespace {
+
+/// Appends the journaled events that the file does not hold yet to events
+/// (which holds the file's, by id).
+void AddJournaled(const std::vector<std::string>& records,
+                  std::vector<AnalyticsEventRecord>& events) {
+  const std::size_t inFile = events.size();
+  for (const std::string& record : records) {
+    std::optional<AnalyticsEventRecord> event = DecodeEvent(record);
+    if (!event) continue;
+    const auto end = events.begin() + static_cast<std::ptrdiff_t>(inFile);
+    const auto found = std::lower_bound(
+        events.begin(), end, event->id,
+        [](const AnalyticsEventRecord& stored, std::int64_t id) { return stored.id < id; });
+    if (found != end && SameEvent(*found, *event)) continue;
+    events.push_back(std::move(*event));
+  }
+}
+
+AnalyticsEventStore::ReadResult ReadEventsInFile(const fs::path& path) {
+  AnalyticsEventStore::ReadResult result;
   StoreFile file = OpenStoreFileToRead(path, kFormat);
   if (!file.connection) {
     result.error = file.error;
@@ -196,5 +323,26 @@ AnalyticsEventStore::ReadResult AnalyticsEventStore::ReadAll(const fs::path& pat
     return result;
   }
   result.ok = true;
+  return result;
+}
+
+}  // namespace
+
+AnalyticsEventStore::ReadResult AnalyticsEventStore::ReadAll(const fs::path& path) {
+  StoreWorker::WaitIdle();  // what this process journaled is in the file first
+  // The writer may commit journaled events and empty its journal between the
+  // two reads: the file is read between two looks at the journal, and read
+  // again when the journal changed meanwhile.
+  constexpr int kTries = 5;
+  ReadResult result;
+  for (int attempt = 1; attempt <= kTries; ++attempt) {
+    const StoreJournal::Snapshot before = StoreJournal::Read(path);
+    result = ReadEventsInFile(path);
+    const StoreJournal::Snapshot after = StoreJournal::Read(path);
+    if (!result.ok) return result;
+    if (after.fingerprint != before.fingerprint && attempt < kTries) continue;
+    AddJournaled(after.records, result.events);
+    return result;
+  }
   return result;
 }

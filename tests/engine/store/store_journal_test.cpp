@@ -7,7 +7,6 @@
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,15 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string JournalFileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteJournalBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 /// The value of key in the SQLite file at path alone, or -1.
 std::int64_t ValueInStoreFile(const fs::path& path, const char* key) {
@@ -73,9 +63,9 @@ TEST(StoreJournal, ATornOrDamagedTailIsDroppedAndTheWholeRecordsBeforeItKept) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     const fs::path journal = JournalWith(dir, {"first", "second", "third record"});
-    std::string bytes = JournalFileBytes(journal);
+    std::string bytes = ReadBytes(journal);
     c.damage(bytes);
-    WriteJournalBytes(journal, bytes);
+    WriteBytes(journal, bytes);
     CaptureLogSink log;
     StoreJournal::Opened opened = StoreJournal::Open(dir / "store", "test");
     ASSERT_EQ(opened.status, StoreJournal::Status::Opened);
@@ -98,7 +88,7 @@ TEST(StoreJournal, AJournalThatIsNotOursIsMovedAsideWithEveryByte) {
   TempDir dir;
   const fs::path path = dir / "prefs.db";
   const std::string garbage = "SQLite format 3 and then something else entirely";
-  WriteJournalBytes(StoreJournal::PathFor(path), garbage);
+  WriteBytes(StoreJournal::PathFor(path), garbage);
   CaptureLogSink log;
   {
     PersistentStore store(path);
@@ -109,7 +99,7 @@ TEST(StoreJournal, AJournalThatIsNotOursIsMovedAsideWithEveryByte) {
   EXPECT_EQ(log.Lines().size(), 1u);
   const auto moved = dir.Entries("prefs.db-queued.broken-");
   ASSERT_EQ(moved.size(), 1u);
-  EXPECT_EQ(JournalFileBytes(moved[0]), garbage);
+  EXPECT_EQ(ReadBytes(moved[0]), garbage);
   EXPECT_EQ(PersistentStore(path).GetInt("STAGE"), 4);
 }
 

@@ -10,3 +10,7 @@
 TEST(AnalyticsEventStoreKill, AppendedEventsSurviveAKillRightAfter) {
   ExpectAppendsSurviveKills<AnalyticsStoreTraits>(20240502);
 }
+
+TEST(AnalyticsEventStoreKill, AJournalReplayedOverCommittedRecordsAddsNoneTwice) {
+  ExpectJournalReplayedOnce<AnalyticsStoreTraits>();
+}

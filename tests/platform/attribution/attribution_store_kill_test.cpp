@@ -10,3 +10,7 @@
 TEST(AttributionStoreKill, AppendedRecordsSurviveAKillRightAfter) {
   ExpectAppendsSurviveKills<AttributionStoreTraits>(20240503);
 }
+
+TEST(AttributionStoreKill, AJournalReplayedOverCommittedRecordsAddsNoneTwice) {
+  ExpectJournalReplayedOnce<AttributionStoreTraits>();
+}
