@@ -42,6 +42,7 @@ class ThreadWorker {
   void ScheduleWrites(StoreTask* task) {
     {
       std::lock_guard lock(mutex_);
+      anyWrites_.store(true, std::memory_order_release);
       auto found = Find(task);
       if (found == entries_.end()) {
         entries_.push_back({task, Clock::now(), kFirstPause, true});
@@ -60,6 +61,9 @@ class ThreadWorker {
   }
 
   void RunWritesHere() {
+    // Only stores without a journal schedule writes: while none has, a
+    // write never takes the worker's lock here.
+    if (!anyWrites_.load(std::memory_order_acquire)) return;
     std::vector<Entry> writes;
     {
       std::unique_lock lock(mutex_);
@@ -168,6 +172,7 @@ class ThreadWorker {
   bool runningWrite_ = false;         // running_ holds acknowledged writes
   std::vector<StoreTask*> borrowed_;  // run by RunWritesHere on another thread
   std::uint64_t requested_ = 0, served_ = 0;
+  std::atomic<bool> anyWrites_{false};  // ScheduleWrites was ever called
   std::thread thread_;
 };
 

@@ -32,14 +32,16 @@ namespace StoreWorker {
 /// scheduled before it runs). A task waiting for a retry runs at once.
 void Schedule(StoreTask* task);
 /// Schedule for a task holding writes that their callers were told are made
-/// (a service thread's, see QueueStoreWritesOnThisThread): RunWritesHere
-/// commits them before a later write of another thread.
+/// but that are in no journal (a service thread's to a store without one, see
+/// QueueStoreWritesOnThisThread): RunWritesHere commits them before a later
+/// write of another thread.
 void ScheduleWrites(StoreTask* task);
 /// Runs the tasks given to ScheduleWrites that the worker has not run yet on
 /// the calling thread, and waits for one the worker runs now. A write made
 /// after this call lands in the files after every write acknowledged before
-/// it, so a kill never keeps a later write and loses an earlier one. Call it
-/// holding no store's lock.
+/// it, so a kill never keeps a later write and loses an earlier one. Costs
+/// one atomic load while no task was ever given to ScheduleWrites (every
+/// store journals its writes). Call it holding no store's lock.
 void RunWritesHere();
 /// Forgets task; waits while it runs. After this the worker never calls it.
 void Cancel(StoreTask* task);

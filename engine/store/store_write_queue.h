@@ -188,10 +188,11 @@ class StoreWriteQueue : public StoreTask {
   /// Adds write behind the kept ones, as the overview says. False when it
   /// was refused for good (with a log line); true when it is made.
   bool Add(Write write) {
-    if (journaling_.load(std::memory_order_acquire) && AddToJournal(write)) return true;
     const bool queued = StoreWritesQueuedOnThisThread();
-    // What a service thread saved before this write goes into the files first.
+    // What a service thread saved before this write to a store without a
+    // journal goes into its file first (nothing to do while none did).
     if (!queued) StoreWorker::RunWritesHere();
+    if (journaling_.load(std::memory_order_acquire) && AddToJournal(write)) return true;
     std::lock_guard lock(mutex_);
     {
       std::lock_guard light(pendingMutex_);

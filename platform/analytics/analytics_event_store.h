@@ -4,13 +4,15 @@
 // in order. A file that is not an analytics store is moved aside with a log
 // line and a fresh store starts at its path.
 //
-// Durability: an event appended on an ordinary thread (the main thread) is
-// committed before Append returns, and survives a kill of the process right
-// after. One appended on a service thread goes through the store worker (see
-// StoreWriteQueue), so that the main thread stepping that service never waits
-// on a commit; a kill can lose such an event only in the moment before the
-// worker commits it. While the file is locked or read-only, events are kept
-// in memory and retried.
+// Durability: an event is made when Append returns, on any thread: it is in
+// the store's journal (see StoreWriteQueue) with the id it gets in the file,
+// so it survives a kill of the process right after, and the next open replays
+// it exactly once (a replay that finds its id holding it adds nothing). The
+// store worker commits it to the file; no caller waits on that commit. While
+// the file is locked or read-only, events are kept and retried. A store whose
+// journal another process owns commits an event before an ordinary thread's
+// Append returns, and a service thread's through the worker (a kill can lose
+// such an event in the moment before the worker commits it).
 //
 // Threads: any thread; ReadAll opens its own read-only connection and may
 // run beside a writer.
@@ -37,8 +39,8 @@ class AnalyticsEventStore {
   bool IsOpen() const;
   const std::filesystem::path& Path() const;
 
-  /// Writes one event (its id is assigned here) in one transaction. False,
-  /// with a log line, when it was not written.
+  /// Makes one event (its id is assigned here); the file takes it in one
+  /// transaction. False, with a log line, when it was not written.
   bool Append(const AnalyticsEventRecord& event);
 
   struct ReadResult {
@@ -46,9 +48,10 @@ class AnalyticsEventStore {
     std::string error;  ///< why the store could not be read, when !ok
     std::vector<AnalyticsEventRecord> events;
   };
-  /// Every event of the store at path in the order of arrival, after the
-  /// store worker has had its turn with what this process queued. Opens the
-  /// file read-only and changes nothing; a missing file is an error.
+  /// Every event of the store at path in the order of arrival, those its
+  /// journal holds too, after the store worker has had its turn with what
+  /// this process journaled. Reads the file read-only and changes nothing; a
+  /// missing file is an error.
   static ReadResult ReadAll(const std::filesystem::path& path);
 
  private:

@@ -4,10 +4,10 @@
 // an attribution store is moved aside with a log line and a fresh store
 // starts at its path.
 //
-// Durability as for the analytics store: committed before Append returns on
-// an ordinary thread; through the store worker on a service thread (revenue
-// arrives on the mediation thread), kept and retried while the file is
-// locked or read-only.
+// Durability as for the analytics store: made when Append returns, on any
+// thread (revenue arrives on the mediation thread), in the store's journal
+// with its id, replayed exactly once by the next open after a kill, committed
+// by the store worker; kept and retried while the file is locked or read-only.
 //
 // Threads: any thread; ReadAll opens its own read-only connection.
 
@@ -30,7 +30,8 @@ class AttributionStore {
   AttributionStore& operator=(const AttributionStore&) = delete;
 
   bool IsOpen() const;
-  /// Writes one record in one transaction; false, with a log line, when it was not written.
+  /// Makes one record (its id is assigned here); the file takes it in one
+  /// transaction. False, with a log line, when it was not written.
   bool Append(const AttributionRecord& record);
 
   struct ReadResult {
@@ -38,8 +39,9 @@ class AttributionStore {
     std::string error;
     std::vector<AttributionRecord> records;
   };
-  /// Every record of the store at path in the order of arrival, after the
-  /// store worker has had its turn with what this process queued; read-only.
+  /// Every record of the store at path in the order of arrival, those its
+  /// journal holds too, after the store worker has had its turn with what
+  /// this process journaled; read-only.
   static ReadResult ReadAll(const std::filesystem::path& path);
 
  private:
