@@ -117,7 +117,7 @@ std::string Quoted(std::string_view key) {
 }  // namespace
 
 struct PersistentStore::Impl {
-  std::mutex mutex;     // the connection, its statements and the queue: callers and the worker
+  std::mutex mutex;     // the connection and its statements: readers of the file and the worker
   SqliteConnection db;  // declared first: everything below is gone before it closes
   SqliteStatement get, has, set, erase, eraseAll;
   std::unique_ptr<WalCheckpointer> checkpointer;
@@ -188,25 +188,28 @@ struct PersistentStore::Impl {
     return statement.Done() ? SQLITE_OK : statement.Result();
   }
 
-  /// The newest queued write that decides key, or null when the file does.
-  /// Under the lock, which keeps it in the queue until the lock goes.
-  const PendingWrite* Kept(std::string_view key) const {
-    if (!writes) return nullptr;
-    return writes->VisitPending([key](const auto& pending) -> const PendingWrite* {
+  using Value = std::variant<std::monostate, std::int64_t, std::string>;  // monostate: absent
+
+  /// What the newest kept write gives key, or nothing when the file decides.
+  /// Takes the queue's light lock only: a read of a key just written never
+  /// waits for the worker's commit.
+  std::optional<Value> KeptValue(std::string_view key) const {
+    if (!writes) return std::nullopt;
+    return writes->VisitPending([key](const auto& pending) -> std::optional<Value> {
       for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
-        if (it->kind == PendingWrite::Kind::DeleteAll || it->key == key) return &*it;
+        if (it->kind != PendingWrite::Kind::DeleteAll && it->key != key) continue;
+        if (it->kind != PendingWrite::Kind::Set) return Value{};
+        return std::visit([](const auto& value) { return Value(value); }, it->value);
       }
-      return nullptr;
+      return std::nullopt;
     });
   }
 
-  /// The stored value of key (absent: monostate), from the queue or the file. Under the lock.
-  std::variant<std::monostate, std::int64_t, std::string> Read(std::string_view key) {
-    if (const PendingWrite* kept = Kept(key)) {
-      if (kept->kind != PendingWrite::Kind::Set) return std::monostate{};
-      if (const auto* number = std::get_if<std::int64_t>(&kept->value)) return *number;
-      return std::get<std::string>(kept->value);
-    }
+  /// The stored value of key, from the queue or the file. A write the queue
+  /// no longer holds was committed before it left it.
+  Value Read(std::string_view key) {
+    if (std::optional<Value> kept = KeptValue(key)) return std::move(*kept);
+    std::lock_guard lock(mutex);
     if (!get.Ok()) return std::monostate{};
     StatementReset reset(get);
     get.BindText(1, key);
@@ -221,7 +224,9 @@ struct PersistentStore::Impl {
   }
 
   bool Has(std::string_view key) {
-    if (const PendingWrite* kept = Kept(key)) return kept->kind == PendingWrite::Kind::Set;
+    if (std::optional<Value> kept = KeptValue(key))
+      return !std::holds_alternative<std::monostate>(*kept);
+    std::lock_guard lock(mutex);
     if (!has.Ok()) return false;
     StatementReset reset(has);
     has.BindText(1, key);
@@ -265,7 +270,6 @@ PersistentStore::PersistentStore(const fs::path& path) : impl_(std::make_unique<
 PersistentStore::~PersistentStore() = default;
 
 int PersistentStore::GetInt(std::string_view key, int defaultValue) const {
-  std::lock_guard lock(impl_->mutex);
   const auto value = impl_->Read(key);
   const auto* number = std::get_if<std::int64_t>(&value);
   if (number == nullptr) return defaultValue;
@@ -275,14 +279,12 @@ int PersistentStore::GetInt(std::string_view key, int defaultValue) const {
 }
 
 std::string PersistentStore::GetString(std::string_view key, std::string_view defaultValue) const {
-  std::lock_guard lock(impl_->mutex);
   auto value = impl_->Read(key);
   auto* text = std::get_if<std::string>(&value);
   return text == nullptr ? std::string(defaultValue) : std::move(*text);
 }
 
 bool PersistentStore::HasKey(std::string_view key) const {
-  std::lock_guard lock(impl_->mutex);
   return impl_->Has(key);
 }
 

@@ -211,15 +211,20 @@ class StoreWriteQueue : public StoreTask {
   }
 
   bool RunOnWorker() override {
-    std::lock_guard lock(mutex_);
-    std::size_t kept = 0;
     {
       std::lock_guard light(pendingMutex_);
       scheduled_ = false;
-      kept = pending_.size();
     }
+    std::unique_lock lock(mutex_);
     const bool wasBlocked = status_.Blocked();
-    if (!CommitKept()) return false;
+    const std::size_t kept = VisitPending([](const auto& pending) { return pending.size(); });
+    // The store's mutex is let go between writes, so that a read of the
+    // store waits for one commit at most.
+    for (Outcome outcome; (outcome = CommitOldest()) != Outcome::NothingLeft;) {
+      if (outcome == Outcome::Refused) return false;
+      lock.unlock();
+      lock.lock();
+    }
     if (wasBlocked) status_.Resumed(kept);
     return true;
   }
@@ -272,24 +277,36 @@ class StoreWriteQueue : public StoreTask {
     return pending_.empty();
   }
 
+  enum class Outcome { NothingLeft, Done, Refused };
+
+  /// Commits the oldest kept write, or drops it for good when it can never
+  /// succeed (Done); Refused when the store refused it for now. Under the
+  /// store's mutex.
+  Outcome CommitOldest() {
+    // The oldest write stays where it is while it commits: a write added
+    // meanwhile goes behind it without moving it.
+    const Write* oldest = Oldest();
+    if (oldest == nullptr) return Outcome::NothingLeft;
+    const int code = commit_(*oldest);
+    if (code == SQLITE_OK || code == SQLITE_DONE) {
+      PopOldest();
+      return Outcome::Done;
+    }
+    if (IsRetryableStoreError(code)) {
+      lastRefusal_ = code;
+      status_.Refused(code, message_());
+      return Outcome::Refused;
+    }
+    status_.Dropped(message_());
+    droppedLast_ = PopOldest();
+    return Outcome::Done;
+  }
+
   /// Commits kept writes in order. False when the store refused one for now.
   bool CommitKept() {
     droppedLast_ = false;
-    // The oldest write stays where it is while it commits: a write added
-    // meanwhile goes behind it without moving it.
-    while (const Write* oldest = Oldest()) {
-      const int code = commit_(*oldest);
-      if (code == SQLITE_OK || code == SQLITE_DONE) {
-        PopOldest();
-        continue;
-      }
-      if (IsRetryableStoreError(code)) {
-        lastRefusal_ = code;
-        status_.Refused(code, message_());
-        return false;
-      }
-      status_.Dropped(message_());
-      droppedLast_ = PopOldest();
+    for (Outcome outcome; (outcome = CommitOldest()) != Outcome::NothingLeft;) {
+      if (outcome == Outcome::Refused) return false;
     }
     return true;
   }
