@@ -236,13 +236,16 @@ bool RecordingWriter::Open(const std::filesystem::path& path, const RunOrigin& o
   if (out_.is_open()) out_.close();
   out_.clear();
   failed_ = false;
+  file_ = path;
   path_ = EscapedText(path.string());
   errno = 0;
   out_.open(path, std::ios::out | std::ios::trunc);
   if (out_) {
     const std::string lines = OriginLines(origin);
-    out_ << kHeader << '\n' << lines << "check " << Digest(lines) << '\n';
+    const std::string head = fmt::format("{}\n{}check {}\n", kHeader, lines, Digest(lines));
+    out_ << head;
     out_.flush();
+    whole_ = head.size();
   }
   if (!out_) {
     error = fmt::format("cannot write recording {}{}", path_, Reason(errno));
@@ -256,12 +259,23 @@ void RecordingWriter::Write(const RecordedPointerEvent& e) {
   if (!out_.is_open() || failed_) return;
   errno = 0;
   // Shortest exact text of each float, so a replay gets the same bits back.
-  out_ << fmt::format("{} {} {} {}\n", e.frame, kActionNames.Name(e.action, "?"), e.position.x,
-                      e.position.y);
+  const std::string line = fmt::format("{} {} {} {}\n", e.frame, kActionNames.Name(e.action, "?"),
+                                       e.position.x, e.position.y);
+  out_ << line;
   out_.flush();
-  if (out_) return;
+  if (out_) {
+    whole_ += line.size();
+    return;
+  }
+  const std::string reason = Reason(errno);
   failed_ = true;
+  // The stream may have written part of the line, and writes the rest of
+  // its buffer at close: the file is cut back to its last whole line, so
+  // that it replays up to there.
+  out_.close();
+  std::error_code ignored;
+  std::filesystem::resize_file(file_, whole_, ignored);
   std::fflush(stdout);
   std::fprintf(stderr, "fishfling: recording %s cannot be written%s; it stops before frame %lld\n",
-               path_.c_str(), Reason(errno).c_str(), static_cast<long long>(e.frame));
+               path_.c_str(), reason.c_str(), static_cast<long long>(e.frame));
 }

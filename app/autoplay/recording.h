@@ -103,11 +103,14 @@ class RecordingWriter {
   /// recording stops, and the writer writes nothing more.
   void Write(const RecordedPointerEvent& e);
   bool isOpen() const { return out_.is_open(); }
-  /// True once a write failed: the file holds the recording only up to there.
+  /// True once a write failed: the file holds the recording's whole lines
+  /// up to there, and nothing more is written.
   bool failed() const { return failed_; }
 
  private:
   std::ofstream out_;
-  std::string path_;
+  std::filesystem::path file_;
+  std::string path_;          ///< file_ as messages show it
+  std::uintmax_t whole_ = 0;  ///< bytes of whole lines written
   bool failed_ = false;
 };

@@ -4,6 +4,9 @@
 
 #include "testing/temp_dir.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -135,6 +138,56 @@ TEST(Recording, AWriterThatCannotWriteItsFirstLinesFailsToOpen) {
             std::string::npos)
       << error;
   EXPECT_FALSE(writer.isOpen());
+}
+
+// Holds this process's file size limit at bytes while it lives (with the
+// signal of a write past it ignored, so that the write fails instead).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+};
+
+// A disk that fills during the run: the file keeps the whole lines written
+// before, and reads back as a recording of them.
+TEST(Recording, AWriterThatCannotWriteKeepsTheWholeLinesBefore) {
+  const TempDir dir;
+  const auto file = dir / "full.rec";
+  const RunOrigin origin{7, "0123456789abcdef", kProgress};
+  const std::size_t head = Written(origin, {}).size();
+  const RecordedPointerEvent e{10, PointerAction::Move, {330.5f, 400.25f}};
+  const std::size_t line = std::string("10 move 330.5 400.25\n").size();
+  RecordingWriter writer;
+  std::string error;
+  {
+    // Room for the start, three lines and half of a fourth.
+    FileSizeLimit limit(head + 3 * line + line / 2);
+    ASSERT_TRUE(writer.Open(file, origin, error)) << error;
+    for (int i = 0; i < 6; ++i) writer.Write(e);
+  }
+  EXPECT_TRUE(writer.failed());
+  writer.Write(e);  // nothing more once failed
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto read = Recording::Parse(text.str(), "full.rec", error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(read->cutLine, 0);
+  EXPECT_EQ(read->events.size(), 3u);
+  EXPECT_EQ(text.str().size(), head + 3 * line);
 }
 
 TEST(Recording, AReplayStartsOnlyWhereItWasRecorded) {
