@@ -93,7 +93,7 @@ TEST(HeadlessPlay, TheStartPlaysFrameForFrameTheSameWithScreenshotsEverySecond) 
 // In the background the game stands still, as in a window: 5 s of --pause-at
 // add nothing to 3.5 s of play, where a press comes at 3.4 s.
 TEST(HeadlessPlay, TheBackgroundTakesNoFramesOfPlay) {
-  fs::path plain = FreshRunDir("HeadlessPlain"), paused = FreshRunDir("HeadlessPaused");
+  fs::path plain = FreshRunDir("BackgroundPlain"), paused = FreshRunDir("BackgroundPaused");
   FishflingRun without = RunFishfling(
       plain, HeadlessArgs(plain, {"--seconds", "3.5", "--record", (plain / "play.rec").string()}));
   FishflingRun with = RunFishfling(
