@@ -372,15 +372,17 @@ void PhysicsSimulation::SyncColliders() {
   if (!collidersChanged_ && latest == collidersCheckedAt_ && !hasChildShapes_) return;
   ColliderPass pass;
   ++collidersPass_;
-  if (collidersChanged_ || !groupsValid_ ||
-      Transform::LatestParentChange() != groupsParentChange_) {
+  // Cleared first: work that the pass itself marks (a rebuild's new body
+  // claiming colliders already passed) makes the next pass a full one.
+  const bool changed = collidersChanged_;
+  collidersChanged_ = false;
+  if (changed || !groupsValid_ || Transform::LatestParentChange() != groupsParentChange_) {
     SyncAllColliders(pass);
     GroupStaticColliders();
     for (StaticGroup& g : staticGroups_) g.checkedAt = latest;
   } else {
     SyncChangedColliders(pass, latest);
   }
-  collidersChanged_ = false;
   collidersCheckedAt_ = latest;
 }
 
@@ -399,7 +401,7 @@ void PhysicsSimulation::GroupStaticColliders() {
   for (std::size_t i = 0; i < attachedColliders_.size(); ++i) {
     const ColliderSlot& s = *attachedColliders_[i].slot;
     if (s.bodyId || !s.parent)
-      alwaysChecked_.push_back({i, nullptr});
+      alwaysChecked_.push_back({i, nullptr, s.onBodyObject ? s.bodyId : 0});
     else
       staticByParent_.emplace_back(s.parent, i);
   }
@@ -428,8 +430,12 @@ void PhysicsSimulation::SyncChangedColliders(ColliderPass& pass, std::uint64_t l
   // No collider was set up and no object got a new parent since the groups
   // were made, so a static collider can only have moved (or scaled) with a
   // change in its parent's subtree or above it. Its parent is alive: it
-  // would have been destroyed with its children, detaching them.
-  toCheck_.assign(alwaysChecked_.begin(), alwaysChecked_.end());
+  // would have been destroyed with its children, detaching them. Nothing
+  // is waiting in any slot (collidersChanged_ was not set), so a shape on its
+  // body's object can only have changed with its body's chain.
+  toCheck_.clear();
+  for (const ColliderCheck& check : alwaysChecked_)
+    if (!check.shapeBody || !bodies_[check.shapeBody].chainUnchanged) toCheck_.push_back(check);
   const std::size_t always = toCheck_.size();
   for (StaticGroup& g : staticGroups_) {
     const Transform& up = *g.parent;
@@ -454,16 +460,8 @@ void PhysicsSimulation::SyncChangedColliders(ColliderPass& pass, std::uint64_t l
   if (toCheck_.size() > always)
     std::sort(toCheck_.begin(), toCheck_.end(),
               [](const ColliderCheck& a, const ColliderCheck& b) { return a.index < b.index; });
-  for (const ColliderCheck& check : toCheck_) {
-    const AttachedCollider& a = attachedColliders_[check.index];
-    // The common case, as SyncCollider would find it: a shape on its body's
-    // object, nothing set on it, the body's chain as it was.
-    const ColliderSlot& s = *a.slot;
-    if (s.onBodyObject && !s.settingsChanged && s.work == FixtureWork::None &&
-        bodies_[s.bodyId].chainUnchanged)
-      continue;
-    SyncCollider(a, pass, check.group);
-  }
+  for (const ColliderCheck& check : toCheck_)
+    SyncCollider(attachedColliders_[check.index], pass, check.group);
 }
 
 WorldFrame PhysicsSimulation::ColliderPass::FrameOf(const Transform& t, const Transform* up) {

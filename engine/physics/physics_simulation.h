@@ -343,7 +343,8 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   /// The write-back's parent chain (kept: making one clears its levels).
   ParentInverse writeBackInverse_;
   /// A collider was attached, refreshed, given a setting or moved to another
-  /// body since the last SyncColliders.
+  /// body since the last SyncColliders began: while it is not set, no slot has
+  /// fixture work or a setting change waiting.
   bool collidersChanged_ = true;
   /// Transform::LatestChangeStamp at the last SyncColliders.
   std::uint64_t collidersCheckedAt_ = 0;
@@ -365,6 +366,9 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   struct ColliderCheck {
     std::size_t index = 0;
     StaticGroup* group = nullptr;
+    /// For a shape on its body's object, the body: it needs a look only when
+    /// the body's chain changed (read without the collider's slot).
+    int shapeBody = 0;
   };
   /// The colliders every pass checks: on bodies, or static at the root.
   std::vector<ColliderCheck> alwaysChecked_;
