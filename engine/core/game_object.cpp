@@ -19,7 +19,7 @@ GameObject& GameObject::Create(std::string name, GameObject* parent) {
   if (!parent) return Engine::Get().ActiveScene().CreateRoot(std::move(name));
   auto child = std::unique_ptr<GameObject>(new GameObject(std::move(name), parent->scene_));
   GameObject& ref = *child;
-  child->parent_ = parent;
+  child->SetParentLink(parent);
   parent->children_.push_back(std::move(child));
   ref.RefreshActive();
   return ref;
@@ -110,6 +110,11 @@ void GameObject::SetSceneRecursive(Scene* scene) {
   for (auto& child : children_) child->SetSceneRecursive(scene);
 }
 
+void GameObject::SetParentLink(GameObject* parent) {
+  parent_ = parent;
+  transform_->parent_ = parent ? parent->transform_ : nullptr;
+}
+
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
   for (GameObject* p = newParent; p; p = p->parent_)
@@ -130,7 +135,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   }
   if (newParent) {
     SetSceneRecursive(newParent->scene_);
-    parent_ = newParent;
+    SetParentLink(newParent);
     newParent->children_.push_back(std::move(self));
   } else {
     scene_->AddRoot(std::move(self));

@@ -100,6 +100,8 @@ class GameObject : public Object {
   void Activate();
   void Deactivate();
   void SetSceneRecursive(Scene* scene);
+  /// Sets parent_ and the transform's copy of it.
+  void SetParentLink(GameObject* parent);
 
   Scene* scene_ = nullptr;
   GameObject* parent_ = nullptr;

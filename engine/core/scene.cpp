@@ -34,7 +34,7 @@ std::unique_ptr<GameObject> Scene::TakeRoot(GameObject& root) {
 
 void Scene::AddRoot(std::unique_ptr<GameObject> root) {
   root->SetSceneRecursive(this);
-  root->parent_ = nullptr;
+  root->SetParentLink(nullptr);
   roots_.push_back(std::move(root));
 }
 

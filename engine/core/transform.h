@@ -37,10 +37,9 @@ class Transform : public Component {
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
 
-  Transform* parent() const {
-    GameObject* p = gameObject().parent();
-    return p ? &p->transform() : nullptr;
-  }
+  /// The parent object's transform (kept here, so that walks up the tree
+  /// read transforms only).
+  Transform* parent() const { return parent_; }
   int childCount() const;
   Transform& GetChild(int index) const;
 
@@ -77,5 +76,6 @@ class Transform : public Component {
   Vec3 localEulerAngles_;
   Vec3 localScale_{1, 1, 1};
   std::uint64_t stamp_ = 0;
+  Transform* parent_ = nullptr;
   std::uint64_t subtreeStamp_ = 0;
 };

@@ -24,8 +24,8 @@ WorldMatrix WorldMatrix::Then(const Transform& child) const {
 }
 
 WorldMatrix MatrixOf(const Transform& t) {
-  const GameObject* up = t.gameObject().parent();
-  return (up ? MatrixOf(up->transform()) : WorldMatrix{}).Then(t);
+  const Transform* up = t.parent();
+  return (up ? MatrixOf(*up) : WorldMatrix{}).Then(t);
 }
 
 Vec2 ToLocal(const WorldFrame& frame, Vec2 world) {

@@ -49,25 +49,25 @@ WorldMatrix MatrixOf(const Transform& t);
 /// The world frame; the same arithmetic wherever physics reads one, so that
 /// an unmoved object reads the same bits every step.
 inline WorldFrame FrameOf(const Transform& t) {
-  const GameObject* up = t.gameObject().parent();
+  const Transform* up = t.parent();
   if (!up) return {t.localPosition().xy(), t.localEulerAngles().z, t.localScale().xy()};
-  return MatrixOf(up->transform()).Leaf(t);
+  return MatrixOf(*up).Leaf(t);
 }
 
 /// The latest change stamp of the transform and its ancestors: unchanged
 /// while neither it nor anything above it moved.
 inline std::uint64_t ChainStamp(const Transform& t) {
   std::uint64_t stamp = t.ChangeStamp();
-  for (const GameObject* up = t.gameObject().parent(); up; up = up->parent())
-    stamp = std::max(stamp, up->transform().ChangeStamp());
+  for (const Transform* up = t.parent(); up; up = up->parent())
+    stamp = std::max(stamp, up->ChangeStamp());
   return stamp;
 }
 
 /// The product of the local scales up the tree (x and y), multiplied from the
 /// root down as FrameOf does, so that the two agree to the bit.
 inline Vec2 ScaleOf(const Transform& t) {
-  const GameObject* up = t.gameObject().parent();
-  Vec2 above = up ? ScaleOf(up->transform()) : Vec2{1, 1};
+  const Transform* up = t.parent();
+  Vec2 above = up ? ScaleOf(*up) : Vec2{1, 1};
   return {above.x * t.localScale().x, above.y * t.localScale().y};
 }
 

@@ -210,6 +210,29 @@ TEST(Transform, SetParentKeepsWorldPose) {
   EXPECT_EQ(engine.Find("a/b"), &b);
 }
 
+// The transform keeps its own link to the parent's transform: every way an
+// object gets or loses a parent must move it too.
+TEST(Transform, ParentFollowsEveryReparent) {
+  Engine engine;
+  GameObject& a = GameObject::Create("a");
+  GameObject& b = GameObject::Create("b");
+  a.transform().SetLocalPosition({10, 0, 0});
+  b.transform().SetLocalPosition({0, 20, 0});
+  GameObject& child = GameObject::Create("child", &a);
+  child.transform().SetLocalPosition({1, 1, 0});
+  auto expectParent = [&](GameObject* parent, Vec3 world) {
+    EXPECT_EQ(child.transform().parent(), parent ? &parent->transform() : nullptr);
+    EXPECT_EQ(child.transform().position(), world);
+  };
+  expectParent(&a, {11, 1, 0});
+  child.SetParent(&b, false);
+  expectParent(&b, {1, 21, 0});
+  child.SetParent(nullptr, false);
+  expectParent(nullptr, {1, 1, 0});
+  child.SetParent(&a, false);
+  expectParent(&a, {11, 1, 0});
+}
+
 struct StampCase {
   const char* change;
   void (*apply)(Transform& t, GameObject& other);
