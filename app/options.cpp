@@ -114,7 +114,9 @@ bool IsLogLevel(std::string level) {
 }
 
 void AddCommonFlags(CLI::App& app, AppOptions& o) {
-  app.add_option("--data-dir", o.dataDir, "where progress and the local service stores live")
+  app.add_option("--data-dir", o.dataDir,
+                 "where progress and the local service stores live (default "
+                 "$XDG_DATA_HOME/fishfling, else ~/.local/share/fishfling)")
       ->check(NotEmpty);
   app.add_option("--log-level", o.logLevel, "SDK log level: None, Error, Warning, Info or Debug")
       ->check([](const std::string& v) {
@@ -165,7 +167,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   app.footer(
       "Exit codes: 0 done, 1 the command failed (e.g. a scene cannot be loaded, a stage is not "
       "reached), 2 bad flags or files, 3 store writes were lost (a store file stayed locked or "
-      "unwritable to the end).");
+      "unwritable to the end).\nEnvironment: SOLVANY_MAX_KEY, SOLVANY_SINGULAR_API_KEY and "
+      "SOLVANY_SINGULAR_SECRET_KEY (the vendor credentials; --keys and FISHFLING_KEYS_FILE name a "
+      "file of them instead of assets/keys.json), XDG_DATA_HOME (the default data directory).");
   AddCommonFlags(app, o);
   app.add_flag("--headless", o.headless, "no window: the autoplayer plays on a fixed clock");
   app.add_flag("--autoplay", o.autoplay, "the autoplayer plays (default when headless)");

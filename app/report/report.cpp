@@ -102,6 +102,11 @@ int RunReport(const ReportOptions& options) {
   std::ostream& out = *options.out;
   std::ostream& err = *options.err;
   int status = 0;
+  std::error_code ignored;
+  if (fs::exists(options.dataDir, ignored) && !fs::is_directory(options.dataDir, ignored)) {
+    err << "fishfling: --data-dir: " << options.dataDir.string() << " is not a directory\n";
+    return 2;
+  }
   HtmlReport page;
   page.heading = "fishfling report for " + options.dataDir.string();
   out << page.heading << "\n\n";
@@ -111,7 +116,6 @@ int RunReport(const ReportOptions& options) {
   const fs::path deathsPath = options.dataDir / StageDeathLog::FileName;
   std::string deathNote;
   StageDeathLog::ReadResult deaths;
-  std::error_code ignored;
   if (fs::exists(deathsPath, ignored)) {
     deaths = StageDeathLog::Read(deathsPath);
     if (!deaths.ok) {
