@@ -248,6 +248,7 @@ int RunGame(const AppOptions& given) {
       autoplay.route = options.route;
       autoplay.recordPath = options.recordFile;
       autoplay.replayPath = options.replayFile;
+      if (replay) autoplay.replay = &*replay;
       autoplay.seed = options.seed;
       autoplay.windowClock = window;
       if (!InstallAutoplayer(autoplay, error)) {

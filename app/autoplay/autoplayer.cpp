@@ -199,7 +199,9 @@ bool InstallAutoplayer(const AutoplayOptions& options, std::string& error) {
   RunOrigin here{options.seed, recorded ? SceneDigest(scene) : std::string(),
                  recorded ? StoredProgress() : std::string(), options.windowClock};
   if (!options.replayPath.empty()) {
-    std::optional<Recording> recording = Recording::Load(options.replayPath, error);
+    std::optional<Recording> loaded;
+    if (!options.replay) loaded = Recording::Load(options.replayPath, error);
+    Recording* recording = options.replay ? options.replay : loaded ? &*loaded : nullptr;
     if (!recording || !CheckReplayOrigin(*recording, options.replayPath, here, error)) return false;
     here.seed = recording->origin.seed;
     feed.Replay(std::move(recording->events));

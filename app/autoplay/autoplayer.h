@@ -19,6 +19,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
 
+struct Recording;
+
 /// The autoplayer's way through the game.
 enum class AutoplayRoute {
   Regular,  ///< the regular stages, round after round
@@ -36,6 +38,9 @@ struct AutoplayOptions {
   /// A recording to replay instead of playing (its seed is used). It must
   /// have been recorded on the same game scene and from the same progress.
   std::string replayPath;
+  /// The recording of replayPath when the caller has read it already (its
+  /// events are taken); else it is read from replayPath.
+  Recording* replay = nullptr;
   /// The game scene file the run plays (its digest goes into recordings).
   std::filesystem::path scenePath;
   /// Seed of the game's randomness when not replaying.

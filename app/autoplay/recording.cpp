@@ -2,11 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <sstream>
 
 #include "engine/core/enum_names.h"
 #include "engine/log/escaped_text.h"
@@ -95,11 +96,52 @@ bool ParseSeed(const std::string& text, std::uint32_t& seed) {
   return true;
 }
 
-bool ParseEvent(std::string_view line, RecordedPointerEvent& e, std::string& action) {
-  std::istringstream words{std::string(line)};
-  std::string rest;
-  if (!(words >> e.frame >> action >> e.position.x >> e.position.y) || (words >> rest))
+// The words of a line, split at spaces and tabs.
+class Words {
+ public:
+  explicit Words(std::string_view line) : rest_(line) {}
+  bool Next(std::string_view& word) {
+    const std::size_t start = rest_.find_first_not_of(" \t");
+    if (start == std::string_view::npos) return false;
+    rest_.remove_prefix(start);
+    const std::size_t end = std::min(rest_.find_first_of(" \t"), rest_.size());
+    word = rest_.substr(0, end);
+    rest_.remove_prefix(end);
+    return true;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+// A whole word in decimal digits and signs, as the writer makes them (no
+// hexadecimal, no "nan" or "inf"), that the type holds.
+template <typename Number, typename Convert>
+bool ParseNumber(std::string_view word, const char* allowed, Convert convert, Number& out) {
+  if (word.empty() || word.size() > 64 || word.find_first_not_of(allowed) != std::string_view::npos)
     return false;
+  const std::string text(word);
+  char* end = nullptr;
+  errno = 0;
+  out = convert(text.c_str(), &end);
+  return end == text.c_str() + text.size() && errno != ERANGE;
+}
+
+bool ParseEvent(std::string_view line, RecordedPointerEvent& e, std::string& action) {
+  Words words(line);
+  std::string_view frame, name, x, y, rest;
+  if (!words.Next(frame) || !words.Next(name) || !words.Next(x) || !words.Next(y) ||
+      words.Next(rest))
+    return false;
+  action = std::string(name);
+  long long number = 0;
+  auto wholeNumber = [](const char* text, char** end) { return std::strtoll(text, end, 10); };
+  const char* decimal = "0123456789+-.eE";
+  if (!ParseNumber(frame, "0123456789+-", wholeNumber, number) ||
+      !ParseNumber(x, decimal, std::strtof, e.position.x) ||
+      !ParseNumber(y, decimal, std::strtof, e.position.y))
+    return false;
+  e.frame = number;
   return e.frame >= 0;
 }
 
