@@ -304,6 +304,13 @@ bool GameArt::DrawShape(SceneRenderer& r, const ShapeRenderer& shape, const Scre
     PaintBlankPoster(canvas, box, pal, shape.DrawColor());
     return true;
   }
+  if (MaterialIs(shape, "Band") && obj.parent() && obj.parent()->name == "AdPicture") {
+    const GameObject* board = obj.parent()->Find("Board");
+    const ShapeRenderer* boardShape = board ? board->GetComponent<ShapeRenderer>() : nullptr;
+    PaintAdBand(canvas, box, shape.DrawColor(),
+                boardShape ? boardShape->DrawColor() : shape.DrawColor());
+    return true;
+  }
   if (MaterialIs(shape, "SlowField") || MaterialIs(shape, "DecelField") ||
       MaterialIs(shape, "HellGate")) {
     PaintField(canvas, box, shape.DrawColor(), t);

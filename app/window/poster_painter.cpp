@@ -77,3 +77,13 @@ void PaintBlankPoster(SdlCanvas& canvas, const ScreenBox& box, const StagePalett
                     std::min(box.half.x, box.half.y) * 0.22f,
                     Faded(palette.accent, paper, kWarmInk));
 }
+
+void PaintAdBand(SdlCanvas& canvas, const ScreenBox& band, Color paper, Color ink) {
+  const float hx = band.half.x, hy = band.half.y;
+  canvas.FillConvex({band.At(-hx, -hy), band.At(hx, -hy), band.At(hx, hy), band.At(-hx, hy)},
+                    paper);
+  if (hx < 6 || hy < 4) return;
+  canvas.FillPolygon(WaveBand(band, -0.2f, 0.25f), Faded(ink, paper, 0.3f));
+  canvas.FillPolygon(WaveBand(band, -0.6f, 0.75f), Faded(ink, paper, 0.5f));
+  PaintLeapingFish(canvas, band, Faded(kFishOrange, paper, kInk), paper);
+}

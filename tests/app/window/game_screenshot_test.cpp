@@ -17,6 +17,7 @@
 #include "game/fishing.h"
 #include "game/player.h"
 #include "game/tongs.h"
+#include "platform/billboard/billboard_surface.h"
 #include "sdk/extras/cp_button.h"
 #include "tests/app/window/loaded_game.h"
 #include "tests/app/window/temp_folder.h"
@@ -347,6 +348,37 @@ TEST_F(HazardShot, AnEmptyBillboardIsAFadedPosterNotABlankBoard) {
   EXPECT_GT(printed, seen / 4) << "a picture is printed on it";
   EXPECT_LT(printed, seen * 9 / 10) << "on paper of its own colour";
   EXPECT_EQ(loud, 0) << "soft, as the background is: never the fish's own orange";
+}
+
+// A campaign painted on a board is a picture too: its band under the name
+// carries the print (waves and a fish), not one flat colour.
+TEST_F(HazardShot, ACampaignsBoardCarriesAPrintInItsBand) {
+  StartAt(2);
+  Shot s(540, 960);
+  GameObject* board = s.game.engine.Find("Stages/Stage2/Stage2Billboard");
+  ASSERT_NE(board, nullptr);
+  auto* surface = board->GetComponent<BillboardSurface>();
+  ASSERT_NE(surface, nullptr);
+  surface->ShowPicture("Harbour Bank", 1);
+  GameObject* band = board->Find("AdPicture/Band");
+  ASSERT_NE(band, nullptr);
+  const auto* shape = band->GetComponent<ShapeRenderer>();
+  const OffscreenTarget& shot = s.Take();
+  const Color paper = shape->DrawColor();
+  int seen = 0, printed = 0;
+  for (float u = -0.45f; u <= 0.451f; u += 0.03f)
+    for (float v = -0.4f; v <= 0.401f; v += 0.1f) {
+      Vec2 local = shape->offset + Vec2{u * shape->size.x, v * shape->size.y};
+      Vec2 p = s.ToScreen(band->transform().TransformPoint({local.x, local.y, 0}));
+      if (p.x < 0 || p.y < 0 || p.x >= 540 || p.y >= 960) continue;
+      ++seen;
+      Color c = shot.PixelAt(p);
+      printed +=
+          std::abs(c.r - paper.r) + std::abs(c.g - paper.g) + std::abs(c.b - paper.b) > 0.12f;
+    }
+  ASSERT_GT(seen, 100) << "the band is on screen";
+  EXPECT_GT(printed, seen / 5) << "a picture is printed on it";
+  EXPECT_LT(printed, seen * 9 / 10) << "on the band's own colour";
 }
 
 }  // namespace
