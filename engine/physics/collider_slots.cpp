@@ -238,8 +238,7 @@ void PhysicsSimulation::RescaleStatic(ColliderSlot& s, const Collider& c, const 
   // caller has just read: unless a rigid body on its object or above it now
   // claims it.
   const bool claimed =
-      group ? c.gameObject().GetComponent<RigidBody>() || group->HasBodyAbove(collidersPass_)
-            : OwnerOf(c) != nullptr;
+      group ? BodyOnObject(s, c) || group->HasBodyAbove(collidersPass_) : OwnerOf(c) != nullptr;
   if (claimed) {
     Rebuild(s.id, true);
     return;
@@ -252,6 +251,14 @@ void PhysicsSimulation::RescaleStatic(ColliderSlot& s, const Collider& c, const 
     ReshapeInPlace(s, c, {});
   else
     MakeFixtures(s, c, {});
+}
+
+bool PhysicsSimulation::BodyOnObject(ColliderSlot& s, const Collider& c) {
+  const std::uint64_t made = RigidBody::MadeCount();
+  if (s.noBodyAt == made) return false;
+  if (c.gameObject().GetComponent<RigidBody>()) return true;
+  s.noBodyAt = made;
+  return false;
 }
 
 void PhysicsSimulation::PlaceStaticBody(ColliderSlot& s, const WorldFrame& frame,
@@ -482,9 +489,12 @@ std::uint64_t PhysicsSimulation::ColliderPass::ChainOf(const Transform& up) {
 }
 
 bool PhysicsSimulation::StaticGroup::HasBodyAbove(std::uint64_t pass) {
+  const std::uint64_t made = RigidBody::MadeCount();
+  if (noBodyAboveAt == made) return false;
   if (bodyAbovePass != pass) {
     bodyAbove = parent->gameObject().GetComponentInParent<RigidBody>() != nullptr;
     bodyAbovePass = pass;
+    noBodyAboveAt = bodyAbove ? kNoStamp : made;
   }
   return bodyAbove;
 }

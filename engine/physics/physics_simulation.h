@@ -157,6 +157,9 @@ struct alignas(64) ColliderSlot {
   /// rebuild reuses their storage), and which of them are usable.
   std::vector<ColliderShape> pieces;
   std::vector<char> usable;
+  /// Static: RigidBody::MadeCount when the object was last found without a
+  /// rigid body (kNoStamp: not known).
+  std::uint64_t noBodyAt = kNoStamp;
 };
 
 /// An attached collider as the per-step loop walks them: one flat array in
@@ -276,10 +279,12 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
     /// The world frame of a member.
     WorldFrame FrameOf(const Transform& member);
     /// The parent or an object above it has a rigid body (asked once per
-    /// SyncColliders pass, which adds and removes no components).
+    /// SyncColliders pass, which adds and removes no components; none found
+    /// holds until another rigid body is made).
     bool HasBodyAbove(std::uint64_t pass);
     std::uint64_t bodyAbovePass = 0;
     bool bodyAbove = false;
+    std::uint64_t noBodyAboveAt = kNoStamp;
   };
   /// What one SyncColliders pass shares between its colliders: static pieces
   /// mostly come in runs under one stage object, whose placement and chain
@@ -309,6 +314,9 @@ class PhysicsSimulation : private b2ContactListener, private b2DestructionListen
   /// group: its group when SyncCollider has it.
   void RescaleStatic(ColliderSlot& s, const Collider& c, const WorldFrame& frame,
                      StaticGroup* group);
+  /// A rigid body on the static collider's own object (none found holds
+  /// until another rigid body is made).
+  static bool BodyOnObject(ColliderSlot& s, const Collider& c);
   /// Moves a static collider's body to frame (see Rebuild).
   void PlaceStaticBody(ColliderSlot& s, const WorldFrame& frame, bool reshapedInPlace);
   /// Marks which of the pieces are usable; returns how many are.

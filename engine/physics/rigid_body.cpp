@@ -1,8 +1,23 @@
 #include "engine/physics/rigid_body.h"
 
+#include <atomic>
+
 #include "engine/fields/field_binder.h"
 #include "engine/physics/physics_fields.h"
 #include "engine/physics/physics_simulation.h"
+
+namespace {
+// Atomic: a scene load makes its components on a thread of its own.
+std::atomic<std::uint64_t> madeBodies{0};
+}  // namespace
+
+RigidBody::RigidBody() {
+  madeBodies.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t RigidBody::MadeCount() {
+  return madeBodies.load(std::memory_order_relaxed);
+}
 
 PhysicsSimulation& RigidBody::Sim() const {
   return Engine::Get().GetSystem<PhysicsWorld>().Simulation();

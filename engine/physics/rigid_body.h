@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/physics/body_pose.h"
@@ -35,7 +37,12 @@ class RigidBody : public Component {
   bool bullet = false;
   bool fixedRotation = false;
 
+  RigidBody();
+
   bool isKinematic() const { return bodyType == RigidBodyType::Kinematic; }
+  /// How many rigid bodies the process has made: while it stays, an object
+  /// found without one still has none.
+  static std::uint64_t MadeCount();
 
   /// Linear velocity in m/s (z is always 0).
   Vec3 velocity() const;

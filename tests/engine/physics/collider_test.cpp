@@ -54,6 +54,38 @@ INSTANTIATE_TEST_SUITE_P(
                     ScaleCase{"FromZero", {1, 1, 1}, {0, 0, 0}, {1, 1, 1}, false, 0.5f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A static shape found without a rigid body on or above its object at one
+// rescale must look again at the next once a rigid body has been made there:
+// made disabled, it takes the shape (which then stops what rested on it).
+class RescaleAfterABodyIsMade : public testing::TestWithParam<bool> {};
+
+TEST_P(RescaleAfterABodyIsMade, FindsTheNewBody) {
+  const bool onParent = GetParam();
+  Engine engine;
+  GameObject& stage = GameObject::Create("Stage");
+  GameObject& block = GameObject::Create("Block", &stage);
+  block.AddComponent<BoxCollider>().size = {1, 1};
+  GameObject& ball = GameObject::Create("Ball");
+  ball.transform().SetLocalPosition({0, 2, 0});
+  ball.AddComponent<RigidBody>();
+  ball.AddComponent<CircleCollider>().radius = 0.25f;
+  engine.RunFor(1.5, kStep);
+  block.transform().SetLocalScale({1.2f, 1, 1});
+  engine.RunFor(0.5, kStep);
+  ASSERT_NEAR(ball.transform().position().y, 0.75f, 0.03) << "rests on the grown block";
+  auto body = std::make_unique<RigidBody>();
+  body->SetEnabled(false);
+  (onParent ? stage : block).AddComponent(std::move(body));
+  block.transform().SetLocalScale({1.4f, 1, 1});
+  engine.RunFor(1.0, kStep);
+  EXPECT_LT(ball.transform().position().y, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(BodyPlaces, RescaleAfterABodyIsMade, testing::Bool(),
+                         [](const auto& info) {
+                           return std::string(info.param ? "OnTheParent" : "OnTheObject");
+                         });
+
 TEST(ColliderScale, GrowingTriggerKeepsItsOverlapWithoutExitAndEnter) {
   Engine engine;
   Physics::SetGravity({0, 0, 0});
