@@ -14,6 +14,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kFirstPause = std::chrono::milliseconds(50);
 constexpr auto kLongestPause = std::chrono::seconds(1);
+thread_local bool onWorkerThread = false;
+thread_local bool unwaitedCommits = false;
 
 struct Entry {
   StoreTask* task;
@@ -134,6 +136,7 @@ class ThreadWorker {
   }
 
   void Loop() {
+    onWorkerThread = true;
     std::unique_lock lock(mutex_);
     for (;;) {
       const Clock::time_point now = Clock::now();
@@ -249,6 +252,22 @@ void RunWritesHere() {
 
 void WaitIdle() {
   if (Worker* worker = WorkerIfMade()) worker->WaitIdle();
+}
+
+bool OnWorkerThread() {
+  return onWorkerThread;
+}
+
+UnwaitedCommits::UnwaitedCommits(bool unwaited) : before_(unwaitedCommits) {
+  unwaitedCommits = unwaited;
+}
+
+UnwaitedCommits::~UnwaitedCommits() {
+  unwaitedCommits = before_;
+}
+
+bool UnwaitedCommits::Now() {
+  return unwaitedCommits;
 }
 
 }  // namespace StoreWorker

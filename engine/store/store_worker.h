@@ -50,4 +50,23 @@ void Cancel(StoreTask* task);
 /// still blocked.
 void WaitIdle();
 
+/// True on the worker's own thread.
+bool OnWorkerThread();
+
+/// Marks, while it lives, the commits that the calling thread makes as
+/// writes no caller waits for (journaled writes that the worker commits):
+/// a checkpoint may run between them without holding anybody up.
+class UnwaitedCommits {
+ public:
+  explicit UnwaitedCommits(bool unwaited = true);
+  ~UnwaitedCommits();
+  UnwaitedCommits(const UnwaitedCommits&) = delete;
+  UnwaitedCommits& operator=(const UnwaitedCommits&) = delete;
+  /// True inside an UnwaitedCommits(true) on the calling thread.
+  static bool Now();
+
+ private:
+  bool before_;
+};
+
 }  // namespace StoreWorker

@@ -255,10 +255,12 @@ class StoreWriteQueue : public StoreTask {
     return true;
   }
 
-  /// The oldest write not committed, or null when there is none; then the
-  /// journal is emptied. Under the store's mutex (only its holder pops).
-  const Write* Oldest() {
+  /// The oldest write not committed (journaled: it is in the journal), or
+  /// null when there is none; then the journal is emptied. Under the store's
+  /// mutex (only its holder pops).
+  const Write* Oldest(bool& journaled) {
     std::lock_guard light(pendingMutex_);
+    journaled = journaled_ > 0;
     if (!pending_.empty()) return &pending_.front();
     if (journal_ && journal_->HoldsRecords()) {
       std::string error;
@@ -285,8 +287,11 @@ class StoreWriteQueue : public StoreTask {
   Outcome CommitOldest() {
     // The oldest write stays where it is while it commits: a write added
     // meanwhile goes behind it without moving it.
-    const Write* oldest = Oldest();
+    bool journaled = false;
+    const Write* oldest = Oldest(journaled);
     if (oldest == nullptr) return Outcome::NothingLeft;
+    // Nobody waits for the worker's commit of a journaled write.
+    const StoreWorker::UnwaitedCommits unwaited(journaled && StoreWorker::OnWorkerThread());
     const int code = commit_(*oldest);
     if (code == SQLITE_OK || code == SQLITE_DONE) {
       PopOldest();

@@ -82,7 +82,7 @@ WalCheckpointer::WalCheckpointer(SqliteConnection& writer, std::filesystem::path
   // The first turn, which starts the log over (a write and a flush), waits
   // for the writer's first pause too: a run that ends at once (a refused
   // replay, one frame) neither changes its stores nor waits for that flush.
-  lastCommitNs_ = NowNs();
+  openedNs_ = NowNs();
   if (!HeldFirstTurns::Get().Hold(this)) StoreWorker::Schedule(this);
 }
 
@@ -112,12 +112,13 @@ void WalCheckpointer::SetRestarting(bool restarting) {
 int WalCheckpointer::OnCommit(void* self, sqlite3*, const char*, int pages) {
   auto* checkpointer = static_cast<WalCheckpointer*>(self);
   checkpointer->pages_ = pages;
-  checkpointer->lastCommitNs_ = NowNs();
+  const bool unwaited = StoreWorker::UnwaitedCommits::Now();
+  if (!unwaited) checkpointer->lastWaitedCommitNs_ = NowNs();
   ++checkpointer->commits_;
-  if (checkpointer->Uncopied() >= checkpointer->limits_.pagesPerCheckpoint &&
-      !checkpointer->scheduled_.exchange(true)) {
-    StoreWorker::Schedule(checkpointer);
-  }
+  if (checkpointer->Uncopied() < checkpointer->limits_.pagesPerCheckpoint) return SQLITE_OK;
+  // The worker's own commits filled the log: the run is under way.
+  if (unwaited) checkpointer->openPauseOver_ = true;
+  if (!checkpointer->scheduled_.exchange(true)) StoreWorker::Schedule(checkpointer);
   return SQLITE_OK;
 }
 
@@ -133,7 +134,9 @@ bool WalCheckpointer::Quiet() const {
 
 std::chrono::nanoseconds WalCheckpointer::UntilQuiet() const {
   const std::int64_t quietNs = std::chrono::nanoseconds(limits_.quiet).count();
-  return std::chrono::nanoseconds(std::max<std::int64_t>(0, lastCommitNs_ + quietNs - NowNs()));
+  std::int64_t since = lastWaitedCommitNs_;
+  if (!openPauseOver_) since = std::max(since, openedNs_);
+  return std::chrono::nanoseconds(std::max<std::int64_t>(0, since + quietNs - NowNs()));
 }
 
 std::optional<std::chrono::steady_clock::duration> WalCheckpointer::RetryIn() const {

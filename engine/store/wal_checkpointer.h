@@ -4,19 +4,32 @@
 // database and flush it to disk inside whichever commit passes the limit (a
 // frame's write, then taking milliseconds); this turns it off for the
 // connection and has the worker run a passive checkpoint, on a connection of
-// its own, once the log has grown past a number of pages and the writer has
-// paused. The pause matters: a checkpoint's disk flush beside a running
-// writer stalls the writer's appends for milliseconds, so a writer that never
-// pauses grows its log until it does (or closes). A log cannot start over
-// while the writer runs anyway.
+// its own, once the log has grown past a number of pages.
+//
+// Whether the checkpoint also waits for the writer to pause depends on who
+// waits for the writer's commits. A store that commits directly commits in
+// its caller's write (a frame's): a checkpoint's disk flush beside that
+// writer stalls its appends for milliseconds, so the checkpoint waits until
+// the writer has been quiet for a while, and the log of such a writer that
+// never pauses grows until it does (or closes). A store that journals its
+// writes has them committed by the worker, which marks those commits
+// (StoreWorker::UnwaitedCommits): a checkpoint runs between them, on the same
+// thread, and holds nobody up, so it waits for no pause and the log stays
+// bounded however long the writes go on. Only the commits that a caller
+// waits for count against the pause (a journal's replay at open, the last
+// writes at close, every write once the journal became unusable), so a store
+// whose journal fails falls back to the pause by itself.
 //
 // The log's restart is the worker's too. The first commit into an empty or
 // fully copied log writes a fresh log header and flushes it to disk (SQLite
 // does so that old frames can never be replayed after a power cut). So that
 // this flush never falls into the writer's commit, the worker keeps a read
 // transaction open on a second connection (the pin): while a reader uses the
-// log, the writer appends instead of starting over. After a checkpoint that
-// copied everything while the writer is quiet, the worker starts the log over
+// log, the writer appends instead of starting over. That holds for a
+// journaling store too: the worker's commit holds the store's mutex, which a
+// read of the store in a frame may wait for. After a checkpoint that copied
+// everything while the writer is quiet (a journaling store's always is, as
+// its commits wait on the same thread), the worker starts the log over
 // itself with a commit that changes nothing (user_version written back). A
 // write that meets the worker's write lock meanwhile waits for it (the
 // writer's busy handler knows), instead of being kept in memory only, where
@@ -24,7 +37,8 @@
 // the checkpointer starts, so that a store's first write does not create and
 // flush a new log either. A program's start may hold those first turns back
 // (HoldFirstTurns) until it is under way: a run that ends at once then never
-// starts the worker at all.
+// starts the worker at all. The first turn waits for a pause after the open
+// too, until the worker's own commits filled the log.
 //
 // Threads: created and destroyed on the thread that owns the writer, while
 // nothing else uses it; the worker uses only its own connections.
@@ -45,7 +59,7 @@ struct WalCheckpointLimits {
   /// Log pages not yet copied after which a checkpoint is due (SQLite's
   /// own default); also the size a long log is cut back to.
   int pagesPerCheckpoint = 1000;
-  /// How long the writer must have been quiet.
+  /// How long a writer whose commits a caller waits for must have been quiet.
   std::chrono::milliseconds quiet{100};
 };
 
@@ -82,6 +96,8 @@ class WalCheckpointer : public StoreTask {
   static int OnBusy(void* self, int tries);
   /// Log pages the last checkpoint did not copy (an estimate between checkpoints).
   int Uncopied() const;
+  /// No commit that a caller waits for came within the quiet time (nor the
+  /// open, until the worker's own commits filled the log).
   bool Quiet() const;
   std::chrono::nanoseconds UntilQuiet() const;
   bool OpenConnections();
@@ -102,10 +118,13 @@ class WalCheckpointer : public StoreTask {
   bool waitsForQuiet_ = false;      // the last turn ended waiting for the writer's pause
   std::uint64_t commitsAtPin_ = 0;  // the writer's commits when the pin was taken
   std::atomic<bool> scheduled_{false};
-  std::atomic<int> pages_{0};                  // in the log at the last commit
-  std::atomic<int> copied_{0};                 // of those, by the last checkpoint
-  std::atomic<std::uint64_t> commits_{0};      // of the writer
-  std::atomic<std::int64_t> lastCommitNs_{0};  // steady clock
+  std::atomic<int> pages_{0};              // in the log at the last commit
+  std::atomic<int> copied_{0};             // of those, by the last checkpoint
+  std::atomic<std::uint64_t> commits_{0};  // of the writer
+  std::atomic<std::int64_t> lastWaitedCommitNs_{
+      0};                                   // steady clock; of a commit a caller waited for
+  std::int64_t openedNs_ = 0;               // steady clock; the checkpointer's start
+  std::atomic<bool> openPauseOver_{false};  // the first turn no longer waits for openedNs_
   std::atomic<int> checkpoints_{0};
   std::atomic<int> restarts_{0};
   std::mutex restartMutex_;  // restarting_, for the writer's busy handler

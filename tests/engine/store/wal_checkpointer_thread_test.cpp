@@ -1,6 +1,7 @@
 // The store worker's checkpoints of a store's log: they copy the log into the
 // database file, the worker (never the writer) starts the log over, and
-// neither runs beside a writer that does not pause.
+// neither runs beside a writer that does not pause while a caller waits for
+// its commits. The worker's own commits of journaled writes need no pause.
 
 #include "engine/store/wal_checkpointer.h"
 
@@ -9,9 +10,12 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "engine/store/persistent_store.h"
 #include "engine/store/sqlite_statement.h"
 #include "engine/store/store_file.h"
 #include "engine/store/store_worker.h"
@@ -47,6 +51,24 @@ std::int64_t RowsInDatabaseFile(const TempDir& dir, const std::filesystem::path&
   SqliteConnection db = SqliteConnection::Open(copy, SQLITE_OPEN_READONLY, error, code);
   return db ? db.QueryInt("SELECT count(*) FROM kv", code) : -1;
 }
+
+/// Runs work once on the store worker, its commits marked as a journaling
+/// store's worker marks its own.
+class UnwaitedWorkerWrites : public StoreTask {
+ public:
+  explicit UnwaitedWorkerWrites(std::function<void()> work) : work_(std::move(work)) {
+    StoreWorker::Schedule(this);
+  }
+  ~UnwaitedWorkerWrites() override { StoreWorker::Cancel(this); }
+  bool RunOnWorker() override {
+    const StoreWorker::UnwaitedCommits unwaited;
+    work_();
+    return true;
+  }
+
+ private:
+  std::function<void()> work_;
+};
 
 /// A store connection, written by the test's thread, and its checkpointer.
 class WalCheckpointerThreads : public ::testing::Test {
@@ -168,4 +190,38 @@ TEST_F(WalCheckpointerThreads, TheLogOfAWriterThatDoesNotPauseIsLeftAlone) {
   EXPECT_EQ(checkpointer_->Restarts(), 0);
   Write(1);
   EXPECT_EQ(LogFrames(path_), 21u);
+}
+
+TEST_F(WalCheckpointerThreads, TheWorkersOwnCommitsAreCheckpointedWithoutAPause) {
+  Open({.pagesPerCheckpoint = 8, .quiet = std::chrono::hours(1)});
+  {
+    UnwaitedWorkerWrites writes([this] { Write(20); });
+    StoreWorker::WaitIdle();
+  }
+  EXPECT_EQ(checkpointer_->Checkpoints(), 1);
+  EXPECT_EQ(RowsInDatabaseFile(dir_, path_), 20);
+  EXPECT_EQ(checkpointer_->Restarts(), 1);
+  EXPECT_EQ(LogFrames(path_), 1u);
+  // A commit that its caller waits for brings the pause back.
+  Write(20);
+  StoreWorker::WaitIdle();
+  EXPECT_EQ(checkpointer_->Checkpoints(), 1);
+  EXPECT_EQ(RowsInDatabaseFile(dir_, path_), 20);
+}
+
+TEST(JournalingStoreThreads, TheLogOfAStoreWhoseWritesNeverPauseIsCopiedAndStartedOver) {
+  TempDir dir;
+  const std::filesystem::path path = dir / "prefs.db";
+  constexpr int kWrites = 2500;  // more log pages than a checkpoint waits for
+  PersistentStore store(path);
+  ASSERT_TRUE(store.IsPersistent());
+  {
+    // The worker commits them one right after the other.
+    BusyStoreWorker busy;
+    for (int i = 0; i < kWrites; ++i) ASSERT_TRUE(store.SetInt("key" + std::to_string(i), i));
+  }
+  StoreWorker::WaitIdle();
+  EXPECT_LT(LogFrames(path), static_cast<std::uint32_t>(WalCheckpointLimits{}.pagesPerCheckpoint));
+  EXPECT_GT(RowsInDatabaseFile(dir, path), kWrites - WalCheckpointLimits{}.pagesPerCheckpoint);
+  EXPECT_EQ(store.GetInt("key" + std::to_string(kWrites - 1)), kWrites - 1);
 }
