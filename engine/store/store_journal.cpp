@@ -81,9 +81,13 @@ bool LooksOurs(const std::string& bytes) {
 struct Parsed {
   std::vector<std::string> records;
   std::size_t end = 0;  // just past the last whole record
-  std::uint64_t lastSequence = 0;
+  std::uint64_t firstSequence = 0, lastSequence = 0;
 };
 
+/// The records from the header on, as long as each is whole and follows the
+/// one before it in sequence. An emptied journal is written again from its
+/// start, so records of an older round may follow the last one: their
+/// sequence ends the journal as a torn record does.
 Parsed ParseRecords(const std::string& bytes) {
   Parsed parsed;
   std::size_t at = StoreJournal::kHeaderSize;
@@ -92,7 +96,10 @@ Parsed ParseRecords(const std::string& bytes) {
     const auto size = Load<std::uint32_t>(bytes.data() + at);
     if (size > kLongestPayload || bytes.size() - at - kRecordHead < size) break;
     if (Load<std::uint32_t>(bytes.data() + at + 4) != RecordCrc(bytes.data() + at, size)) break;
-    parsed.lastSequence = Load<std::uint64_t>(bytes.data() + at + 8);
+    const auto sequence = Load<std::uint64_t>(bytes.data() + at + 8);
+    if (!parsed.records.empty() && sequence != parsed.lastSequence + 1) break;
+    if (parsed.records.empty()) parsed.firstSequence = sequence;
+    parsed.lastSequence = sequence;
     parsed.records.emplace_back(bytes.data() + at + kRecordHead, size);
     at += kRecordHead + size;
     parsed.end = at;
@@ -188,8 +195,9 @@ StoreJournal::Opened StoreJournal::Open(const fs::path& storeFile, const char* s
     // never acknowledged: it is dropped without a word.
     const auto header = MakeHeader();
     const std::uint64_t size = std::max<std::uint64_t>(parsed.end, kHeaderSize);
-    if (ftruncate(fd, static_cast<off_t>(size)) != 0 ||
-        !WriteWhole(fd, header.data(), header.size(), 0)) {
+    // What lies behind the last record (a torn one, older rounds) is cut off.
+    const bool cut = bytes.size() <= size || ftruncate(fd, static_cast<off_t>(size)) == 0;
+    if (!cut || !WriteWhole(fd, header.data(), header.size(), 0)) {
       result.error = std::strerror(errno);
       close(fd);
       return result;
@@ -215,7 +223,7 @@ StoreJournal::Snapshot StoreJournal::Read(const fs::path& storeFile) {
   Parsed parsed = ParseRecords(bytes);
   snapshot.found = true;
   snapshot.records = std::move(parsed.records);
-  snapshot.fingerprint = bytes.substr(0, kHeaderSize) + std::to_string(parsed.end) + "/" +
+  snapshot.fingerprint = bytes.substr(0, kHeaderSize) + std::to_string(parsed.firstSequence) + "-" +
                          std::to_string(parsed.lastSequence);
   return snapshot;
 }
@@ -252,11 +260,6 @@ bool StoreJournal::Append(std::string_view payload, std::string& error) {
   return false;
 }
 
-bool StoreJournal::Empty(std::string& error) {
-  if (ftruncate(fd_, static_cast<off_t>(kHeaderSize)) != 0) {
-    error = std::strerror(errno);
-    return false;
-  }
+void StoreJournal::Empty() {
   size_ = kHeaderSize;
-  return true;
 }

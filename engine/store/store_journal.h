@@ -7,9 +7,15 @@
 //
 // Layout: a 16-byte header (magic "FFQJ", format version, the moment the
 // owner opened it), then records of [payload length][CRC-32][sequence]
-// [payload]. A record whose length or checksum does not hold (a write torn by
-// a kill, or garbage) ends the journal: it and everything after it are
-// dropped, silently (a kill in the middle of a write is no damage).
+// [payload], each record's sequence one past the one before. A record whose
+// length or checksum does not hold (a write torn by a kill, or garbage) ends
+// the journal: it and everything after it are dropped, silently (a kill in
+// the middle of a write is no damage).
+//
+// Emptying costs no system call: the next record is written at the start
+// again, over the old ones, whose sequence no longer follows it. So nothing
+// in a frame ever waits for the file system to cut or grow the file (a
+// truncation can wait milliseconds for another file's flush).
 //
 // One process owns a journal at a time: Open takes an exclusive flock and
 // fails (Busy) while another holds it. A file that is not a journal (another
@@ -49,7 +55,7 @@ class StoreJournal {
   struct Snapshot {
     bool found = false;                ///< a journal of ours is there
     std::vector<std::string> records;  ///< its whole records, oldest first
-    std::string fingerprint;           ///< changes with every append and every emptying
+    std::string fingerprint;  ///< changes with every append and every round after an emptying
   };
   /// Reads the journal of storeFile without a lock and changes nothing.
   static Snapshot Read(const std::filesystem::path& storeFile);
@@ -64,9 +70,9 @@ class StoreJournal {
   bool Append(std::string_view payload, std::string& error);
   /// True while it holds records (appended or read at open) not emptied since.
   bool HoldsRecords() const { return size_ > kHeaderSize; }
-  /// Drops every record (the store has committed them all). False, with
-  /// error, when the file could not be cut.
-  bool Empty(std::string& error);
+  /// Drops every record (the store has committed them all): the next one
+  /// goes to the start.
+  void Empty();
   const std::filesystem::path& Path() const { return path_; }
 
   static constexpr std::size_t kHeaderSize = 16;

@@ -35,8 +35,8 @@
 // returns.
 //
 // Threads: any thread. The store's mutex, given to the queue, guards the
-// store's connection; the owner holds it while it reads the store, and reads
-// the writes not yet committed through VisitPending.
+// store's connection; the owner holds it while it reads the file, and reads
+// the writes not yet committed through VisitPending (without it).
 
 #include <sqlite3.h>
 
@@ -178,7 +178,9 @@ class StoreWriteQueue : public StoreTask {
   }
 
   /// Calls visit with the writes not in the file yet, oldest first, and
-  /// returns what it returns. Under the store's mutex.
+  /// returns what it returns; visit runs under the queue's light lock, so it
+  /// copies what it needs and is quick. Any thread: a write leaves the list
+  /// only once it is in the file.
   template <typename Visit>
   auto VisitPending(Visit visit) const {
     std::lock_guard light(pendingMutex_);
@@ -262,12 +264,7 @@ class StoreWriteQueue : public StoreTask {
     std::lock_guard light(pendingMutex_);
     journaled = journaled_ > 0;
     if (!pending_.empty()) return &pending_.front();
-    if (journal_ && journal_->HoldsRecords()) {
-      std::string error;
-      if (!journal_->Empty(error) && journaling_.exchange(false)) {
-        status_.JournalUnusable(journal_->Path(), error);
-      }
-    }
+    if (journal_) journal_->Empty();
     return nullptr;
   }
 

@@ -84,6 +84,35 @@ TEST(StoreJournal, ATornOrDamagedTailIsDroppedAndTheWholeRecordsBeforeItKept) {
   }
 }
 
+TEST(StoreJournal, AnEmptiedJournalHoldsOnlyTheRecordsWrittenOverItsStart) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> before, after;
+    std::vector<std::string> read;  // by a reader beside the owner, or a replay after a kill
+  };
+  const Case cases[] = {
+      {"a shorter record over a longer one", {"a long first record", "second"}, {"x"}, {"x"}},
+      {"records of the same length, the old ones behind them whole",
+       {"aaaa", "bbbb", "cccc"},
+       {"dddd"},
+       {"dddd"}},
+      // Committed records read again change nothing; a clean close removes them.
+      {"nothing written since", {"aaaa", "bbbb"}, {}, {"aaaa", "bbbb"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    StoreJournal::Opened opened = StoreJournal::Open(dir / "store", "test");
+    std::string error;
+    for (const std::string& record : c.before) ASSERT_TRUE(opened.journal->Append(record, error));
+    opened.journal->Empty();
+    for (const std::string& record : c.after) ASSERT_TRUE(opened.journal->Append(record, error));
+    EXPECT_EQ(StoreJournal::Read(dir / "store").records, c.read);
+    opened.journal.reset();
+    EXPECT_EQ(StoreJournal::Open(dir / "store", "test").records, c.after);
+  }
+}
+
 TEST(StoreJournal, AJournalThatIsNotOursIsMovedAsideWithEveryByte) {
   TempDir dir;
   const fs::path path = dir / "prefs.db";
