@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@ constexpr char kMagic[4] = {'F', 'F', 'Q', 'J'};
 constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kRecordHead = 16;               // length, checksum, sequence
 constexpr std::uint32_t kLongestPayload = 16u << 20;  // anything longer is garbage
+constexpr std::size_t kFirstCapacity = 64 << 10;      // bytes mapped at first
 
 constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
   std::array<std::uint32_t, 256> table{};
@@ -202,7 +204,9 @@ StoreJournal::Opened StoreJournal::Open(const fs::path& storeFile, const char* s
       close(fd);
       return result;
     }
-    result.journal.reset(new StoreJournal(fd, path, size));
+    std::unique_ptr<StoreJournal> journal(new StoreJournal(fd, path, size));
+    if (!journal->Map(std::max(kFirstCapacity, 2 * size), result.error)) return result;
+    result.journal = std::move(journal);
     result.journal->sequence_ = parsed.lastSequence;
     result.records = std::move(parsed.records);
     result.status = Status::Opened;
@@ -232,32 +236,53 @@ StoreJournal::StoreJournal(int fd, fs::path path, std::uint64_t size)
     : fd_(fd), path_(std::move(path)), size_(size) {}
 
 StoreJournal::~StoreJournal() {
+  if (map_ != nullptr) munmap(map_, capacity_);
   // Removed while the lock is held: a process that opened the file before
-  // sees that it is gone once it gets the lock, and opens a new one.
-  if (!HoldsRecords()) unlink(path_.c_str());
+  // sees that it is gone once it gets the lock, and opens a new one. One
+  // that holds records keeps them and no more.
+  if (!HoldsRecords()) {
+    unlink(path_.c_str());
+  } else {
+    [[maybe_unused]] const int cut = ftruncate(fd_, static_cast<off_t>(size_));
+  }
   close(fd_);
 }
 
+bool StoreJournal::Map(std::size_t capacity, std::string& error) {
+  const long page = sysconf(_SC_PAGESIZE);
+  capacity = (capacity + page - 1) / page * page;
+  // The blocks are taken now: a write into the mapping never meets a full
+  // disk (which would end the process with SIGBUS) and never waits for the
+  // file system to find room.
+  if (const int failed = posix_fallocate(fd_, 0, static_cast<off_t>(capacity)); failed != 0) {
+    error = std::strerror(failed);
+    return false;
+  }
+  void* mapped = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+  if (mapped == MAP_FAILED) {
+    error = std::strerror(errno);
+    return false;
+  }
+  if (map_ != nullptr) munmap(map_, capacity_);
+  map_ = static_cast<char*>(mapped);
+  capacity_ = capacity;
+  return true;
+}
+
 bool StoreJournal::Append(std::string_view payload, std::string& error) {
-  const auto size = static_cast<std::uint32_t>(payload.size());
-  buffer_.resize(kRecordHead + payload.size());
-  char* record = buffer_.data();
-  Store(record, size);
+  const std::size_t length = kRecordHead + payload.size();
+  if (size_ + length > capacity_ && !Map(2 * (size_ + length), error)) return false;
+  // Written into the file's pages in place: a store to memory, no system
+  // call, in the kernel's page cache at once. A record cut short by a kill
+  // fails its checksum.
+  char* record = map_ + size_;
+  Store(record, static_cast<std::uint32_t>(payload.size()));
   Store(record + 8, sequence_ + 1);
   std::memcpy(record + kRecordHead, payload.data(), payload.size());
   Store(record + 4, RecordCrc(record, payload.size()));
-  const ssize_t wrote = pwrite(fd_, record, buffer_.size(), static_cast<off_t>(size_));
-  if (wrote == static_cast<ssize_t>(buffer_.size())) {
-    size_ += buffer_.size();
-    ++sequence_;
-    return true;
-  }
-  error = wrote < 0 ? std::strerror(errno) : "the disk took only part of it";
-  // A part written is cut off again where possible; a later open drops it anyway.
-  if (wrote > 0) {
-    [[maybe_unused]] const int cut = ftruncate(fd_, static_cast<off_t>(size_));
-  }
-  return false;
+  size_ += length;
+  ++sequence_;
+  return true;
 }
 
 void StoreJournal::Empty() {

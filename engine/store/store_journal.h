@@ -1,9 +1,13 @@
 #pragma once
 // The append-only file in front of a store file ("<store file>-queued") that
 // holds the store's writes not yet committed to SQLite. A write appended with
-// Append is in the kernel once the call returns (one write system call, no
-// flush), so it survives a kill of the process; only a power cut may drop the
-// last ones, as with SQLite's WAL at synchronous=NORMAL.
+// Append is in the kernel once the call returns: the file is mapped into
+// memory (its blocks taken at open), and a record is stored into its pages,
+// which are the kernel's page cache. So it survives a kill of the process;
+// only a power cut may drop the last ones, as with SQLite's WAL at
+// synchronous=NORMAL. A plain write call per record was measured first: now
+// and then it waited about a millisecond for the file system to note the
+// file's change time.
 //
 // Layout: a 16-byte header (magic "FFQJ", format version, the moment the
 // owner opened it), then records of [payload length][CRC-32][sequence]
@@ -64,9 +68,8 @@ class StoreJournal {
   StoreJournal(const StoreJournal&) = delete;
   StoreJournal& operator=(const StoreJournal&) = delete;
 
-  /// Appends one record with one system call. False when it could not be
-  /// written whole (errno-based reason in error); the journal may then end in
-  /// a torn record, which a later open drops.
+  /// Appends one record, with no system call unless the mapping must grow.
+  /// False (with error) when it could not grow: the disk is full.
   bool Append(std::string_view payload, std::string& error);
   /// True while it holds records (appended or read at open) not emptied since.
   bool HoldsRecords() const { return size_ > kHeaderSize; }
@@ -79,10 +82,13 @@ class StoreJournal {
 
  private:
   StoreJournal(int fd, std::filesystem::path path, std::uint64_t size);
+  /// Takes the file's first capacity bytes (rounded up to pages) on disk and maps them.
+  bool Map(std::size_t capacity, std::string& error);
 
   int fd_;
   std::filesystem::path path_;
-  std::uint64_t size_;          // bytes in the file
+  std::uint64_t size_;          // bytes of the header and the records
   std::uint64_t sequence_ = 0;  // of the last record appended
-  std::string buffer_;          // one record being written, kept for its capacity
+  char* map_ = nullptr;         // the file's first capacity_ bytes
+  std::size_t capacity_ = 0;
 };
