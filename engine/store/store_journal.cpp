@@ -205,7 +205,7 @@ StoreJournal::Opened StoreJournal::Open(const fs::path& storeFile, const char* s
       return result;
     }
     std::unique_ptr<StoreJournal> journal(new StoreJournal(fd, path, size));
-    if (!journal->Map(std::max(kFirstCapacity, 2 * size), result.error)) return result;
+    if (!journal->Map(std::max<std::size_t>(kFirstCapacity, 2 * size), result.error)) return result;
     result.journal = std::move(journal);
     result.journal->sequence_ = parsed.lastSequence;
     result.records = std::move(parsed.records);
@@ -271,7 +271,8 @@ bool StoreJournal::Map(std::size_t capacity, std::string& error) {
 
 bool StoreJournal::Append(std::string_view payload, std::string& error) {
   const std::size_t length = kRecordHead + payload.size();
-  if (size_ + length > capacity_ && !Map(2 * (size_ + length), error)) return false;
+  if (size_ + length > capacity_ && !Map(static_cast<std::size_t>(2 * (size_ + length)), error))
+    return false;
   // Written into the file's pages in place: a store to memory, no system
   // call, in the kernel's page cache at once. A record cut short by a kill
   // fails its checksum.
