@@ -287,5 +287,10 @@ bool StoreJournal::Append(std::string_view payload, std::string& error) {
 }
 
 void StoreJournal::Empty() {
+  // The first record's head is cleared in the page: a replay after a kill
+  // that comes before the next append finds nothing, instead of reading the
+  // committed round again over what was written since without the journal
+  // (a store that lost its journal commits directly) or by another process.
+  if (HoldsRecords()) std::memset(map_ + kHeaderSize, 0, kRecordHead);
   size_ = kHeaderSize;
 }

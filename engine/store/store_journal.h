@@ -16,8 +16,9 @@
 // the journal: it and everything after it are dropped, silently (a kill in
 // the middle of a write is no damage).
 //
-// Emptying costs no system call: the next record is written at the start
-// again, over the old ones, whose sequence no longer follows it. So nothing
+// Emptying costs no system call: the first record's head is cleared in its
+// page, and the next record is written at the start again, over the old
+// ones, whose sequence no longer follows it. So nothing
 // in a frame ever waits for the file system to cut or grow the file (a
 // truncation can wait milliseconds for another file's flush).
 //

@@ -96,8 +96,8 @@ TEST(StoreJournal, AnEmptiedJournalHoldsOnlyTheRecordsWrittenOverItsStart) {
        {"aaaa", "bbbb", "cccc"},
        {"dddd"},
        {"dddd"}},
-      // Committed records read again change nothing; a clean close removes them.
-      {"nothing written since", {"aaaa", "bbbb"}, {}, {"aaaa", "bbbb"}},
+      // Committed records are never read again, even before anything is written over them.
+      {"nothing written since", {"aaaa", "bbbb"}, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
