@@ -208,8 +208,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   // The flags of the game (--headless, --seconds, ...) may follow the command.
   sdkTest->fallthrough();
   sdkTest->footer(
-      "The game's flags (--headless, --seconds, --data-dir, ...) may follow it. Exit codes: as "
-      "fishfling's (see fishfling --help).");
+      "The game's --headless, --seconds, --data-dir, --log-level, --screenshot-dir, "
+      "--screenshot-every, --device, --vendors, --keys, --sdk-settings and --mute may follow it. "
+      "Exit codes: as fishfling's (see fishfling --help).");
   sdkTest->add_option("--press", o.press,
                       "headless: press the buttons of these handlers, one a second "
                       "(\"Ads_InitializeAdsManager,Ads_ShowRV,...\")");
@@ -241,6 +242,16 @@ ParsedOptions ParseOptions(int argc, char** argv) {
                  "file (see --help)\n",
                  EscapedText(o.recordFile).c_str());
     return {std::nullopt, 2};
+  }
+  if (sdkTest->parsed()) {
+    // The game's flags that the SDK test scene has no use for.
+    for (const char* flag : {"--autoplay", "--record", "--replay", "--route", "--until-stage",
+                             "--pause-at", "--pause-seconds"}) {
+      if (app.count(flag) == 0) continue;
+      std::fprintf(stderr, "fishfling: %s is a flag of the game, not of sdk-test (see --help)\n",
+                   flag);
+      return {std::nullopt, 2};
+    }
   }
   if (report->parsed()) o.command = AppCommand::Report;
   if (validate->parsed()) o.command = AppCommand::Validate;

@@ -58,7 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFlagCase{"--route up", "--route: expects regular or hell, got 'up'"},
                     BadFlagCase{"--pause-at -1", "0 or more, got '-1'"},
                     BadFlagCase{"--pause-seconds 0", "more than 0, got '0'"},
-                    BadFlagCase{"sdk-test --press-after -1", "0 or more, got '-1'"}));
+                    BadFlagCase{"sdk-test --press-after -1", "0 or more, got '-1'"},
+                    BadFlagCase{"sdk-test --record run.rec",
+                                "--record is a flag of the game, not of sdk-test"},
+                    BadFlagCase{"sdk-test --headless --until-stage 3", "--until-stage is a flag"}));
 
 TEST(CommandLine, HelpListsTheFlagsAndExits0) {
   ProcessResult run = Exec("--help");
