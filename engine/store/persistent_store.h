@@ -9,7 +9,7 @@
 // with one log line and a fresh store starts at its path; nothing is
 // overwritten.
 //
-// A write never waits: not for the worker's commit, nor, while the file is
+// A write never waits for SQLite: not for the worker's commit, nor, while the file is
 // locked by someone else or cannot be written, for the file (writes are kept
 // in order, reads see them, and the worker retries them until they are in
 // the file). Checkpoints run on the worker too. A store whose journal another

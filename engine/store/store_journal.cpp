@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <limits>
 
 #include "engine/log/log.h"
 #include "engine/store/broken_store_file.h"
@@ -20,9 +21,10 @@ namespace {
 
 constexpr char kMagic[4] = {'F', 'F', 'Q', 'J'};
 constexpr std::uint32_t kVersion = 1;
-constexpr std::size_t kRecordHead = 16;               // length, checksum, sequence
-constexpr std::uint32_t kLongestPayload = 16u << 20;  // anything longer is garbage
-constexpr std::size_t kFirstCapacity = 64 << 10;      // bytes mapped at first
+constexpr std::size_t kRecordHead = 16;  // length, checksum, sequence
+// What the length field holds; a length past the file's end is garbage.
+constexpr std::size_t kLongestPayload = std::numeric_limits<std::uint32_t>::max() - kRecordHead;
+constexpr std::size_t kFirstCapacity = 64 << 10;  // bytes mapped at first
 
 constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
   std::array<std::uint32_t, 256> table{};
@@ -96,7 +98,7 @@ Parsed ParseRecords(const std::string& bytes) {
   parsed.end = std::min(at, bytes.size());
   while (at <= bytes.size() && bytes.size() - at >= kRecordHead) {
     const auto size = Load<std::uint32_t>(bytes.data() + at);
-    if (size > kLongestPayload || bytes.size() - at - kRecordHead < size) break;
+    if (bytes.size() - at - kRecordHead < size) break;
     if (Load<std::uint32_t>(bytes.data() + at + 4) != RecordCrc(bytes.data() + at, size)) break;
     const auto sequence = Load<std::uint64_t>(bytes.data() + at + 8);
     if (!parsed.records.empty() && sequence != parsed.lastSequence + 1) break;
@@ -181,8 +183,10 @@ StoreJournal::Opened StoreJournal::Open(const fs::path& storeFile, const char* s
       return result;
     }
     if (!LooksOurs(bytes)) {
-      close(fd);
+      // Moved while the lock is held: another process that found the same
+      // file cannot move the fresh journal a third one has made meanwhile.
       const MoveAsideResult moved = MoveBrokenStoreAside(path);
+      close(fd);
       if (!moved.moved) {
         result.error =
             path.string() + " is not a write journal and cannot be moved: " + moved.error;
@@ -270,6 +274,10 @@ bool StoreJournal::Map(std::size_t capacity, std::string& error) {
 }
 
 bool StoreJournal::Append(std::string_view payload, std::string& error) {
+  if (payload.size() > kLongestPayload) {
+    error = "a write of " + std::to_string(payload.size()) + " bytes is longer than a record";
+    return false;
+  }
   const std::size_t length = kRecordHead + payload.size();
   if (size_ + length > capacity_ && !Map(static_cast<std::size_t>(2 * (size_ + length)), error))
     return false;

@@ -18,9 +18,11 @@
 //
 // Emptying costs no system call: the first record's head is cleared in its
 // page, and the next record is written at the start again, over the old
-// ones, whose sequence no longer follows it. So nothing
-// in a frame ever waits for the file system to cut or grow the file (a
-// truncation can wait milliseconds for another file's flush).
+// ones, whose sequence no longer follows it. So a write never waits for the
+// file system to cut the file (a truncation can wait milliseconds for another
+// file's flush). The kernel may still make a write wait now and then: the
+// first store into a page that was written back since takes a page fault,
+// and a journal that outgrows its mapping takes more blocks and maps again.
 //
 // One process owns a journal at a time: Open takes an exclusive flock and
 // fails (Busy) while another holds it. A file that is not a journal (another
@@ -70,7 +72,8 @@ class StoreJournal {
   StoreJournal& operator=(const StoreJournal&) = delete;
 
   /// Appends one record, with no system call unless the mapping must grow.
-  /// False (with error) when it could not grow: the disk is full.
+  /// False (with error) when it could not grow (the disk is full) or the
+  /// payload is longer than a record's length can say (4 GiB).
   bool Append(std::string_view payload, std::string& error);
   /// True while it holds records (appended or read at open) not emptied since.
   bool HoldsRecords() const { return size_ > kHeaderSize; }

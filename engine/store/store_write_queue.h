@@ -2,14 +2,13 @@
 // A store's writes in the order they were made, in front of its SQLite file.
 //
 // With a journal (UseJournal; every store file of this process that no other
-// process has open): Add appends the write to the store's journal with one
-// system call and returns; the write is then made. It survives a kill of the
-// process right after (the next open replays it), and reads see it at once.
-// The store worker commits journaled writes to SQLite on its own thread and
-// empties the journal once everything in it is committed. Add never waits for
-// that commit: the journal and the list of writes not yet committed have a
-// light lock of their own, not the store's mutex that the worker holds while
-// it commits.
+// process has open): Add stores the write into the store's journal (its
+// pages are mapped, see StoreJournal) and returns; the write is then made. It survives a kill of
+// the process right after (the next open replays it), and reads see it at once. The store worker
+// commits journaled writes to SQLite on its own thread and empties the journal once everything in
+// it is committed. Add never waits for that commit: the journal and the list of writes not yet
+// committed have a light lock of their own, not the store's mutex that the worker holds while it
+// commits. (It may wait for the kernel now and then; see StoreJournal.)
 //
 // Without one (another process owns the journal, it cannot be written, the
 // browser build), a write is committed at once when the store can take it and

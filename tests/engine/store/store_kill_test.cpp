@@ -196,3 +196,43 @@ TEST(StoreKill, WritesKeptWhileTheFileIsLockedSurviveAKill) {
   EXPECT_TRUE(log.Lines().empty()) << log.Texts()[0];
   EXPECT_TRUE(dir.Entries("prefs.db.broken-").empty());
 }
+
+TEST(StoreKill, AWriteOfManyMegabytesAndTheWritesAfterItSurviveAKill) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser build cannot start a child process to kill";
+#endif
+  TempDir dir;
+  const auto path = dir / "prefs.db";
+  PersistentStore(path).SetInt("before", 0);
+  const std::string big(17u << 20, 'b');
+  CaptureLogSink log;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    // The file stays locked, so every write lives in the journal alone.
+    PersistentStore store(path);
+    sqlite3* lock = nullptr;
+    sqlite3_open(path.c_str(), &lock);
+    if (sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) _exit(5);
+    if (!store.SetInt("before", 1) || !store.SetString("big", big) || !store.SetInt("after", 1))
+      _exit(4);
+    char byte = 1;
+    if (write(fds[1], &byte, 1) != 1) _exit(6);
+    for (;;) pause();
+  }
+  close(fds[1]);
+  const bool confirmed = ReadAcks(fds[0], 1);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(fds[0]);
+  ASSERT_TRUE(confirmed) << "the writer stopped by itself, status " << status;
+  PersistentStore store(path);
+  EXPECT_EQ(store.GetInt("before"), 1);
+  EXPECT_EQ(store.GetString("big"), big);
+  EXPECT_EQ(store.GetInt("after"), 1);
+  EXPECT_TRUE(log.Lines().empty()) << log.Texts()[0];
+}
