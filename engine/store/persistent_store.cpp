@@ -162,7 +162,8 @@ struct PersistentStore::Impl {
 
   void OpenFile(const fs::path& file);
 
-  /// Writes one queued write in its own transaction; SQLite's result.
+  /// Writes one queued write, in a transaction of its own unless the worker
+  /// commits it in a batch; SQLite's result.
   int Commit(const PendingWrite& write) {
     SqliteStatement& statement = write.kind == PendingWrite::Kind::Set      ? set
                                  : write.kind == PendingWrite::Kind::Delete ? erase

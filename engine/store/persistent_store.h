@@ -3,8 +3,9 @@
 // in one SQLite file in WAL mode. A write is made when the call returns: it is
 // in the store's journal (see StoreWriteQueue), so a crash or a kill of the
 // process right after keeps it, and the next open replays it; the store
-// worker commits it to the file, each write in its own transaction, so the
-// file alone always holds each key at its old or its new value. A file that
+// worker commits it to the file, in one transaction with the other writes
+// waiting then, so the file alone always holds each key at its old or its
+// new value, and the writes in the order they were made. A file that
 // is not a store (garbage, another database, a damaged store) is moved aside
 // with one log line and a fresh store starts at its path; nothing is
 // overwritten.

@@ -13,16 +13,30 @@ int Run(SqliteStatement& statement) {
 }  // namespace
 
 SqliteTransaction::SqliteTransaction(sqlite3* db)
-    : begin_(db, "BEGIN IMMEDIATE"), commit_(db, "COMMIT"), rollback_(db, "ROLLBACK"), db_(db) {}
+    : begin_(db, "BEGIN IMMEDIATE"),
+      commit_(db, "COMMIT"),
+      rollback_(db, "ROLLBACK"),
+      savepoint_(db, "SAVEPOINT nested_write"),
+      release_(db, "RELEASE nested_write"),
+      rollbackTo_(db, "ROLLBACK TO nested_write"),
+      db_(db) {}
 
 int SqliteTransaction::Begin() {
-  return Run(begin_);
+  nested_ = db_ != nullptr && sqlite3_get_autocommit(db_) == 0;
+  return Run(nested_ ? savepoint_ : begin_);
 }
 
 int SqliteTransaction::Commit() {
-  return Run(commit_);
+  return Run(nested_ ? release_ : commit_);
 }
 
 void SqliteTransaction::Rollback() {
-  if (db_ != nullptr && sqlite3_get_autocommit(db_) == 0) Run(rollback_);
+  // SQLite may have rolled the whole transaction back itself (a full disk).
+  if (db_ == nullptr || sqlite3_get_autocommit(db_) != 0) return;
+  if (!nested_) {
+    Run(rollback_);
+    return;
+  }
+  Run(rollbackTo_);
+  Run(release_);
 }

@@ -9,6 +9,11 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -16,6 +21,18 @@ constexpr auto kFirstPause = std::chrono::milliseconds(50);
 constexpr auto kLongestPause = std::chrono::seconds(1);
 thread_local bool onWorkerThread = false;
 thread_local bool unwaitedCommits = false;
+
+/// Keeps the calling thread's wake-ups from preempting the thread that woke
+/// it: a write wakes the worker, and the kernel would otherwise often run the
+/// worker on the writer's core at once and hold the writer (a frame) up for
+/// tens of microseconds. SCHED_BATCH changes only that: the worker's share of
+/// the processor stays the same.
+void NoWakeUpPreemption() {
+#if defined(__linux__) && defined(SCHED_BATCH)
+  sched_param param{};
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
+#endif
+}
 
 struct Entry {
   StoreTask* task;
@@ -137,6 +154,7 @@ class ThreadWorker {
 
   void Loop() {
     onWorkerThread = true;
+    NoWakeUpPreemption();
     std::unique_lock lock(mutex_);
     for (;;) {
       const Clock::time_point now = Clock::now();

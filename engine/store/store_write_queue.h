@@ -3,12 +3,17 @@
 //
 // With a journal (UseJournal; every store file of this process that no other
 // process has open): Add stores the write into the store's journal (its
-// pages are mapped, see StoreJournal) and returns; the write is then made. It survives a kill of
-// the process right after (the next open replays it), and reads see it at once. The store worker
-// commits journaled writes to SQLite on its own thread and empties the journal once everything in
-// it is committed. Add never waits for that commit: the journal and the list of writes not yet
-// committed have a light lock of their own, not the store's mutex that the worker holds while it
-// commits. (It may wait for the kernel now and then; see StoreJournal.)
+// pages are mapped, see StoreJournal) and returns; the write is then made. It
+// survives a kill of the process right after (the next open replays it), and
+// reads see it at once. The store worker commits journaled writes to SQLite on
+// its own thread, those it finds waiting in one transaction (a batch, at most
+// kBatchWrites), and empties the journal once everything in it is committed.
+// A batch the store refuses is rolled back and its writes are committed one by
+// one, so that a write refused for good is dropped alone, as without a batch.
+// Add never waits for that commit: the journal and the list of writes not yet
+// committed have a light lock of their own, not the store's mutex that the
+// worker holds while it commits. (It may wait for the kernel now and then; see
+// StoreJournal.)
 //
 // Without one (another process owns the journal, it cannot be written, the
 // browser build), a write is committed at once when the store can take it and
@@ -50,8 +55,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/store/sqlite_connection.h"
+#include "engine/store/sqlite_transaction.h"
 #include "engine/store/store_journal.h"
 #include "engine/store/store_worker.h"
 
@@ -100,6 +107,10 @@ class StoreWriteStatus {
 template <typename Write>
 class StoreWriteQueue : public StoreTask {
  public:
+  /// The most journaled writes that the worker commits in one transaction:
+  /// a read of the store waits for one batch at most.
+  static constexpr std::size_t kBatchWrites = 64;
+
   /// Writes one write to the store: SQLITE_OK or SQLite's failure.
   using Commit = std::function<int(const Write&)>;
   /// The store's last error text (for the log line).
@@ -219,9 +230,9 @@ class StoreWriteQueue : public StoreTask {
     std::unique_lock lock(mutex_);
     const bool wasBlocked = status_.Blocked();
     const std::size_t kept = VisitPending([](const auto& pending) { return pending.size(); });
-    // The store's mutex is let go between writes, so that a read of the
+    // The store's mutex is let go between batches, so that a read of the
     // store waits for one commit at most.
-    for (Outcome outcome; (outcome = CommitOldest()) != Outcome::NothingLeft;) {
+    for (Outcome outcome; (outcome = CommitBatch()) != Outcome::NothingLeft;) {
       if (outcome == Outcome::Refused) return false;
       lock.unlock();
       lock.lock();
@@ -267,11 +278,11 @@ class StoreWriteQueue : public StoreTask {
     return nullptr;
   }
 
-  /// Forgets the oldest write; true when it was the newest too.
-  bool PopOldest() {
+  /// Forgets the oldest count writes; true when they were all there were.
+  bool PopOldest(std::size_t count = 1) {
     std::lock_guard light(pendingMutex_);
-    pending_.pop_front();
-    if (journaled_ > 0) --journaled_;
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(count));
+    journaled_ -= std::min(journaled_, count);
     return pending_.empty();
   }
 
@@ -303,6 +314,42 @@ class StoreWriteQueue : public StoreTask {
     return Outcome::Done;
   }
 
+  /// Commits the oldest journaled writes, up to kBatchWrites, in one
+  /// transaction (Done), as CommitOldest does with fewer than two. A batch
+  /// the store refuses is rolled back, and its writes are committed one by
+  /// one: Refused when the store refused one of those for now. Under the
+  /// store's mutex.
+  Outcome CommitBatch() {
+    batch_.clear();
+    {
+      std::lock_guard light(pendingMutex_);
+      // Writes added meanwhile go behind these without moving them.
+      for (std::size_t i = 0; i < std::min(journaled_, kBatchWrites); ++i) {
+        batch_.push_back(&pending_[i]);
+      }
+    }
+    if (batch_.size() < 2) return CommitOldest();
+    if (!batchTransaction_.Ok()) batchTransaction_ = SqliteTransaction(connection_.Get());
+    // Nobody waits for the worker's commit of journaled writes.
+    const StoreWorker::UnwaitedCommits unwaited(StoreWorker::OnWorkerThread());
+    int code = batchTransaction_.Begin();
+    for (const Write* write : batch_) {
+      if (code != SQLITE_OK) break;
+      code = commit_(*write);
+      if (code == SQLITE_DONE) code = SQLITE_OK;
+    }
+    if (code == SQLITE_OK) code = batchTransaction_.Commit();
+    if (code == SQLITE_OK) {
+      PopOldest(batch_.size());
+      return Outcome::Done;
+    }
+    batchTransaction_.Rollback();
+    for (std::size_t i = 0; i < batch_.size(); ++i) {
+      if (CommitOldest() == Outcome::Refused) return Outcome::Refused;
+    }
+    return Outcome::Done;
+  }
+
   /// Commits kept writes in order. False when the store refused one for now.
   bool CommitKept() {
     droppedLast_ = false;
@@ -330,8 +377,10 @@ class StoreWriteQueue : public StoreTask {
   Commit commit_;
   Message message_;
   SqliteConnection& connection_;
-  int lastRefusal_ = SQLITE_OK;  // the code of the last write refused for now
-  bool droppedLast_ = false;     // the newest write was refused for good
+  int lastRefusal_ = SQLITE_OK;         // the code of the last write refused for now
+  SqliteTransaction batchTransaction_;  // on connection_, made at the first batch
+  std::vector<const Write*> batch_;     // the writes of the batch being committed
+  bool droppedLast_ = false;            // the newest write was refused for good
 
   // Under pendingMutex_, the light lock that Add takes.
   mutable std::mutex pendingMutex_;

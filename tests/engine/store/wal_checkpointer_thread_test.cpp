@@ -53,7 +53,8 @@ std::int64_t RowsInDatabaseFile(const TempDir& dir, const std::filesystem::path&
 }
 
 /// Runs work once on the store worker, its commits marked as a journaling
-/// store's worker marks its own.
+/// store's worker marks its own (a later turn, which WaitIdle may give it,
+/// does nothing).
 class UnwaitedWorkerWrites : public StoreTask {
  public:
   explicit UnwaitedWorkerWrites(std::function<void()> work) : work_(std::move(work)) {
@@ -62,12 +63,12 @@ class UnwaitedWorkerWrites : public StoreTask {
   ~UnwaitedWorkerWrites() override { StoreWorker::Cancel(this); }
   bool RunOnWorker() override {
     const StoreWorker::UnwaitedCommits unwaited;
-    work_();
+    if (work_) std::exchange(work_, nullptr)();
     return true;
   }
 
  private:
-  std::function<void()> work_;
+  std::function<void()> work_;  // on the worker once scheduled
 };
 
 /// A store connection, written by the test's thread, and its checkpointer.
@@ -212,16 +213,19 @@ TEST_F(WalCheckpointerThreads, TheWorkersOwnCommitsAreCheckpointedWithoutAPause)
 TEST(JournalingStoreThreads, TheLogOfAStoreWhoseWritesNeverPauseIsCopiedAndStartedOver) {
   TempDir dir;
   const std::filesystem::path path = dir / "prefs.db";
-  constexpr int kWrites = 2500;  // more log pages than a checkpoint waits for
+  // About a page each: more log pages than a checkpoint waits for.
+  constexpr int kWrites = 1500;
+  const std::string value(3000, 'v');
   PersistentStore store(path);
   ASSERT_TRUE(store.IsPersistent());
   {
-    // The worker commits them one right after the other.
+    // The worker commits them one batch right after the other.
     BusyStoreWorker busy;
-    for (int i = 0; i < kWrites; ++i) ASSERT_TRUE(store.SetInt("key" + std::to_string(i), i));
+    for (int i = 0; i < kWrites; ++i)
+      ASSERT_TRUE(store.SetString("key" + std::to_string(i), value));
   }
   StoreWorker::WaitIdle();
-  EXPECT_LT(LogFrames(path), static_cast<std::uint32_t>(WalCheckpointLimits{}.pagesPerCheckpoint));
-  EXPECT_GT(RowsInDatabaseFile(dir, path), kWrites - WalCheckpointLimits{}.pagesPerCheckpoint);
-  EXPECT_EQ(store.GetInt("key" + std::to_string(kWrites - 1)), kWrites - 1);
+  EXPECT_EQ(RowsInDatabaseFile(dir, path), kWrites);
+  EXPECT_EQ(LogFrames(path), 1u);
+  EXPECT_EQ(store.GetString("key" + std::to_string(kWrites - 1)), value);
 }
