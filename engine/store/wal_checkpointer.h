@@ -56,9 +56,11 @@
 
 /// When a store's log is checkpointed.
 struct WalCheckpointLimits {
-  /// Log pages not yet copied after which a checkpoint is due (SQLite's
-  /// own default); also the size a long log is cut back to.
-  int pagesPerCheckpoint = 1000;
+  /// Log pages not yet copied after which a checkpoint is due; also the
+  /// size a long log is cut back to. A quarter of SQLite's own default: a
+  /// store that journals its writes checkpoints while they go on, so this
+  /// bounds its log (1 MB at 4 KiB pages) in a run that never pauses.
+  int pagesPerCheckpoint = 256;
   /// How long a writer whose commits a caller waits for must have been quiet.
   std::chrono::milliseconds quiet{100};
 };
