@@ -209,7 +209,11 @@ StoreJournal::Opened StoreJournal::Open(const fs::path& storeFile, const char* s
       return result;
     }
     std::unique_ptr<StoreJournal> journal(new StoreJournal(fd, path, size));
-    if (!journal->Map(std::max<std::size_t>(kFirstCapacity, 2 * size), result.error)) return result;
+    // A journal that cannot be mapped (the disk is full) takes no appends,
+    // but is still ours to empty once what it holds is committed: left as
+    // it is, it would be replayed at a later open over what was written
+    // since without it.
+    journal->Map(std::max<std::size_t>(kFirstCapacity, 2 * size), result.error);
     result.journal = std::move(journal);
     result.journal->sequence_ = parsed.lastSequence;
     result.records = std::move(parsed.records);
@@ -299,6 +303,13 @@ void StoreJournal::Empty() {
   // that comes before the next append finds nothing, instead of reading the
   // committed round again over what was written since without the journal
   // (a store that lost its journal commits directly) or by another process.
-  if (HoldsRecords()) std::memset(map_ + kHeaderSize, 0, kRecordHead);
+  if (HoldsRecords()) {
+    if (map_ != nullptr) {
+      std::memset(map_ + kHeaderSize, 0, kRecordHead);
+    } else {
+      const std::array<char, kRecordHead> cleared{};
+      if (!WriteWhole(fd_, cleared.data(), cleared.size(), kHeaderSize)) return;
+    }
+  }
   size_ = kHeaderSize;
 }

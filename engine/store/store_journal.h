@@ -44,8 +44,8 @@ class StoreJournal {
   static std::filesystem::path PathFor(const std::filesystem::path& storeFile);
 
   enum class Status {
-    Opened,    ///< journal is ours; records hold what it had
-    Busy,      ///< another process owns it
+    Opened,  ///< journal is ours (maybe not Mapped, then error says why); records hold what it had
+    Busy,    ///< another process owns it
     Unusable,  ///< it cannot be made or written (error says why)
   };
   struct Opened {
@@ -81,6 +81,9 @@ class StoreJournal {
   /// goes to the start.
   void Empty();
   const std::filesystem::path& Path() const { return path_; }
+  /// False for a journal opened without room for its mapping (the disk is
+  /// full): its store commits directly, and empties it once what it held is in.
+  bool Mapped() const { return map_ != nullptr; }
 
   static constexpr std::size_t kHeaderSize = 16;
 

@@ -179,9 +179,11 @@ class StoreWriteQueue : public StoreTask {
         journaled_ = pending_.size();
         encode_ = std::move(encode);
         stamp_ = std::move(stamp);
-        journaling_.store(true, std::memory_order_release);
+        journaling_.store(journal_->Mapped(), std::memory_order_release);
       }
     }
+    if (opened.journal == nullptr && journal_ && !journal_->Mapped())
+      status_.JournalUnusable(journal_->Path(), opened.error);
     if (!CommitKept()) StoreWorker::Schedule(this);
     return journaling_.load(std::memory_order_relaxed);
 #endif

@@ -4,8 +4,11 @@
 #include "engine/store/store_journal.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "engine/log/log.h"
 #include "engine/store/persistent_store.h"
 #include "engine/store/store_worker.h"
+#include "engine/store/store_write_queue.h"
 #include "testing/busy_store_worker.h"
 #include "testing/temp_dir.h"
 
@@ -164,6 +168,52 @@ TEST(StoreJournal, AJournalThatCannotBeMadeLeavesTheStoreCommittingDirectly) {
   EXPECT_EQ(ValueInStoreFile(path, "STAGE"), 5);
   EXPECT_EQ(log.Count("cannot use the write journal"), 1);
   EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST(StoreJournal, AJournalWithoutRoomToMapIsEmptiedOnceWhatItHeldIsCommitted) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser build has no journal";
+#endif
+  TempDir dir;
+  const fs::path path = dir / "prefs.db";
+  PersistentStore(path).SetInt("STAGE", 0);
+  {
+    // A run that ends while another connection holds the file: its write
+    // stays in the journal for the next open.
+    sqlite3* lock = nullptr;
+    sqlite3_open(path.c_str(), &lock);
+    ASSERT_EQ(sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::chrono::milliseconds before = StoreCloseWait();
+    SetStoreCloseWait(std::chrono::milliseconds::zero());
+    {
+      CaptureLogSink quiet;
+      PersistentStore(path).SetInt("STAGE", 1);
+    }
+    SetStoreCloseWait(before);
+    sqlite3_exec(lock, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(lock);
+  }
+  {
+    // The next run finds no room for the journal's blocks (a file size limit
+    // stands in for a full disk): it replays the write and commits directly.
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit small = before;
+    small.rlim_cur = 48 << 10;
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    CaptureLogSink log;
+    {
+      PersistentStore store(path);
+      EXPECT_EQ(store.GetInt("STAGE"), 1);
+      EXPECT_TRUE(store.SetInt("STAGE", 5));
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(log.Count("cannot use the write journal"), 1);
+  }
+  // The old write is not replayed over the newer one.
+  EXPECT_EQ(PersistentStore(path).GetInt("STAGE"), 5);
 }
 
 TEST(StoreJournal, AReaderBesideTheWriterFoldsInWhatTheJournalHolds) {
