@@ -10,6 +10,7 @@
 
 #include "engine/log/log.h"
 #include "engine/store/journal_record.h"
+#include "engine/store/read_beside_journal.h"
 #include "engine/store/sqlite_connection.h"
 #include "engine/store/sqlite_statement.h"
 #include "engine/store/store_file.h"
@@ -314,23 +315,13 @@ const fs::path& PersistentStore::Path() const {
 }
 
 PersistentStore::IntsRead PersistentStore::ReadInts(const fs::path& path) {
-  // The writer may commit journaled writes and empty its journal between the
-  // two reads: the file is read between two looks at the journal, and read
-  // again when the journal changed meanwhile.
-  constexpr int kTries = 5;
-  IntsRead result;
-  for (int attempt = 1; attempt <= kTries; ++attempt) {
-    const StoreJournal::Snapshot before = StoreJournal::Read(path);
-    result = ReadIntsInFile(path);
-    const StoreJournal::Snapshot after = StoreJournal::Read(path);
-    if (!result.ok) return result;
-    if (after.fingerprint != before.fingerprint && attempt < kTries) continue;
-    for (const std::string& record : after.records) {
-      if (std::optional<PendingWrite> write = DecodeWrite(record)) Apply(*write, result.values);
-    }
-    return result;
-  }
-  return result;
+  return ReadBesideJournal<IntsRead>(
+      path, [&] { return ReadIntsInFile(path); },
+      [](IntsRead& result, const std::vector<std::string>& records) {
+        for (const std::string& record : records) {
+          if (std::optional<PendingWrite> write = DecodeWrite(record)) Apply(*write, result.values);
+        }
+      });
 }
 
 PersistentStore::IntsRead PersistentStore::ReadIntsInFile(const fs::path& path) {

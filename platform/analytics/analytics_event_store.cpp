@@ -6,6 +6,7 @@
 
 #include "engine/log/log.h"
 #include "engine/store/journal_record.h"
+#include "engine/store/read_beside_journal.h"
 #include "engine/store/sqlite_statement.h"
 #include "engine/store/sqlite_transaction.h"
 #include "engine/store/store_file.h"
@@ -260,23 +261,6 @@ bool AnalyticsEventStore::Append(const AnalyticsEventRecord& event) {
 
 namespace {
 
-/// Appends the journaled events that the file does not hold yet to events
-/// (which holds the file's, by id).
-void AddJournaled(const std::vector<std::string>& records,
-                  std::vector<AnalyticsEventRecord>& events) {
-  const std::size_t inFile = events.size();
-  for (const std::string& record : records) {
-    std::optional<AnalyticsEventRecord> event = DecodeEvent(record);
-    if (!event) continue;
-    const auto end = events.begin() + static_cast<std::ptrdiff_t>(inFile);
-    const auto found = std::lower_bound(
-        events.begin(), end, event->id,
-        [](const AnalyticsEventRecord& stored, std::int64_t id) { return stored.id < id; });
-    if (found != end && SameEvent(*found, *event)) continue;
-    events.push_back(std::move(*event));
-  }
-}
-
 AnalyticsEventStore::ReadResult ReadEventsInFile(const fs::path& path) {
   AnalyticsEventStore::ReadResult result;
   StoreFile file = OpenStoreFileToRead(path, kFormat);
@@ -330,19 +314,9 @@ AnalyticsEventStore::ReadResult ReadEventsInFile(const fs::path& path) {
 
 AnalyticsEventStore::ReadResult AnalyticsEventStore::ReadAll(const fs::path& path) {
   StoreWorker::WaitIdle();  // what this process journaled is in the file first
-  // The writer may commit journaled events and empty its journal between the
-  // two reads: the file is read between two looks at the journal, and read
-  // again when the journal changed meanwhile.
-  constexpr int kTries = 5;
-  ReadResult result;
-  for (int attempt = 1; attempt <= kTries; ++attempt) {
-    const StoreJournal::Snapshot before = StoreJournal::Read(path);
-    result = ReadEventsInFile(path);
-    const StoreJournal::Snapshot after = StoreJournal::Read(path);
-    if (!result.ok) return result;
-    if (after.fingerprint != before.fingerprint && attempt < kTries) continue;
-    AddJournaled(after.records, result.events);
-    return result;
-  }
-  return result;
+  return ReadBesideJournal<ReadResult>(
+      path, [&] { return ReadEventsInFile(path); },
+      [](ReadResult& result, const std::vector<std::string>& records) {
+        AddJournaledRows(records, result.events, DecodeEvent, SameEvent);
+      });
 }

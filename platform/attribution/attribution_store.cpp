@@ -6,6 +6,7 @@
 
 #include "engine/log/log.h"
 #include "engine/store/journal_record.h"
+#include "engine/store/read_beside_journal.h"
 #include "engine/store/sqlite_statement.h"
 #include "engine/store/store_file.h"
 #include "engine/store/store_journal.h"
@@ -213,23 +214,6 @@ bool AttributionStore::Append(const AttributionRecord& record) {
 
 namespace {
 
-/// Appends the journaled records that the file does not hold yet to records
-/// (which holds the file's, by id).
-void AddJournaled(const std::vector<std::string>& journal,
-                  std::vector<AttributionRecord>& records) {
-  const std::size_t inFile = records.size();
-  for (const std::string& bytes : journal) {
-    std::optional<AttributionRecord> r = DecodeRecord(bytes);
-    if (!r) continue;
-    const auto end = records.begin() + static_cast<std::ptrdiff_t>(inFile);
-    const auto found = std::lower_bound(
-        records.begin(), end, r->id,
-        [](const AttributionRecord& stored, std::int64_t id) { return stored.id < id; });
-    if (found != end && SameRecord(*found, *r)) continue;
-    records.push_back(std::move(*r));
-  }
-}
-
 AttributionStore::ReadResult ReadRecordsInFile(const fs::path& path) {
   AttributionStore::ReadResult result;
   StoreFile file = OpenStoreFileToRead(path, kFormat);
@@ -270,18 +254,9 @@ AttributionStore::ReadResult ReadRecordsInFile(const fs::path& path) {
 
 AttributionStore::ReadResult AttributionStore::ReadAll(const fs::path& path) {
   StoreWorker::WaitIdle();  // what this process journaled is in the file first
-  // The file is read between two looks at the journal, and read again when
-  // the writer committed and emptied it meanwhile.
-  constexpr int kTries = 5;
-  ReadResult result;
-  for (int attempt = 1; attempt <= kTries; ++attempt) {
-    const StoreJournal::Snapshot before = StoreJournal::Read(path);
-    result = ReadRecordsInFile(path);
-    const StoreJournal::Snapshot after = StoreJournal::Read(path);
-    if (!result.ok) return result;
-    if (after.fingerprint != before.fingerprint && attempt < kTries) continue;
-    AddJournaled(after.records, result.records);
-    return result;
-  }
-  return result;
+  return ReadBesideJournal<ReadResult>(
+      path, [&] { return ReadRecordsInFile(path); },
+      [](ReadResult& result, const std::vector<std::string>& journal) {
+        AddJournaledRows(journal, result.records, DecodeRecord, SameRecord);
+      });
 }

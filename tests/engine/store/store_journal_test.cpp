@@ -18,26 +18,12 @@
 #include "engine/store/store_worker.h"
 #include "engine/store/store_write_queue.h"
 #include "testing/busy_store_worker.h"
+#include "testing/store_file_value.h"
 #include "testing/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-/// The value of key in the SQLite file at path alone, or -1.
-std::int64_t ValueInStoreFile(const fs::path& path, const char* key) {
-  sqlite3* db = nullptr;
-  std::int64_t value = -1;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?", -1, &statement, nullptr);
-    sqlite3_bind_text(statement, 1, key, -1, SQLITE_STATIC);
-    if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);
-    sqlite3_finalize(statement);
-  }
-  sqlite3_close(db);
-  return value;
-}
 
 /// A journal at dir/"store" holding the records given, left behind as by a kill.
 fs::path JournalWith(const TempDir& dir, const std::vector<std::string>& records) {

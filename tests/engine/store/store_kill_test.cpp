@@ -15,6 +15,7 @@
 
 #include "engine/log/log.h"
 #include "engine/store/persistent_store.h"
+#include "testing/kill_child.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -72,7 +73,6 @@ long WritesFor(const std::vector<long>& rounds) {
 /// Child side: continues the sequence from the store's state, confirming each
 /// committed write with one byte on ack. Never returns.
 [[noreturn]] void WriteForever(const std::filesystem::path& path, int ack) {
-  fcntl(ack, F_SETFL, O_NONBLOCK);  // a full pipe must not hold the writer still
   PersistentStore store(path);
   long writes = WritesFor(ReadRounds(store));
   if (!store.IsPersistent() || writes < 0) _exit(3);
@@ -82,22 +82,8 @@ long WritesFor(const std::vector<long>& rounds) {
     bool ok = slot % 2 == 0 ? store.SetInt(IntKey(slot / 2), static_cast<int>(round))
                             : store.SetString(TextKey(slot / 2), Text(round, slot / 2));
     if (!ok) _exit(4);
-    char byte = 1;
-    if (write(ack, &byte, 1) < 0) {
-      // EAGAIN: the parent reads no more; it kills us soon.
-    }
+    ConfirmWrite(ack);
   }
-}
-
-/// Reads count confirmation bytes; false when the child ended first.
-bool ReadAcks(int fd, int count) {
-  char buffer[64];
-  while (count > 0) {
-    ssize_t got = read(fd, buffer, std::min<std::size_t>(sizeof buffer, count));
-    if (got <= 0) return false;
-    count -= static_cast<int>(got);
-  }
-  return true;
 }
 
 }  // namespace
@@ -114,23 +100,10 @@ TEST(StoreKill, EveryKeyIsOldOrNewAfterKillsDuringWrites) {
   long writes = 0;
   for (int kill = 0; kill < 100; ++kill) {
     SCOPED_TRACE(std::string("kill ") + std::to_string(kill));
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      WriteForever(path, fds[1]);
-    }
-    close(fds[1]);
     const int acks = acksBeforeKill(random);
-    const bool confirmed = ReadAcks(fds[0], acks);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(fds[0]);
-    ASSERT_TRUE(confirmed) << "the writer stopped by itself, status " << status;
-    ASSERT_TRUE(WIFSIGNALED(status));
+    const KilledChild killed = KillChildAfterAcks(acks, [&](int ack) { WriteForever(path, ack); });
+    ASSERT_TRUE(killed.confirmed) << "the writer stopped by itself, status " << killed.status;
+    ASSERT_TRUE(WIFSIGNALED(killed.status));
 
     PersistentStore store(path);
     ASSERT_TRUE(store.IsPersistent());
@@ -149,17 +122,13 @@ namespace {
 /// its own, as another process would, and sets "STAGE" to 1, 2, ... through
 /// the store, confirming each write on ack. Never returns.
 [[noreturn]] void WriteWhileLocked(const std::filesystem::path& path, int ack) {
-  fcntl(ack, F_SETFL, O_NONBLOCK);
   PersistentStore store(path);
   sqlite3* lock = nullptr;
   sqlite3_open(path.c_str(), &lock);
   if (sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) _exit(5);
   for (int stage = 1;; ++stage) {
     if (!store.SetInt("STAGE", stage)) _exit(4);
-    char byte = 1;
-    if (write(ack, &byte, 1) < 0) {
-      // EAGAIN: the parent reads no more; it kills us soon.
-    }
+    ConfirmWrite(ack);
   }
 }
 
@@ -175,21 +144,9 @@ TEST(StoreKill, WritesKeptWhileTheFileIsLockedSurviveAKill) {
   CaptureLogSink log;
   for (const int acks : {1, 25}) {
     SCOPED_TRACE(std::string("acknowledged writes: ") + std::to_string(acks));
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      WriteWhileLocked(path, fds[1]);
-    }
-    close(fds[1]);
-    const bool confirmed = ReadAcks(fds[0], acks);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(fds[0]);
-    ASSERT_TRUE(confirmed) << "the writer stopped by itself, status " << status;
+    const KilledChild killed =
+        KillChildAfterAcks(acks, [&](int ack) { WriteWhileLocked(path, ack); });
+    ASSERT_TRUE(killed.confirmed) << "the writer stopped by itself, status " << killed.status;
     EXPECT_GE(PersistentStore::ReadInts(path).values["STAGE"], acks) << "a reader beside it";
     EXPECT_GE(PersistentStore(path).GetInt("STAGE"), acks) << "the next open";
   }
@@ -206,12 +163,7 @@ TEST(StoreKill, AWriteOfManyMegabytesAndTheWritesAfterItSurviveAKill) {
   PersistentStore(path).SetInt("before", 0);
   const std::string big(17u << 20, 'b');
   CaptureLogSink log;
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(fds[0]);
+  const KilledChild killed = KillChildAfterAcks(1, [&](int ack) {
     // The file stays locked, so every write lives in the journal alone.
     PersistentStore store(path);
     sqlite3* lock = nullptr;
@@ -219,17 +171,10 @@ TEST(StoreKill, AWriteOfManyMegabytesAndTheWritesAfterItSurviveAKill) {
     if (sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) _exit(5);
     if (!store.SetInt("before", 1) || !store.SetString("big", big) || !store.SetInt("after", 1))
       _exit(4);
-    char byte = 1;
-    if (write(fds[1], &byte, 1) != 1) _exit(6);
+    ConfirmWrite(ack);
     for (;;) pause();
-  }
-  close(fds[1]);
-  const bool confirmed = ReadAcks(fds[0], 1);
-  ::kill(child, SIGKILL);
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(fds[0]);
-  ASSERT_TRUE(confirmed) << "the writer stopped by itself, status " << status;
+  });
+  ASSERT_TRUE(killed.confirmed) << "the writer stopped by itself, status " << killed.status;
   PersistentStore store(path);
   EXPECT_EQ(store.GetInt("before"), 1);
   EXPECT_EQ(store.GetString("big"), big);

@@ -25,6 +25,7 @@
 #include "engine/store/store_worker.h"
 #include "engine/store/store_write_queue.h"
 #include "testing/busy_store_worker.h"
+#include "testing/store_file_value.h"
 #include "testing/temp_dir.h"
 
 TEST(StoreWriteQueueThreads, DirectAndQueuedWritersAllLandInTheirOrder) {
@@ -61,25 +62,6 @@ TEST(StoreWriteQueueThreads, DirectAndQueuedWritersAllLandInTheirOrder) {
   EXPECT_TRUE(log.Lines().empty()) << log.Texts()[0];
 }
 
-namespace {
-
-/// The value of key in the store file at path, read by a connection of its own.
-std::int64_t ValueInFile(const std::filesystem::path& path, const char* key) {
-  sqlite3* db = nullptr;
-  std::int64_t value = -1;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?", -1, &statement, nullptr);
-    sqlite3_bind_text(statement, 1, key, -1, SQLITE_STATIC);
-    if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);
-    sqlite3_finalize(statement);
-  }
-  sqlite3_close(db);
-  return value;
-}
-
-}  // namespace
-
 TEST(StoreWriteQueueThreads, AQueuedWriteIsInItsFileBeforeALaterMainThreadWrite) {
   TempDir dir;
   // Other connections own the journals, as another process with the stores
@@ -95,8 +77,8 @@ TEST(StoreWriteQueueThreads, AQueuedWriteIsInItsFileBeforeALaterMainThreadWrite)
   service.join();
   progress.SetInt("progress", 1);
   // A kill now must not find the progress without the event made before it.
-  EXPECT_EQ(ValueInFile(dir / "progress.db", "progress"), 1);
-  EXPECT_EQ(ValueInFile(dir / "events.db", "event"), 1);
+  EXPECT_EQ(ValueInStoreFile(dir / "progress.db", "progress"), 1);
+  EXPECT_EQ(ValueInStoreFile(dir / "events.db", "event"), 1);
   busy.Release();
 }
 
@@ -113,13 +95,13 @@ TEST(StoreWriteQueueThreads, JournaledWritesOfEveryThreadAreMadeWhileTheWorkerIs
   progress.SetInt("progress", 1);
   // Nothing is committed yet, but a kill now keeps both: the next open (or
   // a reader beside the writer) finds them in the journals.
-  EXPECT_EQ(ValueInFile(dir / "events.db", "event"), -1);
+  EXPECT_EQ(ValueInStoreFile(dir / "events.db", "event"), -1);
   EXPECT_EQ(PersistentStore::ReadInts(dir / "events.db").values["event"], 1);
   EXPECT_EQ(PersistentStore::ReadInts(dir / "progress.db").values["progress"], 1);
   busy.Release();
   StoreWorker::WaitIdle();
-  EXPECT_EQ(ValueInFile(dir / "events.db", "event"), 1);
-  EXPECT_EQ(ValueInFile(dir / "progress.db", "progress"), 1);
+  EXPECT_EQ(ValueInStoreFile(dir / "events.db", "event"), 1);
+  EXPECT_EQ(ValueInStoreFile(dir / "progress.db", "progress"), 1);
 }
 
 namespace {
