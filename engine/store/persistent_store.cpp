@@ -163,20 +163,24 @@ struct PersistentStore::Impl {
 
   void OpenFile(const fs::path& file);
 
+  /// The statement of a kind of write, prepared at its first use.
+  SqliteStatement& StatementFor(PendingWrite::Kind kind) {
+    using Kind = PendingWrite::Kind;
+    SqliteStatement& statement = kind == Kind::Set ? set : kind == Kind::Delete ? erase : eraseAll;
+    if (!statement.Ok()) {
+      statement = SqliteStatement(db.Get(), kind == Kind::Set      ? kSetSql
+                                            : kind == Kind::Delete ? kEraseSql
+                                                                   : kEraseAllSql);
+    }
+    return statement;
+  }
+
   /// Writes one queued write, in a transaction of its own unless the worker
   /// commits it in a batch; SQLite's result.
   int Commit(const PendingWrite& write) {
-    SqliteStatement& statement = write.kind == PendingWrite::Kind::Set      ? set
-                                 : write.kind == PendingWrite::Kind::Delete ? erase
-                                                                            : eraseAll;
-    if (!statement.Ok()) {
-      const char* sql = write.kind == PendingWrite::Kind::Set      ? kSetSql
-                        : write.kind == PendingWrite::Kind::Delete ? kEraseSql
-                                                                   : kEraseAllSql;
-      statement = SqliteStatement(db.Get(), sql);
-      if (!statement.Ok())
-        return statement.Result() != SQLITE_OK ? statement.Result() : SQLITE_MISUSE;
-    }
+    SqliteStatement& statement = StatementFor(write.kind);
+    if (!statement.Ok())
+      return statement.Result() != SQLITE_OK ? statement.Result() : SQLITE_MISUSE;
     StatementReset reset(statement);
     if (write.kind != PendingWrite::Kind::DeleteAll) statement.BindText(1, write.key);
     if (write.kind == PendingWrite::Kind::Set) {

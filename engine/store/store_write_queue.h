@@ -182,8 +182,7 @@ class StoreWriteQueue : public StoreTask {
         journaling_.store(journal_->Mapped(), std::memory_order_release);
       }
     }
-    if (opened.journal == nullptr && journal_ && !journal_->Mapped())
-      status_.JournalUnusable(journal_->Path(), opened.error);
+    if (journal_ && !journal_->Mapped()) status_.JournalUnusable(journal_->Path(), opened.error);
     if (!CommitKept()) StoreWorker::Schedule(this);
     return journaling_.load(std::memory_order_relaxed);
 #endif

@@ -28,9 +28,9 @@ constexpr const char* kSchema =
     " revenue REAL NOT NULL, ad_unit_id TEXT NOT NULL, network_name TEXT NOT NULL,"
     " placement TEXT NOT NULL, ad_type TEXT NOT NULL);";
 constexpr const char* kInsert =
-    "INSERT OR IGNORE INTO records(id, time, thread, kind, name, ad_platform, currency, revenue, "
-    "ad_unit_id,"
-    " network_name, placement, ad_type) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "INSERT OR IGNORE INTO records(id, time, thread, kind, name, ad_platform, currency,"
+    " revenue, ad_unit_id, network_name, placement, ad_type)"
+    " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 constexpr const char* kFind =
     "SELECT 1 FROM records WHERE id = ?1 AND time = ?2 AND thread = ?3 AND kind = ?4 AND name = ?5";
 constexpr const char* kSelect =
