@@ -9,6 +9,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "tests/app/e2e/fishfling_run.h"
@@ -19,12 +20,18 @@ namespace {
 
 const fs::path kExe = FISHFLING_EXE;
 
-// A copy of the executable in runDir/bin, without the module beside it.
+// The executable in runDir/bin, without the module beside it: a hard link
+// where the file system allows one (a sanitizer build's executable is over
+// 100 MB), else a copy.
 fs::path CopiedExe(const fs::path& runDir) {
   const fs::path bin = runDir / "bin";
   fs::create_directories(bin);
-  fs::copy_file(kExe, bin / "fishfling", fs::copy_options::overwrite_existing);
-  return bin / "fishfling";
+  const fs::path exe = bin / "fishfling";
+  fs::remove(exe);
+  std::error_code linkError;
+  fs::create_hard_link(kExe, exe, linkError);
+  if (linkError) fs::copy_file(kExe, exe);
+  return exe;
 }
 
 // A shared object that is not the module: the one this test's cos comes from.
