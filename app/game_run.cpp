@@ -18,6 +18,7 @@
 #include "app/display.h"
 #include "app/report/stage_death_watch.h"
 #include "app/services.h"
+#include "app/stop_signals.h"
 #include "app/window/window_front_end.h"
 #include "app/window_module_loader.h"
 #include "engine/core/engine.h"
@@ -45,6 +46,20 @@ bool HasGoal(const AppOptions& options) {
 
 bool GoalReached(const AppOptions& options) {
   return HasGoal(options) && AutoplayFinished();
+}
+
+// A stage past the end of the regular set can never be current: once the game
+// scene is up the run says so, instead of playing to its time limit (or, in a
+// window, for ever).
+bool NoSuchStage(const AppOptions& options) {
+  GameManager* gm = GameManager::inst.Get();
+  if (options.untilStage < 0 || !gm || !gm->StageParents) return false;
+  const int count = gm->StageParents->ChildCount();
+  if (count == 0 || options.untilStage < count) return false;
+  std::fprintf(stderr,
+               "fishfling: --until-stage %d: there is no such stage (the stages are 0 to %d)\n",
+               options.untilStage, count - 1);
+  return true;
 }
 
 GameStats CurrentStats() {
@@ -100,11 +115,12 @@ int RunHeadless(const AppOptions& options, const WindowModuleApi* drawing) {
   // In the background the engine is not stepped, as in a window: the
   // run's own clock goes on by this much.
   double backgroundSeconds = 0;
-  for (std::int64_t frames = 0; !GoalReached(options);) {
+  for (std::int64_t frames = 0; !GoalReached(options) && StopSignal() == 0;) {
     if (splash.LoadFailed()) {
       std::fprintf(stderr, "fishfling: the game scene cannot be loaded\n");
       return 1;
     }
+    if (NoSuchStage(options)) return 1;
     const double now = engine.time().realtime + backgroundSeconds;
     FollowScriptedPause(options, engine, now);
     if (now >= limit - 1e-9) {
@@ -130,7 +146,11 @@ int RunHeadless(const AppOptions& options, const WindowModuleApi* drawing) {
 
 int RunInWindow(const AppOptions& options, const WindowModuleApi& window) {
   WindowHooks hooks;
-  hooks.shouldStop = [options] { return GoalReached(options); };
+  auto noSuchStage = std::make_shared<bool>(false);
+  hooks.shouldStop = [options, noSuchStage] {
+    if (!*noSuchStage) *noSuchStage = NoSuchStage(options);
+    return *noSuchStage || GoalReached(options) || StopSignal() != 0;
+  };
   hooks.stats = CurrentStats;
   hooks.powerUp = [] {
     if (GameManager* gm = GameManager::inst.Get(); gm && gm->fishController)
@@ -154,10 +174,10 @@ int RunInWindow(const AppOptions& options, const WindowModuleApi& window) {
   __lsan_disable();
   int code = window.runWindow(WindowOptionsFrom(options), hooks);
   __lsan_enable();
-  return code;
 #else
-  return window.runWindow(WindowOptionsFrom(options), hooks);
+  int code = window.runWindow(WindowOptionsFrom(options), hooks);
 #endif
+  return code == 0 && *noSuchStage ? 1 : code;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "app/report/report.h"
 #include "app/sdk_test_run.h"
+#include "app/stop_signals.h"
 #include "app/validate.h"
 #include "app/window_module_loader.h"
 #include "engine/store/store_write_queue.h"
@@ -65,5 +66,9 @@ int main(int argc, char** argv) {
   ParsedOptions parsed = ParseOptions(argc, argv);
   if (!parsed.options) return parsed.exitCode;
   if (!Brindlo::Solvany::StartupRegistered()) return 1;
-  return WithLostWritesReported(RunCommand(*parsed.options));
+  // The report is over in a moment; the other commands play until stopped.
+  if (parsed.options->command != AppCommand::Report) CatchStopSignals();
+  int code = RunCommand(*parsed.options);
+  if (StopSignal() != 0) code = ReportStopSignal();
+  return WithLostWritesReported(code);
 }

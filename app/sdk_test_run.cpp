@@ -10,6 +10,7 @@
 #include "app/display.h"
 #include "app/game_run.h"
 #include "app/services.h"
+#include "app/stop_signals.h"
 #include "app/window/window_front_end.h"
 #include "app/window_module_loader.h"
 #include "engine/core/engine.h"
@@ -138,7 +139,8 @@ int RunHeadless(const AppOptions& options, const std::vector<std::string>& names
   const double end =
       std::max(options.seconds, options.pressAfter + static_cast<double>(names.size()));
   bool reported = true;
-  for (std::int64_t frames = 0; engine.time().realtime < end - 1e-9; ++frames) {
+  for (std::int64_t frames = 0; engine.time().realtime < end - 1e-9 && StopSignal() == 0;
+       ++frames) {
     if (next < names.size() && engine.time().realtime >= pressAt - 1e-9) {
       if (!reported) PrintPressReport(log);
       log.Take();
@@ -208,6 +210,7 @@ int RunSdkTest(const AppOptions& given) {
       return 1;
     }
     WindowHooks hooks;
+    hooks.shouldStop = [] { return StopSignal() != 0; };
     hooks.onLoop = [](std::int64_t loop) {
       if (loop == 1) RunPastItsFirstFrame();
     };

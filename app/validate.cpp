@@ -9,6 +9,7 @@
 #include "app/autoplay/clear_share.h"
 #include "app/autoplay/game_session.h"
 #include "app/autoplay/stage_trial.h"
+#include "app/stop_signals.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "game/game_manager.h"
@@ -65,6 +66,7 @@ int RunValidate(const AppOptions& options) {
   std::vector<std::string> failed;
   const auto scene = GameSession::DefaultScenePath();
   for (const StageFling& s : stages) {
+    if (StopSignal() != 0) return 0;
     StageTrial trial{s.stage, s.drag, options.seed};
     trial.hell = s.hell;
     Debug::SetStderr(false);
@@ -79,6 +81,7 @@ int RunValidate(const AppOptions& options) {
                 r.error.empty() ? "" : ": ", r.error.c_str());
     std::fflush(stdout);
   }
+  if (StopSignal() != 0) return 0;
   Debug::SetStderr(false);
   RouteResult route = RunHellRoute(options.seed, scene);
   Debug::SetStderr(true);

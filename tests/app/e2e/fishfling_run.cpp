@@ -1,6 +1,7 @@
 #include "tests/app/e2e/fishfling_run.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,6 +104,58 @@ FishflingRun RunFishflingAt(const fs::path& exe, const fs::path& runDir,
   }
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.out = ReadFile(outFile);
+  run.err = ReadFile(errFile);
+  return run;
+}
+
+FishflingRun RunFishflingSignalled(const fs::path& runDir, const std::vector<std::string>& args,
+                                   const std::string& sendAfter, int signal) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {};
+  const fs::path errFile = runDir / "stderr.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> argv = {FISHFLING_EXE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> envp = ChildEnvironment({});
+  std::vector<char*> argvPointers = Pointers(argv);
+  std::vector<char*> envpPointers = Pointers(envp);
+  pid_t pid = 0;
+  const int spawned =
+      posix_spawn(&pid, FISHFLING_EXE, &actions, nullptr, argvPointers.data(), envpPointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  FishflingRun run;
+  if (spawned != 0) {
+    close(pipeEnds[0]);
+    return run;
+  }
+  bool sent = false;
+  std::string pending;
+  char buffer[4096];
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    run.out.append(buffer, static_cast<std::size_t>(n));
+    pending.append(buffer, static_cast<std::size_t>(n));
+    for (std::size_t end; !sent && (end = pending.find('\n')) != std::string::npos;) {
+      if (pending.rfind(sendAfter, 0) == 0) sent = kill(pid, signal) == 0;
+      pending.erase(0, end + 1);
+    }
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.err = ReadFile(errFile);
   return run;
 }

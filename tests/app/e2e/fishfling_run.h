@@ -33,6 +33,13 @@ FishflingRun RunFishflingAt(const std::filesystem::path& exe, const std::filesys
                             const std::vector<std::string>& args,
                             const EnvironmentVariables& env = {});
 
+/// RunFishfling with stdout on a pipe: sends signal once a line that starts
+/// with sendAfter has come, and reads on to the end (a full pipe would hold
+/// the run up). out holds what was printed, before the signal and after.
+FishflingRun RunFishflingSignalled(const std::filesystem::path& runDir,
+                                   const std::vector<std::string>& args,
+                                   const std::string& sendAfter, int signal);
+
 /// The data directory that runs in runDir use.
 std::filesystem::path DataDir(const std::filesystem::path& runDir);
 

@@ -121,4 +121,18 @@ TEST(HeadlessPlay, TheHellRouteEndsWithNoAdsInTheStore) {
   PlayerPrefs::Close();
 }
 
+// A stage the scene does not have is named at once; the run does not play its
+// 600 s first to find that it never came.
+TEST(HeadlessPlay, AStagePastTheLastOneEndsTheRunBeforeItPlays) {
+  fs::path dir = FreshRunDir("HeadlessNoSuchStage");
+  FishflingRun run = RunFishfling(dir, HeadlessArgs(dir, {"--until-stage", "32"}));
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_EQ(CountLines(run.err,
+                       "fishfling: --until-stage 32: there is no such stage (the stages are 0 to "
+                       "31)"),
+            1)
+      << run.err;
+  EXPECT_EQ(Lines(run.out, "autoplay:"), 0) << run.out;
+}
+
 }  // namespace
