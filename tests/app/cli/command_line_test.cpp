@@ -109,12 +109,14 @@ TEST(CommandLine, ValidateClearsEveryStageOfTheLevelSet) {
 
 namespace {
 
+// Stage 31, the last, holds the ending zone, which restarts the run before the
+// stage is ever current: the run plays its 600 s and fails.
 TEST(CommandLine, AStageThatIsNeverReachedEndsTheHeadlessRunWithAnError) {
   auto dir = std::filesystem::path(FISHFLING_BINARY_DIR) / "cli-unreachable-stage";
   std::filesystem::remove_all(dir);
-  ProcessResult run = Exec("--headless --until-stage 500 --data-dir " + dir.string());
+  ProcessResult run = Exec("--headless --until-stage 31 --data-dir " + dir.string());
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.output.find("stage 500 not reached"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("stage 31 not reached in 600 s"), std::string::npos) << run.output;
 }
 
 }  // namespace
