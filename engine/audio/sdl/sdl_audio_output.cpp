@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/sdl/alsa_messages.h"
 #include "engine/log/log.h"
 
 SdlAudioOutput::SdlAudioOutput(AudioMixer& mixer) : mixer_(mixer) {}
@@ -19,6 +20,8 @@ void SdlAudioOutput::Fill(void* mixer, Uint8* stream, int bytes) {
 bool SdlAudioOutput::Open() {
   if (device_) return true;
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+    // A failed open is told by our one line below, not by the library's own.
+    KeepAlsaMessagesOffStderr();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       Debug::LogWarning(std::string("audio: no audio system, playing silent: ") + SDL_GetError());
       return false;

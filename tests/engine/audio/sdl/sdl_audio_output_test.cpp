@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_mixer.h"
@@ -30,6 +34,40 @@ TEST(SdlAudioOutputThreads, OpeningTheDeviceHandsTheMixerToItAndClosingHandsItBa
   output.Close();
   EXPECT_FALSE(output.isOpen());
   EXPECT_FALSE(mixer.deviceOutput());
+}
+
+// What the process writes to stderr while it runs, read back from a file.
+template <typename Run>
+std::string StderrOf(Run run) {
+  std::fflush(stderr);
+  std::FILE* file = std::tmpfile();
+  const int saved = dup(STDERR_FILENO);
+  dup2(fileno(file), STDERR_FILENO);
+  run();
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  std::rewind(file);
+  std::string text;
+  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+  std::fclose(file);
+  return text;
+}
+
+// A device ALSA does not know (as the default one is on a machine without a
+// sound card): the open fails with our one line, and none of the ALSA
+// library's own ("ALSA lib pcm.c:...: Unknown PCM ...").
+TEST(SdlAudioOutput, ADeviceThatDoesNotOpenIsToldInOneLineWithoutAlsasOwn) {
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("AUDIODEV", "fishfling_no_such_device", 1);
+  Engine engine;
+  SdlAudioOutput output(AudioMixer::Current());
+  bool opened = true;
+  const std::string err = StderrOf([&] { opened = output.Open(); });
+  unsetenv("AUDIODEV");
+  if (opened) GTEST_SKIP() << "this SDL has no ALSA driver to try";
+  EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+  EXPECT_NE(err.find("audio: no audio"), std::string::npos) << err;
 }
 
 TEST(SdlAudioOutput, TheCallbackFillsItsBytesWithMixedMonoFloats) {
