@@ -1,5 +1,6 @@
 // fishfling: the game, its report and its tools.
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -58,11 +59,21 @@ int WithLostWritesReported(int code) {
   return code == 0 ? kLostWritesExitCode : code;
 }
 
+// A write past the file size limit (ulimit -f) fails as a full disk's does,
+// which the stores and the files we write report in a line of their own;
+// by default the kernel would end the process on the spot.
+void FailWritesPastTheFileSizeLimit() {
+#if defined(SIGXFSZ)
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // Progress lines and log lines (stderr) keep their order in a pipe or file.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  FailWritesPastTheFileSizeLimit();
   ParsedOptions parsed = ParseOptions(argc, argv);
   if (!parsed.options) return parsed.exitCode;
   if (!Brindlo::Solvany::StartupRegistered()) return 1;
