@@ -49,9 +49,9 @@ bool CompanionsFree(const fs::path& target) {
 
 }  // namespace
 
-MoveAsideResult MoveBrokenStoreAside(const fs::path& path) {
+MoveAsideResult MoveBrokenStoreAside(const fs::path& path, std::string_view mark) {
   MoveAsideResult result;
-  const fs::path base = WithSuffix(path, ".broken-" + UtcStamp());
+  const fs::path base = WithSuffix(path, "." + std::string(mark) + "-" + UtcStamp());
   for (int attempt = 1; attempt <= 1000; ++attempt) {
     fs::path target =
         attempt == 1 ? base : WithSuffix(base, std::string(1, '-').append(std::to_string(attempt)));

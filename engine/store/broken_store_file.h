@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 /// Where a broken store file went, or why it could not be moved.
 struct MoveAsideResult {
@@ -12,8 +13,9 @@ struct MoveAsideResult {
   std::string error;              ///< reason when not moved
 };
 
-/// Renames path to "<name>.broken-<UTC time>" (adding "-2", "-3", ... when that
-/// name is taken; an existing file is never replaced). SQLite's "-wal" and
-/// "-shm" companions, when present, move with it, so that a fresh store at
+/// Renames path to "<name>.<mark>-<UTC time>" (adding "-2", "-3", ... when
+/// that name is taken; an existing file is never replaced). SQLite's "-wal"
+/// and "-shm" companions, when present, move with it, so that a fresh store at
 /// path cannot pick up the old file's log.
-MoveAsideResult MoveBrokenStoreAside(const std::filesystem::path& path);
+MoveAsideResult MoveBrokenStoreAside(const std::filesystem::path& path,
+                                     std::string_view mark = "broken");

@@ -135,6 +135,11 @@ bool StillAtPath(int fd, const fs::path& path) {
   return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
+/// True for the errors of an open for writing of a file that may still be read.
+bool RefusesWrites(int error) {
+  return error == EACCES || error == EPERM || error == EROFS;
+}
+
 bool WriteWhole(int fd, const char* data, std::size_t size, std::uint64_t offset) {
   while (size > 0) {
     const ssize_t wrote = pwrite(fd, data, size, static_cast<off_t>(offset));
@@ -159,9 +164,18 @@ StoreJournal::Opened StoreJournal::Open(const fs::path& storeFile, const char* s
   Opened result;
   const fs::path path = PathFor(storeFile);
   for (int attempt = 0; attempt < 4; ++attempt) {
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    bool writable = true;
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && RefusesWrites(errno)) {
+      // A journal that can be read but not written (its permissions, a
+      // read-only mount) is still ours to replay, and to move aside once what
+      // it holds is committed.
       result.error = std::strerror(errno);
+      fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      writable = false;
+    }
+    if (fd < 0) {
+      if (writable) result.error = std::strerror(errno);
       return result;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -202,18 +216,19 @@ StoreJournal::Opened StoreJournal::Open(const fs::path& storeFile, const char* s
     const auto header = MakeHeader();
     const std::uint64_t size = std::max<std::uint64_t>(parsed.end, kHeaderSize);
     // What lies behind the last record (a torn one, older rounds) is cut off.
-    const bool cut = bytes.size() <= size || ftruncate(fd, static_cast<off_t>(size)) == 0;
-    if (!cut || !WriteWhole(fd, header.data(), header.size(), 0)) {
-      result.error = std::strerror(errno);
-      close(fd);
-      return result;
+    if (writable) {
+      const bool cut = bytes.size() <= size || ftruncate(fd, static_cast<off_t>(size)) == 0;
+      if (!cut || !WriteWhole(fd, header.data(), header.size(), 0)) {
+        result.error = std::strerror(errno);
+        writable = false;
+      }
     }
-    std::unique_ptr<StoreJournal> journal(new StoreJournal(fd, path, size));
-    // A journal that cannot be mapped (the disk is full) takes no appends,
-    // but is still ours to empty once what it holds is committed: left as
-    // it is, it would be replayed at a later open over what was written
-    // since without it.
-    journal->Map(std::max<std::size_t>(kFirstCapacity, 2 * size), result.error);
+    std::unique_ptr<StoreJournal> journal(new StoreJournal(fd, path, size, source, writable));
+    // A journal that cannot be mapped (the disk is full) or written takes no
+    // appends, but is still ours to empty once what it holds is committed:
+    // left as it is, it would be replayed at a later open over what was
+    // written since without it.
+    if (writable) journal->Map(std::max<std::size_t>(kFirstCapacity, 2 * size), result.error);
     result.journal = std::move(journal);
     result.journal->sequence_ = parsed.lastSequence;
     result.records = std::move(parsed.records);
@@ -240,17 +255,23 @@ StoreJournal::Snapshot StoreJournal::Read(const fs::path& storeFile) {
   return snapshot;
 }
 
-StoreJournal::StoreJournal(int fd, fs::path path, std::uint64_t size)
-    : fd_(fd), path_(std::move(path)), size_(size) {}
+StoreJournal::StoreJournal(int fd, fs::path path, std::uint64_t size, std::string source,
+                           bool writable)
+    : fd_(fd),
+      path_(std::move(path)),
+      source_(std::move(source)),
+      size_(size),
+      writable_(writable) {}
 
 StoreJournal::~StoreJournal() {
   if (map_ != nullptr) munmap(map_, capacity_);
   // Removed while the lock is held: a process that opened the file before
   // sees that it is gone once it gets the lock, and opens a new one. One
-  // that holds records keeps them and no more.
-  if (!HoldsRecords()) {
+  // that holds records keeps them and no more. One moved aside is no longer
+  // at its path, where another process may have made a fresh journal.
+  if (!movedAside_ && !HoldsRecords()) {
     unlink(path_.c_str());
-  } else {
+  } else if (!movedAside_ && writable_) {
     [[maybe_unused]] const int cut = ftruncate(fd_, static_cast<off_t>(size_));
   }
   close(fd_);
@@ -298,7 +319,7 @@ bool StoreJournal::Append(std::string_view payload, std::string& error) {
   return true;
 }
 
-void StoreJournal::Empty() {
+bool StoreJournal::Empty(std::string& error) {
   // The first record's head is cleared in the page: a replay after a kill
   // that comes before the next append finds nothing, instead of reading the
   // committed round again over what was written since without the journal
@@ -306,10 +327,30 @@ void StoreJournal::Empty() {
   if (HoldsRecords()) {
     if (map_ != nullptr) {
       std::memset(map_ + kHeaderSize, 0, kRecordHead);
-    } else {
+    } else if (writable_) {
       const std::array<char, kRecordHead> cleared{};
-      if (!WriteWhole(fd_, cleared.data(), cleared.size(), kHeaderSize)) return;
+      if (!WriteWhole(fd_, cleared.data(), cleared.size(), kHeaderSize)) {
+        error = path_.string() + " cannot be emptied: " + std::strerror(errno);
+        return false;
+      }
+    } else if (!MoveAside(error)) {
+      return false;
     }
   }
   size_ = kHeaderSize;
+  return true;
+}
+
+bool StoreJournal::MoveAside(std::string& error) {
+  const MoveAsideResult moved = MoveBrokenStoreAside(path_, "replayed");
+  if (!moved.moved) {
+    error = "its write journal " + path_.string() + " cannot be written, nor moved aside (" +
+            moved.error + "), and would be replayed again at its next open";
+    return false;
+  }
+  movedAside_ = true;
+  Debug::Log(source_ + ": the write journal " + path_.string() +
+             " cannot be written; what it held is committed, and it is moved to " +
+             moved.movedTo.string());
+  return true;
 }

@@ -26,7 +26,10 @@
 //
 // One process owns a journal at a time: Open takes an exclusive flock and
 // fails (Busy) while another holds it. A file that is not a journal (another
-// magic) is moved aside with one log line; nothing is deleted.
+// magic) is moved aside with one log line; nothing is deleted. A journal that
+// can be read but not written is opened read-only: its records are replayed,
+// and once they are committed it is moved aside (".replayed-<time>"), so that
+// it is never replayed again over what was written since.
 //
 // Threads: one thread at a time (the owner's lock).
 
@@ -78,23 +81,32 @@ class StoreJournal {
   /// True while it holds records (appended or read at open) not emptied since.
   bool HoldsRecords() const { return size_ > kHeaderSize; }
   /// Drops every record (the store has committed them all): the next one
-  /// goes to the start.
-  void Empty();
+  /// goes to the start. A journal that cannot be written is moved aside
+  /// instead, with one log line. False (with error) when neither works:
+  /// its records would be replayed again at the next open.
+  bool Empty(std::string& error);
   const std::filesystem::path& Path() const { return path_; }
   /// False for a journal opened without room for its mapping (the disk is
-  /// full): its store commits directly, and empties it once what it held is in.
+  /// full) or that cannot be written: its store commits directly, and empties
+  /// it once what it held is in.
   bool Mapped() const { return map_ != nullptr; }
 
   static constexpr std::size_t kHeaderSize = 16;
 
  private:
-  StoreJournal(int fd, std::filesystem::path path, std::uint64_t size);
+  StoreJournal(int fd, std::filesystem::path path, std::uint64_t size, std::string source,
+               bool writable);
   /// Takes the file's first capacity bytes (rounded up to pages) on disk and maps them.
   bool Map(std::size_t capacity, std::string& error);
+  /// Moves a journal that cannot be written out of the store's way (Empty).
+  bool MoveAside(std::string& error);
 
   int fd_;
   std::filesystem::path path_;
+  std::string source_;          // starts its log line
   std::uint64_t size_;          // bytes of the header and the records
+  bool writable_;               // false: opened read-only, or its header could not be written
+  bool movedAside_ = false;     // by Empty; path_ is no longer this file
   std::uint64_t sequence_ = 0;  // of the last record appended
   char* map_ = nullptr;         // the file's first capacity_ bytes
   std::size_t capacity_ = 0;

@@ -19,7 +19,10 @@
 // browser build), a write is committed at once when the store can take it and
 // kept for the worker to retry when it cannot (the file is locked by another
 // connection or process, read-only, or the disk is full). A kept write is
-// never dropped while the process lives.
+// never dropped while the process lives. A journal that still holds records
+// once they are all committed is emptied (or, when it cannot be written,
+// moved aside) before a write that is not in it goes into the file; while it
+// can be neither, such writes are kept.
 //
 // Either way one error line tells when the store stops taking writes, one
 // line when it takes them again. A store that closes with kept writes gives a
@@ -269,14 +272,23 @@ class StoreWriteQueue : public StoreTask {
   }
 
   /// The oldest write not committed (journaled: it is in the journal), or
-  /// null when there is none; then the journal is emptied. Under the store's
-  /// mutex (only its holder pops).
-  const Write* Oldest(bool& journaled) {
+  /// null when there is none, or when the journal must be emptied before it
+  /// and cannot be (then blocked says why: the write waits). Under the store's mutex (only its
+  /// holder pops).
+  const Write* Oldest(bool& journaled, std::string& blocked) {
     std::lock_guard light(pendingMutex_);
     journaled = journaled_ > 0;
-    if (!pending_.empty()) return &pending_.front();
-    if (journal_) journal_->Empty();
-    return nullptr;
+    // Once every journaled write is committed the journal is emptied, and
+    // before a write that is not in it goes into the file: a replay at the
+    // next open would put the journal's old values back over it.
+    if (journaled_ == 0 && journal_ && journal_->HoldsRecords()) {
+      std::string error;
+      if (!journal_->Empty(error) && !pending_.empty()) {
+        blocked = std::move(error);
+        return nullptr;
+      }
+    }
+    return pending_.empty() ? nullptr : &pending_.front();
   }
 
   /// Forgets the oldest count writes; true when they were all there were.
@@ -296,7 +308,13 @@ class StoreWriteQueue : public StoreTask {
     // The oldest write stays where it is while it commits: a write added
     // meanwhile goes behind it without moving it.
     bool journaled = false;
-    const Write* oldest = Oldest(journaled);
+    std::string blocked;
+    const Write* oldest = Oldest(journaled, blocked);
+    if (!blocked.empty()) {
+      lastRefusal_ = SQLITE_READONLY;
+      status_.Refused(SQLITE_READONLY, blocked);
+      return Outcome::Refused;
+    }
     if (oldest == nullptr) return Outcome::NothingLeft;
     // Nobody waits for the worker's commit of a journaled write.
     const StoreWorker::UnwaitedCommits unwaited(journaled && StoreWorker::OnWorkerThread());

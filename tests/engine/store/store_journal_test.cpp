@@ -18,6 +18,7 @@
 #include "engine/store/store_worker.h"
 #include "engine/store/store_write_queue.h"
 #include "testing/busy_store_worker.h"
+#include "testing/file_permissions_enforced.h"
 #include "testing/store_file_value.h"
 #include "testing/temp_dir.h"
 
@@ -34,6 +35,26 @@ fs::path JournalWith(const TempDir& dir, const std::vector<std::string>& records
   opened.journal.reset();  // a journal holding records stays
   return StoreJournal::PathFor(store);
 }
+
+/// Sets key to value in the store at path in a run that ends while another
+/// connection holds the file: the write stays in the journal for the next open.
+bool LeaveWriteInJournal(const fs::path& path, const std::string& key, int value) {
+  sqlite3* lock = nullptr;
+  sqlite3_open(path.c_str(), &lock);
+  const bool locked = sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  const std::chrono::milliseconds before = StoreCloseWait();
+  SetStoreCloseWait(std::chrono::milliseconds::zero());
+  {
+    CaptureLogSink quiet;
+    PersistentStore(path).SetInt(key, value);
+  }
+  SetStoreCloseWait(before);
+  sqlite3_exec(lock, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(lock);
+  return locked && !StoreJournal::Read(path).records.empty();
+}
+
+constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read;
 
 }  // namespace
 
@@ -95,7 +116,7 @@ TEST(StoreJournal, AnEmptiedJournalHoldsOnlyTheRecordsWrittenOverItsStart) {
     StoreJournal::Opened opened = StoreJournal::Open(dir / "store", "test");
     std::string error;
     for (const std::string& record : c.before) ASSERT_TRUE(opened.journal->Append(record, error));
-    opened.journal->Empty();
+    ASSERT_TRUE(opened.journal->Empty(error));
     for (const std::string& record : c.after) ASSERT_TRUE(opened.journal->Append(record, error));
     EXPECT_EQ(StoreJournal::Read(dir / "store").records, c.read);
     opened.journal.reset();
@@ -163,22 +184,7 @@ TEST(StoreJournal, AJournalWithoutRoomToMapIsEmptiedOnceWhatItHeldIsCommitted) {
   TempDir dir;
   const fs::path path = dir / "prefs.db";
   PersistentStore(path).SetInt("STAGE", 0);
-  {
-    // A run that ends while another connection holds the file: its write
-    // stays in the journal for the next open.
-    sqlite3* lock = nullptr;
-    sqlite3_open(path.c_str(), &lock);
-    ASSERT_EQ(sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    const std::chrono::milliseconds before = StoreCloseWait();
-    SetStoreCloseWait(std::chrono::milliseconds::zero());
-    {
-      CaptureLogSink quiet;
-      PersistentStore(path).SetInt("STAGE", 1);
-    }
-    SetStoreCloseWait(before);
-    sqlite3_exec(lock, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(lock);
-  }
+  ASSERT_TRUE(LeaveWriteInJournal(path, "STAGE", 1));
   {
     // The next run finds no room for the journal's blocks (a file size limit
     // stands in for a full disk): it replays the write and commits directly.
@@ -220,4 +226,66 @@ TEST(StoreJournal, AReaderBesideTheWriterFoldsInWhatTheJournalHolds) {
   const std::map<std::string, std::int64_t> expected{{"STAGE", 2}, {"NEW", 9}};
   EXPECT_EQ(read.values, expected);
   EXPECT_EQ(ValueInStoreFile(path, "STAGE"), 1) << "the file alone is behind";
+}
+
+TEST(StoreJournal, AJournalThatCannotBeWrittenIsMovedAsideOnceItsWritesAreCommitted) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser build has no journal";
+#endif
+  TempDir dir;
+  const fs::path path = dir / "prefs.db";
+  PersistentStore(path).SetInt("STAGE", 0);
+  ASSERT_TRUE(LeaveWriteInJournal(path, "STAGE", 1));
+  const fs::path journal = StoreJournal::PathFor(path);
+  fs::permissions(journal, kReadOnly);
+  const std::string held = ReadBytes(journal);
+  CaptureLogSink log;
+  ASSERT_TRUE(RunWithFilePermissionsEnforced([&] {
+    PersistentStore store(path);
+    EXPECT_EQ(store.GetInt("STAGE"), 1) << "its write is replayed";
+    EXPECT_TRUE(store.SetInt("STAGE", 5));
+  }));
+  EXPECT_EQ(log.Count("cannot use the write journal"), 1);
+  EXPECT_EQ(log.Count("cannot be written; what it held is committed, and it is moved to"), 1);
+  EXPECT_EQ(log.Lines().size(), 2u) << ::testing::PrintToString(log.Texts());
+  const auto moved = dir.Entries("prefs.db-queued.replayed-");
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(ReadBytes(moved[0]), held) << "moved with every byte";
+  ASSERT_TRUE(RunWithFilePermissionsEnforced(
+      [&] { EXPECT_EQ(PersistentStore(path).GetInt("STAGE"), 5) << "not replayed again"; }));
+}
+
+TEST(StoreJournal, AJournalThatCanNeitherBeWrittenNorMovedHoldsBackTheWritesAfterIt) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser build has no journal";
+#endif
+  TempDir dir;
+  const fs::path folder = dir / "data";
+  const fs::path path = folder / "prefs.db";
+  PersistentStore(path).SetInt("STAGE", 0);
+  ASSERT_TRUE(LeaveWriteInJournal(path, "STAGE", 1));
+  fs::permissions(StoreJournal::PathFor(path), kReadOnly);
+  // Another connection keeps the store's log open, so that SQLite can still
+  // write the store in a folder that cannot be written.
+  sqlite3* other = nullptr;
+  sqlite3_open(path.c_str(), &other);
+  ASSERT_EQ(sqlite3_exec(other, "SELECT count(*) FROM kv", nullptr, nullptr, nullptr), SQLITE_OK);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  const std::size_t lostBefore = LostStoreWrites();
+  CaptureLogSink log;
+  {
+    BusyStoreWorker busy;  // the worker may override the folder's permissions
+    ASSERT_TRUE(RunWithFilePermissionsEnforced([&] {
+      PersistentStore store(path);
+      EXPECT_TRUE(store.SetInt("STAGE", 5));
+      EXPECT_EQ(store.GetInt("STAGE"), 5) << "a kept write is read back";
+      EXPECT_EQ(ValueInStoreFile(path, "STAGE"), 1)
+          << "kept: the journal replayed at the next open would undo it";
+    }));
+  }
+  fs::permissions(folder, fs::perms::owner_all);
+  sqlite3_close(other);
+  EXPECT_EQ(log.Count("nor moved aside"), 1) << ::testing::PrintToString(log.Texts());
+  EXPECT_EQ(LostStoreWrites(), lostBefore + 1) << "the write is lost, and says so";
+  EXPECT_EQ(PersistentStore(path).GetInt("STAGE"), 1);
 }
