@@ -3,7 +3,7 @@
 // analytics event store, the attribution store) must pass: a file of another
 // kind is moved aside with every byte, every record whose Append returned
 // survives a SIGKILL right after, and a journal replayed over records already
-// committed adds none of them twice.
+// committed adds none of them twice, not even when the check for them fails.
 //
 // A store is described by a traits type:
 //
@@ -27,6 +27,7 @@
 #include "engine/store/store_journal.h"
 #include "engine/store/store_worker.h"
 #include "testing/busy_store_worker.h"
+#include "testing/denied_column_reads.h"
 #include "testing/foreign_files.h"
 #include "testing/kill_child.h"
 #include "testing/temp_dir.h"
@@ -104,17 +105,12 @@ void ExpectAppendsSurviveKills(unsigned seed) {
   EXPECT_TRUE(dir.Entries(std::string(Store::FileName) + ".broken-").empty());
 }
 
-/// A journal left as a kill between the worker's commit of its records and
-/// its emptying leaves it: each record is read once, by a reader beside the
-/// store and after the next open, which replays the journal; a record
-/// appended then comes after them, and a clean close removes the journal.
+/// Leaves at path's journal what a kill between the worker's commit of
+/// records "1" and "2" and the journal's emptying leaves (after "0").
 template <class Traits>
-void ExpectJournalReplayedOnce() {
+void LeaveJournalOfCommittedRecords(const std::filesystem::path& path) {
   using Store = typename Traits::Store;
-  TempDir dir;
-  const auto path = dir / Store::FileName;
   const auto journal = StoreJournal::PathFor(path);
-  CaptureLogSink log;
   std::string leftByAKill;
   {
     Store store(path);
@@ -131,6 +127,20 @@ void ExpectJournalReplayedOnce() {
   }
   ASSERT_FALSE(std::filesystem::exists(journal));
   WriteBytes(journal, leftByAKill);
+}
+
+/// A journal left as a kill between the worker's commit of its records and
+/// its emptying leaves it: each record is read once, by a reader beside the
+/// store and after the next open, which replays the journal; a record
+/// appended then comes after them, and a clean close removes the journal.
+template <class Traits>
+void ExpectJournalReplayedOnce() {
+  using Store = typename Traits::Store;
+  TempDir dir;
+  const auto path = dir / Store::FileName;
+  const auto journal = StoreJournal::PathFor(path);
+  CaptureLogSink log;
+  LeaveJournalOfCommittedRecords<Traits>(path);
   LabelsRead beside = Traits::ReadLabels(path);
   ASSERT_TRUE(beside.ok) << beside.error;
   EXPECT_EQ(beside.labels, (std::vector<std::string>{"0", "1", "2"}));
@@ -141,4 +151,28 @@ void ExpectJournalReplayedOnce() {
   EXPECT_EQ(Traits::ReadLabels(path).labels, (std::vector<std::string>{"0", "1", "2", "3"}));
   EXPECT_FALSE(std::filesystem::exists(journal));
   EXPECT_TRUE(log.Lines().empty()) << log.Texts()[0];
+}
+
+/// A replay whose check for a record already stored fails (the read that
+/// tells is refused) adds nothing: the records stay in the journal, with one
+/// line, and the next open, whose check works, finds them stored.
+template <class Traits>
+void ExpectAFailedReplayCheckAddsNothing() {
+  using Store = typename Traits::Store;
+  TempDir dir;
+  const auto path = dir / Store::FileName;
+  LeaveJournalOfCommittedRecords<Traits>(path);
+  CaptureLogSink log;
+  {
+    DeniedColumnReads failingCheck("thread");  // the check reads it; the insert does not
+    Store store(path);
+    ASSERT_TRUE(store.IsOpen());
+  }
+  EXPECT_EQ(log.Count(" cannot be written (access to "), 1)
+      << ::testing::PrintToString(log.Texts());
+  EXPECT_EQ(log.Count("closes with 2 writes it could not commit yet"), 1);
+  EXPECT_EQ(Traits::ReadLabels(path).labels, (std::vector<std::string>{"0", "1", "2"}));
+  { Store store(path); }
+  EXPECT_EQ(Traits::ReadLabels(path).labels, (std::vector<std::string>{"0", "1", "2"}));
+  EXPECT_FALSE(std::filesystem::exists(StoreJournal::PathFor(path)));
 }

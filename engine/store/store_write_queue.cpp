@@ -38,6 +38,10 @@ bool IsLockedStoreError(int code) {
   return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
 }
 
+int UncheckedWriteError(int code) {
+  return IsRetryableStoreError(code) ? code : SQLITE_IOERR_READ;
+}
+
 void SetStoreCloseWait(std::chrono::milliseconds wait) {
   closeWaitMs = wait.count();
 }

@@ -74,6 +74,10 @@ bool StoreWritesQueuedOnThisThread();
 bool IsRetryableStoreError(int code);
 /// True for SQLite results that mean another connection holds the file's lock.
 bool IsLockedStoreError(int code);
+/// The result a commit gives for a write when a read that tells whether the
+/// file holds it already failed with code: one that keeps the write and
+/// retries it, since dropping it could lose it and writing it could double it.
+int UncheckedWriteError(int code);
 
 /// How long a store closing with kept writes waits once for its file's lock
 /// (default 2 s; tests set it short). Any thread.

@@ -142,7 +142,7 @@ struct AnalyticsEventStore::Impl {
   /// One event with its parameters in one transaction; SQLite's result.
   int Commit(const AnalyticsEventRecord& event) {
     int code = transaction.Begin();
-    if (code == SQLITE_OK && !Insert(event)) code = sqlite3_extended_errcode(db.Get());
+    if (code == SQLITE_OK) code = Insert(event);
     if (code == SQLITE_OK) code = transaction.Commit();
     if (code == SQLITE_OK) return code;
     lastError = db.ErrorMessage();
@@ -189,32 +189,38 @@ struct AnalyticsEventStore::Impl {
     return e.Done();
   }
 
-  /// True when the row at event's id is event (a journal replayed after a
-  /// kill that came between its commit and the journal's emptying), false
-  /// when it is another process's.
-  bool AlreadyStored(const AnalyticsEventRecord& event) {
+  /// Sets stored when the row at event's id is event (a journal replayed
+  /// after a kill that came between its commit and the journal's emptying),
+  /// not when it is another process's; SQLite's result (a failed read keeps
+  /// the event for a retry: it may be stored or not).
+  int AlreadyStored(const AnalyticsEventRecord& event, bool& stored) {
     if (!findEvent.Ok()) {
       findEvent = SqliteStatement(
           db.Get(),
           "SELECT 1 FROM events WHERE id = ?1 AND time = ?2 AND thread = ?3 AND name = ?4");
     }
+    if (!findEvent.Ok()) return UncheckedWriteError(findEvent.Result());
     StatementReset reset(findEvent);
     findEvent.BindInt(1, event.id);
     findEvent.BindReal(2, event.time);
     findEvent.BindText(3, event.thread);
     findEvent.BindText(4, event.name);
-    return findEvent.Step();
+    stored = findEvent.Step();
+    return stored || findEvent.Done() ? SQLITE_OK : UncheckedWriteError(findEvent.Result());
   }
 
-  bool Insert(const AnalyticsEventRecord& event) {
+  /// The event and its parameters; SQLite's result.
+  int Insert(const AnalyticsEventRecord& event) {
+    const auto failed = [this] { return sqlite3_extended_errcode(db.Get()); };
     bool inserted = false;
-    if (!InsertRow(event, event.id, inserted)) return false;
+    if (!InsertRow(event, event.id, inserted)) return failed();
     if (!inserted) {
       // Its id is taken: by this very event, or by another process's.
-      if (AlreadyStored(event)) return true;
-      if (!InsertRow(event, 0, inserted) || !inserted) return false;
+      bool stored = false;
+      if (const int code = AlreadyStored(event, stored); code != SQLITE_OK || stored) return code;
+      if (!InsertRow(event, 0, inserted) || !inserted) return failed();
     }
-    if (!event.parameters) return true;
+    if (!event.parameters) return SQLITE_OK;
     bool ok = true;
     const std::int64_t id = db.LastInsertRowid();
     SqliteStatement& p = insertParameter;
@@ -232,7 +238,7 @@ struct AnalyticsEventStore::Impl {
       p.Step();
       ok = p.Done();
     }
-    return ok;
+    return ok ? SQLITE_OK : failed();
   }
 };
 

@@ -155,7 +155,9 @@ struct AttributionStore::Impl {
     int code = InsertRow(r, r.id, inserted);
     // An id taken by this very record (a journal replayed after a kill that
     // came between its commit and the journal's emptying) or by another process's.
-    if (code == SQLITE_OK && !inserted && !AlreadyStored(r)) code = InsertRow(r, 0, inserted);
+    bool stored = false;
+    if (code == SQLITE_OK && !inserted) code = AlreadyStored(r, stored);
+    if (code == SQLITE_OK && !inserted && !stored) code = InsertRow(r, 0, inserted);
     return code;
   }
 
@@ -180,15 +182,19 @@ struct AttributionStore::Impl {
     return s.Done() ? SQLITE_OK : s.Result();
   }
 
-  bool AlreadyStored(const AttributionRecord& r) {
+  /// Sets stored when the row at r's id is r; SQLite's result (a failed
+  /// read keeps r for a retry: it may be stored or not).
+  int AlreadyStored(const AttributionRecord& r, bool& stored) {
     if (!find.Ok()) find = SqliteStatement(db.Get(), kFind);
+    if (!find.Ok()) return UncheckedWriteError(find.Result());
     StatementReset reset(find);
     find.BindInt(1, r.id);
     find.BindReal(2, r.time);
     find.BindText(3, r.thread);
     find.BindText(4, AttributionRecordKindName(r.kind));
     find.BindText(5, r.name);
-    return find.Step();
+    stored = find.Step();
+    return stored || find.Done() ? SQLITE_OK : UncheckedWriteError(find.Result());
   }
 };
 

@@ -14,3 +14,7 @@ TEST(AnalyticsEventStoreKill, AppendedEventsSurviveAKillRightAfter) {
 TEST(AnalyticsEventStoreKill, AJournalReplayedOverCommittedRecordsAddsNoneTwice) {
   ExpectJournalReplayedOnce<AnalyticsStoreTraits>();
 }
+
+TEST(AnalyticsEventStoreKill, AReplayWhoseCheckForStoredEventsFailsAddsNothing) {
+  ExpectAFailedReplayCheckAddsNothing<AnalyticsStoreTraits>();
+}

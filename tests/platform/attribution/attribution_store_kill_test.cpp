@@ -14,3 +14,7 @@ TEST(AttributionStoreKill, AppendedRecordsSurviveAKillRightAfter) {
 TEST(AttributionStoreKill, AJournalReplayedOverCommittedRecordsAddsNoneTwice) {
   ExpectJournalReplayedOnce<AttributionStoreTraits>();
 }
+
+TEST(AttributionStoreKill, AReplayWhoseCheckForStoredRecordsFailsAddsNothing) {
+  ExpectAFailedReplayCheckAddsNothing<AttributionStoreTraits>();
+}
