@@ -125,6 +125,9 @@ struct PersistentStore::Impl {
   std::unique_ptr<StoreWriteQueue<PendingWrite>> writes;
   fs::path path;
   bool persistent = false;
+  // Why the last read failed, until one succeeds: each cause is logged once,
+  // not once for every key read while it lasts. Under mutex.
+  std::string readFailure;
 
   bool Prepare(SqliteConnection opened, const std::string& name) {
     sqlite3* raw = opened.Get();
@@ -219,13 +222,14 @@ struct PersistentStore::Impl {
     if (!get.Ok()) return std::monostate{};
     StatementReset reset(get);
     get.BindText(1, key);
-    if (get.Step()) {
-      if (get.ColumnType(0) == SQLITE_INTEGER) return get.ColumnInt(0);
-      if (get.ColumnType(0) == SQLITE_TEXT) return std::string(get.ColumnText(0));
+    const bool found = get.Step();
+    if (!found && !get.Done()) {
+      ReadFailed(key);
       return std::monostate{};
     }
-    if (!get.Done())
-      Debug::LogError("store: cannot read " + Quoted(key) + ": " + db.ErrorMessage());
+    readFailure.clear();
+    if (found && get.ColumnType(0) == SQLITE_INTEGER) return get.ColumnInt(0);
+    if (found && get.ColumnType(0) == SQLITE_TEXT) return std::string(get.ColumnText(0));
     return std::monostate{};
   }
 
@@ -236,7 +240,24 @@ struct PersistentStore::Impl {
     if (!has.Ok()) return false;
     StatementReset reset(has);
     has.BindText(1, key);
-    return has.Step();
+    const bool found = has.Step();
+    if (!found && !has.Done()) {
+      ReadFailed(key);
+    } else {
+      readFailure.clear();
+    }
+    return found;
+  }
+
+  /// Logs that key could not be read, unless the last read failed for the
+  /// same cause. Under mutex.
+  void ReadFailed(std::string_view key) {
+    std::string cause = db.ErrorMessage();
+    if (cause == readFailure) return;
+    Debug::LogError("store: cannot read " + Quoted(key) + " from " + path.string() + ": " + cause +
+                    "; reads give their default values, and those that fail for this cause "
+                    "are not logged again");
+    readFailure = std::move(cause);
   }
 
   bool Add(PendingWrite write) { return writes && writes->Add(std::move(write)); }

@@ -1,6 +1,7 @@
 #include "engine/store/persistent_store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <climits>
 #include <functional>
@@ -223,4 +224,35 @@ TEST(PersistentStore, UnusableFolderFallsBackToMemoryWithAnError) {
   EXPECT_EQ(ReadBytes(dir / "blocker"), "a file where a folder should be");
   store.SetInt("STAGE", 1);
   EXPECT_EQ(store.GetInt("STAGE"), 1);
+}
+
+TEST(PersistentStore, ReadsThatFailForOneCauseSayItOnceAndGiveTheirDefaults) {
+  TempDir dir;
+  const auto path = dir / "prefs.db";
+  PersistentStore store(path);
+  ASSERT_TRUE(store.SetInt("STAGE", 3));
+  StoreWorker::WaitIdle();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  const auto exec = [other](const char* sql) {
+    return sqlite3_exec(other, sql, nullptr, nullptr, nullptr);
+  };
+  // Another program takes the table away under the open store: every read fails.
+  ASSERT_EQ(exec("DROP TABLE kv"), SQLITE_OK);
+  CaptureLogSink log;
+  for (const char* key : {"STAGE", "CLEAR", "JUMPCOUNT", "EVENTSTAGE", "HELL", "DEATHS", "SEEN"}) {
+    EXPECT_EQ(store.GetInt(key, -1), -1) << key;
+    EXPECT_EQ(store.GetString(key, "none"), "none") << key;
+    EXPECT_FALSE(store.HasKey(key)) << key;
+  }
+  EXPECT_EQ(log.Count("store: cannot read"), 1) << ::testing::PrintToString(log.Texts());
+  EXPECT_EQ(log.Count("no such table: kv"), 1);
+  // Once a read works again, the next failure is told again.
+  ASSERT_EQ(exec("CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID"),
+            SQLITE_OK);
+  EXPECT_EQ(store.GetInt("STAGE", -1), -1);
+  ASSERT_EQ(exec("DROP TABLE kv"), SQLITE_OK);
+  EXPECT_EQ(store.GetInt("STAGE", -1), -1);
+  EXPECT_EQ(log.Count("store: cannot read"), 2);
+  sqlite3_close(other);
 }
