@@ -1,4 +1,5 @@
-// Write latency of the stores beside bare SQLite in the same run. Each
+// Write latency of the stores beside bare SQLite in the same run (and the
+// latency of reads, alone and beside writes). Each
 // benchmark makes 20,000 writes and times each one on its own; counters give
 // the median, 99th percentile, maximum and writes over 1 ms, and `ratio` the
 // store's median over that of 20,000 bare SQLite writes made just before
@@ -96,10 +97,18 @@ class RawSqlite {
                  nullptr, nullptr, nullptr);
     sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv(key, value) VALUES (?1, ?2)", -1, &insert_,
                        nullptr);
+    sqlite3_prepare_v2(db_, "SELECT value FROM kv WHERE key = ?1", -1, &select_, nullptr);
   }
   ~RawSqlite() {
     sqlite3_finalize(insert_);
+    sqlite3_finalize(select_);
     sqlite3_close(db_);
+  }
+  int Read(const std::string& key) {
+    sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const int value = sqlite3_step(select_) == SQLITE_ROW ? sqlite3_column_int(select_, 0) : 0;
+    sqlite3_reset(select_);
+    return value;
   }
   void Write(const std::string& key, int value) {
     sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
@@ -113,6 +122,7 @@ class RawSqlite {
  private:
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
+  sqlite3_stmt* select_ = nullptr;
 };
 
 /// Untimed pauses between bursts of writes, as a game makes them: each
@@ -216,6 +226,39 @@ void StoreGetInt(benchmark::State& state) {
   latencies.Report(state, "");
 }
 
+/// Reads of keys that no write waits for, each after an untimed write of
+/// another key, so that the store's worker commits while the reads go on;
+/// `ratio` is their median over that of bare SQLite doing the same reads and
+/// writes on one connection (the raw_ counters).
+void StoreGetIntBesideWrites(benchmark::State& state) {
+  BenchDir dir;
+  const auto writeKey = [](int i) { return "W" + Keys()[i % Keys().size()]; };
+  Latencies ours, bare;
+  {
+    RawSqlite raw(dir / "raw.db");
+    for (const std::string& key : Keys()) raw.Write(key, 7);
+    for (int i = 0; i < kWrites; ++i) {
+      raw.Write(writeKey(i), i);
+      bare.Time([&] { benchmark::DoNotOptimize(raw.Read(Keys()[i % Keys().size()])); });
+    }
+  }
+  PersistentStore store(dir / "prefs.db");
+  for (const std::string& key : Keys()) store.SetInt(key, 7);
+  StoreWorker::WaitIdle();
+  int i = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    store.SetInt(writeKey(i), i);
+    state.ResumeTiming();
+    state.SetIterationTime(
+        ours.Time([&] { benchmark::DoNotOptimize(store.GetInt(Keys()[i % Keys().size()])); }));
+    ++i;
+  }
+  ours.Report(state, "");
+  bare.Report(state, "raw_");
+  state.counters["ratio"] = ours.At(0.5) / std::max(bare.At(0.5), 1e-3);
+}
+
 /// The host's own noise: the same number of timed slices of pure computation,
 /// each about as long as a store write. Its maximum is what preemption by
 /// other processes adds to any timed slice on this machine.
@@ -240,6 +283,7 @@ BENCHMARK(StoreSetIntInBursts)->UseManualTime()->Iterations(kWrites);
 BENCHMARK(PlayerPrefsSetInt)->UseManualTime()->Iterations(kWrites);
 BENCHMARK(StoreSetIntWhileLocked)->UseManualTime()->Iterations(kWrites);
 BENCHMARK(StoreGetInt)->UseManualTime()->Iterations(kWrites);
+BENCHMARK(StoreGetIntBesideWrites)->UseManualTime()->Iterations(kWrites);
 BENCHMARK(HostNoiseFloor)->UseManualTime()->Iterations(kWrites);
 
 BENCHMARK_MAIN();
