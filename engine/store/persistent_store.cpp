@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <mutex>
@@ -34,6 +35,8 @@ constexpr StoreFormat kFormat{
 
 // The writes' statements, prepared at a store's first write: a run that
 // only reads (one frame) prepares none of them.
+constexpr const char* kGetSql = "SELECT value FROM kv WHERE key = ?1";
+constexpr const char* kHasSql = "SELECT 1 FROM kv WHERE key = ?1";
 constexpr const char* kSetSql = "INSERT OR REPLACE INTO kv(key, value) VALUES (?1, ?2)";
 constexpr const char* kEraseSql = "DELETE FROM kv WHERE key = ?1";
 constexpr const char* kEraseAllSql = "DELETE FROM kv";
@@ -121,6 +124,11 @@ struct PersistentStore::Impl {
   std::mutex mutex;     // the connection and its statements: readers of the file and the worker
   SqliteConnection db;  // declared first: everything below is gone before it closes
   SqliteStatement get, has, set, erase, eraseAll;
+  // A file store's reads of keys with no write waiting go through a
+  // connection of their own, which the worker's commits on db never hold up.
+  std::mutex readerMutex;  // the reader and its statements
+  SqliteConnection reader;
+  SqliteStatement readerGet;
   std::unique_ptr<WalCheckpointer> checkpointer;
   std::unique_ptr<StoreWriteQueue<PendingWrite>> writes;
   fs::path path;
@@ -128,11 +136,12 @@ struct PersistentStore::Impl {
   // Why the last read failed, until one succeeds: each cause is logged once,
   // not once for every key read while it lasts. Under mutex.
   std::string readFailure;
+  std::atomic<bool> readerReadSince{false};  // a read through the reader worked since then
 
   bool Prepare(SqliteConnection opened, const std::string& name) {
     sqlite3* raw = opened.Get();
-    get = SqliteStatement(raw, "SELECT value FROM kv WHERE key = ?1");
-    has = SqliteStatement(raw, "SELECT 1 FROM kv WHERE key = ?1");
+    get = SqliteStatement(raw, kGetSql);
+    has = SqliteStatement(raw, kHasSql);
     db = std::move(opened);
     writes = std::make_unique<StoreWriteQueue<PendingWrite>>(
         mutex, "store", name, [this](const PendingWrite& write) { return Commit(write); },
@@ -143,9 +152,10 @@ struct PersistentStore::Impl {
   void Close() {
     writes.reset();
     checkpointer.reset();
-    for (SqliteStatement* statement : {&get, &has, &set, &erase, &eraseAll}) {
+    for (SqliteStatement* statement : {&get, &has, &set, &erase, &eraseAll, &readerGet}) {
       *statement = SqliteStatement();
     }
+    reader.Close();
     db.Close();
     persistent = false;
   }
@@ -218,6 +228,7 @@ struct PersistentStore::Impl {
   /// no longer holds was committed before it left it.
   Value Read(std::string_view key) {
     if (std::optional<Value> kept = KeptValue(key)) return std::move(*kept);
+    if (std::optional<Value> read = ReadThroughReader(key)) return std::move(*read);
     std::lock_guard lock(mutex);
     if (!get.Ok()) return std::monostate{};
     StatementReset reset(get);
@@ -236,6 +247,8 @@ struct PersistentStore::Impl {
   bool Has(std::string_view key) {
     if (std::optional<Value> kept = KeptValue(key))
       return !std::holds_alternative<std::monostate>(*kept);
+    if (std::optional<Value> read = ReadThroughReader(key))
+      return !std::holds_alternative<std::monostate>(*read);
     std::lock_guard lock(mutex);
     if (!has.Ok()) return false;
     StatementReset reset(has);
@@ -249,10 +262,45 @@ struct PersistentStore::Impl {
     return found;
   }
 
+  /// The value of key in the file, read through the reader; nothing when
+  /// there is no reader or its read failed (then the store's own connection
+  /// reads, and tells a failure).
+  std::optional<Value> ReadThroughReader(std::string_view key) {
+    std::lock_guard lock(readerMutex);
+    if (!readerGet.Ok()) return std::nullopt;
+    StatementReset reset(readerGet);
+    readerGet.BindText(1, key);
+    const bool found = readerGet.Step();
+    if (!found && !readerGet.Done()) return std::nullopt;
+    readerReadSince.store(true, std::memory_order_relaxed);
+    if (found && readerGet.ColumnType(0) == SQLITE_INTEGER) return readerGet.ColumnInt(0);
+    if (found && readerGet.ColumnType(0) == SQLITE_TEXT)
+      return std::string(readerGet.ColumnText(0));
+    return Value{};
+  }
+
+  /// Opens the reader on file, whose store db has opened; a store without one
+  /// reads through db.
+  void OpenReader(const fs::path& file) {
+    std::string error;
+    int code = SQLITE_OK;
+    SqliteConnection opened = SqliteConnection::Open(file, SQLITE_OPEN_READWRITE, error, code);
+    if (!opened) return;
+    // It only reads: checkpoints are the store's own connection's.
+    sqlite3_db_config(opened.Get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (opened.Exec("PRAGMA query_only = 1") != SQLITE_OK) return;
+    SqliteStatement opensGet(opened.Get(), kGetSql);
+    if (!opensGet.Ok()) return;
+    std::lock_guard lock(readerMutex);
+    reader = std::move(opened);
+    readerGet = std::move(opensGet);
+  }
+
   /// Logs that key could not be read, unless the last read failed for the
   /// same cause. Under mutex.
   void ReadFailed(std::string_view key) {
     std::string cause = db.ErrorMessage();
+    if (readerReadSince.exchange(false, std::memory_order_relaxed)) readFailure.clear();
     if (cause == readFailure) return;
     Debug::LogError("store: cannot read " + Quoted(key) + " from " + path.string() + ": " + cause +
                     "; reads give their default values, and those that fail for this cause "
@@ -280,6 +328,8 @@ void PersistentStore::Impl::OpenFile(const fs::path& file) {
   checkpointer = std::make_unique<WalCheckpointer>(db, file);
   writes->UseJournal(file, EncodeWrite, DecodeWrite);
   persistent = true;
+  // A file that can only be read is read through db, which was opened for it.
+  if (!opened.readOnly) OpenReader(file);
 }
 
 PersistentStore::PersistentStore() : impl_(std::make_unique<Impl>()) {

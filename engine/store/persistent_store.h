@@ -17,6 +17,9 @@
 // process owns (it has the store open) commits each write before the call
 // returns, as a store without a journal does.
 //
+// A read of a key with no write waiting goes through a second connection of
+// the file's, so it never waits for the worker's commit of other writes.
+//
 // Threads: any thread; each call holds the store's lock for its own work.
 
 #include <cstdint>
