@@ -44,8 +44,14 @@ bool HasGoal(const AppOptions& options) {
   return options.untilStage >= 0 || options.route == AutoplayRoute::Hell;
 }
 
+// The autoplayer, where there is one, says when the run's goal is reached; a
+// player in a window reaches --until-stage's stage by the game's own state.
 bool GoalReached(const AppOptions& options) {
-  return HasGoal(options) && AutoplayFinished();
+  if (!HasGoal(options)) return false;
+  if (Engine::Get().FindSystem<Autoplayer>()) return AutoplayFinished();
+  GameManager* gm = GameManager::inst.Get();
+  return options.untilStage >= 0 && gm && gm->CurrentStage == options.untilStage &&
+         !gm->IsLoading();
 }
 
 // A stage past the end of the regular set can never be current: once the game
