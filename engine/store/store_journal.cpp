@@ -173,6 +173,7 @@ StoreJournal::Opened StoreJournal::Open(const fs::path& storeFile, const char* s
       result.error = std::strerror(errno);
       fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
       writable = false;
+      result.folderRefuses = fd < 0 && errno == ENOENT;
     }
     if (fd < 0) {
       if (writable) result.error = std::strerror(errno);

@@ -56,6 +56,7 @@ class StoreJournal {
     std::unique_ptr<StoreJournal> journal;
     std::vector<std::string> records;  ///< the payloads it held, oldest first
     std::string error;
+    bool folderRefuses = false;  ///< Unusable: there is none, and its folder takes no new file
   };
   /// Opens or creates the journal of storeFile and reads what it holds; source
   /// starts its log lines ("store"). Logs a journal moved aside.

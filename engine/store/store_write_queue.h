@@ -173,7 +173,10 @@ class StoreWriteQueue : public StoreTask {
     if (opened.status == StoreJournal::Status::Unusable) {
       // Writes of an earlier run that could not be replayed here are still kept.
       opened.records = StoreJournal::Read(storeFile).records;
-      status_.JournalUnusable(StoreJournal::PathFor(storeFile), opened.error);
+      // A folder that takes no new file mostly takes no store writes either
+      // (SQLite makes its log there): the store's refusal says it, once.
+      if (!opened.folderRefuses)
+        status_.JournalUnusable(StoreJournal::PathFor(storeFile), opened.error);
     }
     std::lock_guard lock(mutex_);
     {

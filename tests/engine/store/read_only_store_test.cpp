@@ -2,16 +2,15 @@
 // writes are kept in memory with one error line.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "engine/log/log.h"
 #include "engine/store/persistent_store.h"
+#include "testing/file_permissions_enforced.h"
 #include "testing/temp_dir.h"
 
 TEST(ReadOnlyStore, ProgressInAReadOnlyFolderIsReadAndWritesAreKept) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any folder";
   namespace fs = std::filesystem;
   TempDir dir;
   const auto folder = dir / "data";
@@ -23,7 +22,8 @@ TEST(ReadOnlyStore, ProgressInAReadOnlyFolderIsReadAndWritesAreKept) {
   }  // closed cleanly: no "-wal" or "-shm" file is left
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
   CaptureLogSink log;
-  {
+  // Root may write any folder: not on this thread.
+  ASSERT_TRUE(RunWithFilePermissionsEnforced([&] {
     PersistentStore store(path);
     EXPECT_TRUE(store.IsPersistent());
     EXPECT_EQ(store.GetInt("STAGE"), 6);
@@ -34,7 +34,7 @@ TEST(ReadOnlyStore, ProgressInAReadOnlyFolderIsReadAndWritesAreKept) {
     int errors = 0;
     for (const auto& line : log.Lines()) errors += line.severity == LogSeverity::Error;
     EXPECT_EQ(errors, 1) << ::testing::PrintToString(log.Texts());
-  }
+  }));
   fs::permissions(folder, fs::perms::owner_all);
   EXPECT_EQ(PersistentStore(path).GetInt("STAGE"), 6) << "the file was never changed";
 }
