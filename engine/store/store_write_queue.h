@@ -280,8 +280,8 @@ class StoreWriteQueue : public StoreTask {
 
   /// The oldest write not committed (journaled: it is in the journal), or
   /// null when there is none, or when the journal must be emptied before it
-  /// and cannot be (then blocked says why: the write waits). Under the store's mutex (only its
-  /// holder pops).
+  /// and cannot be (then blocked says why: the write waits). Under the
+  /// store's mutex (only its holder pops).
   const Write* Oldest(bool& journaled, std::string& blocked) {
     std::lock_guard light(pendingMutex_);
     journaled = journaled_ > 0;
