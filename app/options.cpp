@@ -247,7 +247,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   if (sdkTest->parsed()) {
     // The game's flags that the SDK test scene has no use for.
     for (const char* flag : {"--autoplay", "--record", "--replay", "--route", "--until-stage",
-                             "--pause-at", "--pause-seconds"}) {
+                             "--pause-at", "--pause-seconds", "--seed"}) {
       if (app.count(flag) == 0) continue;
       std::fprintf(stderr, "fishfling: %s is a flag of the game, not of sdk-test (see --help)\n",
                    flag);

@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFlagCase{"sdk-test --press-after -1", "0 or more, got '-1'"},
                     BadFlagCase{"sdk-test --record run.rec",
                                 "--record is a flag of the game, not of sdk-test"},
-                    BadFlagCase{"sdk-test --headless --until-stage 3", "--until-stage is a flag"}));
+                    BadFlagCase{"sdk-test --headless --until-stage 3", "--until-stage is a flag"},
+                    BadFlagCase{"sdk-test --headless --seed 3", "--seed is a flag"}));
 
 TEST(CommandLine, HelpListsTheFlagsAndExits0) {
   ProcessResult run = Exec("--help");

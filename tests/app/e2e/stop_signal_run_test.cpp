@@ -37,7 +37,8 @@ TEST_P(StopSignalRun, StopsWithOneLineTheStoresClosedAndTheSignalsExitCode) {
   const StopCase& c = GetParam();
   const fs::path dir = FreshRunDir("stop-signal-" + c.name);
   std::vector<std::string> args = c.command;
-  for (const std::string& a : HeadlessArgs(dir, {"--seconds", "3000"})) args.push_back(a);
+  for (const char* a : {"--headless", "--seconds", "3000", "--data-dir"}) args.push_back(a);
+  args.push_back(DataDir(dir).string());
   FishflingRun run = RunFishflingSignalled(dir, args, c.sendAfter, c.signal);
   EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
   EXPECT_EQ(CountLines(run.err, c.line), 1) << run.err;
