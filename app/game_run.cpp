@@ -107,15 +107,9 @@ void FollowScriptedPause(const AppOptions& options, Engine& engine, double now) 
                               now < options.pauseAt + options.pauseSeconds);
 }
 
-// drawing: the window module, loaded when there are screenshots to write.
-int RunHeadless(const AppOptions& options, const WindowModuleApi* drawing) {
+// The frames of a headless run, to its end; shots may be null.
+int PlayHeadless(const AppOptions& options, HeadlessScreenshots* shots) {
   Engine& engine = Engine::Get();
-  std::unique_ptr<HeadlessScreenshots> shots;
-  if (drawing)
-    shots = drawing->openScreenshots(options.screenshotDir, options.screenshotEvery,
-                                     &MediationService::Get().Screen());
-  // Screenshots show what the window shows, the power controls included.
-  if (shots) shots->ShowPowerControls(true);
   const double limit = options.seconds > 0 ? options.seconds : kHeadlessDefaultSeconds;
   SplashWatch splash;
   // In the background the engine is not stepped, as in a window: the
@@ -148,6 +142,19 @@ int RunHeadless(const AppOptions& options, const WindowModuleApi* drawing) {
     if (shots) shots->AfterFrame();
   }
   return 0;
+}
+
+// drawing: the window module, loaded when there are screenshots to write.
+int RunHeadless(const AppOptions& options, const WindowModuleApi* drawing) {
+  std::unique_ptr<HeadlessScreenshots> shots;
+  if (drawing)
+    shots = drawing->openScreenshots(options.screenshotDir, options.screenshotEvery,
+                                     &MediationService::Get().Screen());
+  // Screenshots show what the window shows, the power controls included.
+  if (shots) shots->ShowPowerControls(true);
+  const int code = PlayHeadless(options, shots.get());
+  // Screenshots that stopped on a failed write (a full disk) fail the run, as a recording's do.
+  return code == 0 && shots && shots->Failed() ? 1 : code;
 }
 
 int RunInWindow(const AppOptions& options, const WindowModuleApi& window) {

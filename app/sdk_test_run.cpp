@@ -159,7 +159,8 @@ int RunHeadless(const AppOptions& options, const std::vector<std::string>& names
   }
   if (!reported) PrintPressReport(log);
   PrintState();
-  return 0;
+  // Screenshots that stopped on a failed write (a full disk) fail the run.
+  return shots && shots->Failed() ? 1 : 0;
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "app/report/funnel_chart.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <map>
 #include <memory>
 
 #include "app/report/funnel_chart_layout.h"
+#include "engine/render_sdl/png_file.h"
 
 namespace {
 
@@ -82,9 +82,5 @@ bool WriteFunnelChart(const std::map<int, StageCounts>& funnel, const std::files
     for (const ChartRect& rect : chart.rects) paint.Fill(rect);
     for (const ChartText& text : chart.texts) paint.Text(text);
   }
-  if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
-    error = IMG_GetError();
-    return false;
-  }
-  return true;
+  return WritePngFile(surface.get(), path.string(), error);
 }

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fmt/format.h>
+
 #include "app/window/frame_drawer.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
@@ -35,10 +37,15 @@ void ScreenshotWriter::ShowPowerControls(bool show) {
 }
 
 void ScreenshotWriter::AfterFrame() {
-  if (every_ <= 0 || Time::RealtimeSinceStartup() + 1e-9 < next_) return;
+  if (every_ <= 0 || failed_ || Time::RealtimeSinceStartup() + 1e-9 < next_) return;
   // One picture per call, however far a long frame overshot.
   while (next_ <= Time::RealtimeSinceStartup() + 1e-9) next_ += every_;
-  WriteNow();
+  if (!WriteNow().empty()) return;
+  // A full disk would fail every picture after this one too: one line, not one a picture.
+  failed_ = true;
+  Debug::LogError(
+      "screenshot: the screenshots every " + fmt::format("{:g}", every_) + " s stop here: " +
+      (drawer_ ? "the last one could not be written" : "there is nothing to draw them on"));
 }
 
 std::string ScreenshotWriter::NextPath() {

@@ -28,8 +28,11 @@ class ScreenshotWriter {
   ScreenshotWriter(const ScreenshotWriter&) = delete;
   ScreenshotWriter& operator=(const ScreenshotWriter&) = delete;
 
-  /// Writes a PNG when the next one is due (at every, 2 x every, ...).
+  /// Writes a PNG when the next one is due (at every, 2 x every, ...). After
+  /// one that cannot be written (a full disk) it writes no more, with a line.
   void AfterFrame();
+  /// True once a picture due by AfterFrame could not be written.
+  bool failed() const { return failed_; }
   /// Draws the current frame and writes the next numbered file; returns its
   /// path, or "" on failure (with a log line).
   std::string WriteNow();
@@ -57,4 +60,5 @@ class ScreenshotWriter {
   bool showPower_ = false;
   int written_ = 0;
   int number_ = 0;
+  bool failed_ = false;
 };

@@ -359,7 +359,8 @@ int WindowLoop::Run() {
     if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
   }
   End();
-  return 0;
+  // Screenshots every few seconds were asked for and stopped on a failed write.
+  return shots_.failed() ? 1 : 0;
 }
 
 }  // namespace

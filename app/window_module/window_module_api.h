@@ -21,7 +21,7 @@ class MediationScreen;
 /// The file of the module, beside the executable.
 inline constexpr const char* kWindowModuleFile = "libfishfling-window.so";
 /// Changes whenever the table below does.
-inline constexpr int kWindowModuleVersion = 2;
+inline constexpr int kWindowModuleVersion = 3;
 
 /// Screenshots of a headless run (ScreenshotWriter, in the module).
 class HeadlessScreenshots {
@@ -29,6 +29,8 @@ class HeadlessScreenshots {
   virtual ~HeadlessScreenshots() = default;
   /// Writes a PNG when the next one is due.
   virtual void AfterFrame() = 0;
+  /// True once a picture could not be written: no more are written.
+  virtual bool Failed() const = 0;
   /// Shows the on-screen power controls in the pictures (as the window does).
   virtual void ShowPowerControls(bool show) = 0;
 };

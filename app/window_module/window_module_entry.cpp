@@ -17,6 +17,7 @@ class ModuleScreenshots final : public HeadlessScreenshots {
   ModuleScreenshots(const std::string& dir, double every, MediationScreen* ads)
       : writer_(dir, every, ads, Screen::Width(), Screen::Height()) {}
   void AfterFrame() override { writer_.AfterFrame(); }
+  bool Failed() const override { return writer_.failed(); }
   void ShowPowerControls(bool show) override { writer_.ShowPowerControls(show); }
 
  private:

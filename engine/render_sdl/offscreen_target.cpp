@@ -1,10 +1,9 @@
 #include "engine/render_sdl/offscreen_target.h"
 
-#include <SDL_image.h>
-
 #include <cmath>
 
 #include "engine/log/log.h"
+#include "engine/render_sdl/png_file.h"
 
 OffscreenTarget::OffscreenTarget(int width, int height) : width_(width), height_(height) {
   // ARGB8888: the layout SDL's blitters have fast paths for (a texture
@@ -36,8 +35,9 @@ Color OffscreenTarget::PixelAt(Vec2 screen) const {
 
 bool OffscreenTarget::SavePng(const std::string& path) const {
   if (!surface_) return false;
-  if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-    Debug::LogError("render: cannot write " + path + ": " + IMG_GetError());
+  std::string error;
+  if (!WritePngFile(surface_, path, error)) {
+    Debug::LogError("render: cannot write " + path + ": " + error);
     return false;
   }
   return true;

@@ -80,3 +80,16 @@ TEST(ReportRun, AfterAnAutoplayRunThroughStagesZeroToNineTheFunnelShowsEachTryAn
   ASSERT_TRUE(progress.ok) << progress.error;
   EXPECT_EQ(deaths, progress.values["DEATHCOUNT"]) << report.out;
 }
+
+// A chart that cannot be written (a full disk) fails the report with one line
+// naming the file and why, instead of saying it was written.
+TEST(ReportRun, AChartOnAFullDiskEndsTheReportWithTheReason) {
+  fs::path dir = FreshRunDir("ReportChartFullDisk");
+  ASSERT_EQ(RunFishfling(dir, HeadlessArgs(dir, {"--seconds", "10"})).exitCode, 0);
+  FishflingRun report =
+      RunFishfling(dir, {"report", "--data-dir", DataDir(dir).string(), "--png", "/dev/full"});
+  EXPECT_EQ(report.exitCode, 1) << report.out;
+  EXPECT_EQ(CountLines(report.err, "report: cannot write /dev/full: No space left on device"), 1)
+      << report.err;
+  EXPECT_EQ(report.out.find("chart written"), std::string::npos) << report.out;
+}

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/render_sdl/offscreen_target.h"
+#include "testing/file_size_limit.h"
 #include "testing/render_test_scene.h"
 #include "tests/app/window/temp_folder.h"
 
@@ -102,6 +103,29 @@ TEST(ScreenshotWriter, ALongFrameWritesOnePictureNotABacklog) {
   engine.Frame(0.06);  // 0.41 s: the next one was due at 0.4
   shots.AfterFrame();
   EXPECT_EQ(shots.written(), 2);
+}
+
+// A disk that is full from the first picture on: one failure stops the
+// timed pictures (each would fail with a line of its own), and no cut file
+// is left in the folder.
+TEST(ScreenshotWriter, APictureThatCannotBeWrittenStopsTheTimedOnesAndLeavesNoCutFile) {
+  TempFolder dir;
+  Engine engine;
+  RenderTestScene scene(engine);
+  ScreenshotWriter shots(dir.path, 0.5);
+  std::filesystem::create_directories(dir.path);
+  {
+    FileSizeLimit full(1024);
+    for (int i = 0; i < 120; ++i) {  // two seconds: four pictures due
+      engine.Frame(1.0 / 60);
+      shots.AfterFrame();
+    }
+  }
+  EXPECT_TRUE(shots.failed());
+  EXPECT_EQ(shots.written(), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path));
+  // Only the timed pictures stop: an asked-for one (F12) is still tried.
+  EXPECT_FALSE(shots.WriteNow().empty());
 }
 
 }  // namespace
