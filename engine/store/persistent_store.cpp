@@ -273,10 +273,12 @@ struct PersistentStore::Impl {
     const bool found = readerGet.Step();
     if (!found && !readerGet.Done()) return std::nullopt;
     readerReadSince.store(true, std::memory_order_relaxed);
-    if (found && readerGet.ColumnType(0) == SQLITE_INTEGER) return readerGet.ColumnInt(0);
-    if (found && readerGet.ColumnType(0) == SQLITE_TEXT)
-      return std::string(readerGet.ColumnText(0));
-    return Value{};
+    if (!found) return Value{};
+    if (readerGet.ColumnType(0) == SQLITE_INTEGER) return readerGet.ColumnInt(0);
+    if (readerGet.ColumnType(0) == SQLITE_TEXT) return std::string(readerGet.ColumnText(0));
+    // A value of another type (put there by another program) reads as no
+    // value, but the key is there: the store's own connection tells Has so.
+    return std::nullopt;
   }
 
   /// Opens the reader on file, whose store db has opened; a store without one

@@ -226,6 +226,27 @@ TEST(PersistentStore, UnusableFolderFallsBackToMemoryWithAnError) {
   EXPECT_EQ(store.GetInt("STAGE"), 1);
 }
 
+TEST(PersistentStore, AValueOfAnotherTypeReadsAsTheDefaultButItsKeyIsThere) {
+  TempDir dir;
+  const auto path = dir / "prefs.db";
+  PersistentStore store(path);
+  ASSERT_TRUE(store.SetInt("STAGE", 3));
+  StoreWorker::WaitIdle();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  // Another program stores a real and a blob, which this store never writes.
+  ASSERT_EQ(
+      sqlite3_exec(other, "INSERT OR REPLACE INTO kv VALUES ('STAGE', 2.5), ('SEEN', x'01ff')",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  sqlite3_close(other);
+  for (const char* key : {"STAGE", "SEEN"}) {
+    EXPECT_EQ(store.GetInt(key, -1), -1) << key;
+    EXPECT_EQ(store.GetString(key, "none"), "none") << key;
+    EXPECT_TRUE(store.HasKey(key)) << key;
+  }
+}
+
 TEST(PersistentStore, ReadsThatFailForOneCauseSayItOnceAndGiveTheirDefaults) {
   TempDir dir;
   const auto path = dir / "prefs.db";
