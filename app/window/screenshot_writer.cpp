@@ -1,5 +1,7 @@
 #include "app/window/screenshot_writer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -37,9 +39,12 @@ void ScreenshotWriter::ShowPowerControls(bool show) {
 }
 
 void ScreenshotWriter::AfterFrame() {
-  if (every_ <= 0 || failed_ || Time::RealtimeSinceStartup() + 1e-9 < next_) return;
-  // One picture per call, however far a long frame overshot.
-  while (next_ <= Time::RealtimeSinceStartup() + 1e-9) next_ += every_;
+  const double now = Time::RealtimeSinceStartup() + 1e-9;
+  if (every_ <= 0 || failed_ || now < next_) return;
+  // One picture per call, however far a long frame overshot: the next is due
+  // at the first multiple of every_ after now. (Counted up a step at a time,
+  // an interval far shorter than a frame would take for ever to get there.)
+  next_ = std::max(next_ + every_, (std::floor(now / every_) + 1) * every_);
   if (!WriteNow().empty()) return;
   // A full disk would fail every picture after this one too: one line, not one a picture.
   failed_ = true;

@@ -105,6 +105,20 @@ TEST(ScreenshotWriter, ALongFrameWritesOnePictureNotABacklog) {
   EXPECT_EQ(shots.written(), 2);
 }
 
+// An interval far shorter than a frame: a picture a frame, and the frame
+// goes on (counting up to the next due time a step at a time never ended).
+TEST(ScreenshotWriter, AnIntervalFarShorterThanAFrameWritesOnePictureAFrame) {
+  TempFolder dir;
+  Engine engine;
+  RenderTestScene scene(engine);
+  ScreenshotWriter shots(dir.path, 1e-300, nullptr, 90, 160);
+  for (int i = 0; i < 3; ++i) {
+    engine.Frame(1.0 / 60);
+    shots.AfterFrame();
+  }
+  EXPECT_EQ(shots.written(), 3);
+}
+
 // A disk that is full from the first picture on: one failure stops the
 // timed pictures (each would fail with a line of its own), and no cut file
 // is left in the folder.
