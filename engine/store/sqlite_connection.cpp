@@ -93,11 +93,14 @@ std::string SqliteConnection::QueryText(std::string_view sql, int& code) {
   return value;
 }
 
-int ExecInTransaction(SqliteConnection& connection, std::string_view sql) {
+int ExecInTransaction(SqliteConnection& connection, std::string_view sql, std::string& error) {
   int code = connection.Exec("BEGIN IMMEDIATE");
-  if (code != SQLITE_OK) return code;
-  code = connection.Exec(sql);
+  if (code == SQLITE_OK) code = connection.Exec(sql);
   if (code == SQLITE_OK) code = connection.Exec("COMMIT");
-  if (code != SQLITE_OK) connection.Exec("ROLLBACK");
+  if (code == SQLITE_OK) return code;
+  // Taken before the rollback, whose own message would replace it.
+  error = connection.ErrorMessage();
+  // SQLite may have rolled the transaction back itself (a full disk).
+  if (sqlite3_get_autocommit(connection.Get()) == 0) connection.Exec("ROLLBACK");
   return code;
 }

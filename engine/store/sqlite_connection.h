@@ -64,5 +64,6 @@ class SqliteConnection {
   BusyWait busy_;
 };
 
-/// Runs statements in one BEGIN IMMEDIATE ... COMMIT; rolls back when any fails.
-int ExecInTransaction(SqliteConnection& connection, std::string_view sql);
+/// Runs statements in one BEGIN IMMEDIATE ... COMMIT; rolls back when any
+/// fails, and then error says why (SQLite's message of the failure).
+int ExecInTransaction(SqliteConnection& connection, std::string_view sql, std::string& error);

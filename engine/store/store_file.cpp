@@ -28,9 +28,12 @@ bool IsNotAStoreCode(int code) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
 }
 
+Checked Failure(int code, const std::string& what, const std::string& message) {
+  return {IsNotAStoreCode(code) ? Check::NotAStore : Check::Failed, what + ": " + message, code};
+}
+
 Checked Failure(const SqliteConnection& db, int code, const std::string& what) {
-  return {IsNotAStoreCode(code) ? Check::NotAStore : Check::Failed,
-          what + ": " + (db ? db.ErrorMessage() : std::string(sqlite3_errstr(code))), code};
+  return Failure(code, what, db ? db.ErrorMessage() : std::string(sqlite3_errstr(code)));
 }
 
 using SchemaRow = std::tuple<std::string, std::string, std::string, std::string>;
@@ -88,11 +91,11 @@ std::vector<SchemaRow> PlainSchemaRows(std::string_view schema) {
 
 /// Creates the tables and marks the file as a store in one transaction, so a
 /// kill part-way leaves an empty database, not half a store.
-int CreateSchema(SqliteConnection& db, const StoreFormat& format) {
+int CreateSchema(SqliteConnection& db, const StoreFormat& format, std::string& error) {
   const std::string sql = std::string(format.schema) +
                           ";PRAGMA application_id = " + std::to_string(format.applicationId) +
                           ";PRAGMA user_version = " + std::to_string(format.schemaVersion);
-  return ExecInTransaction(db, sql);
+  return ExecInTransaction(db, sql, error);
 }
 
 /// Accepts an empty database (and makes it a store, unless readOnly) or a
@@ -109,8 +112,9 @@ Checked CheckFile(SqliteConnection& db, const StoreFormat& format, bool readOnly
   if (code != SQLITE_OK) return Failure(db, code, "reading its header");
   if (rows.empty() && applicationId == 0 && version == 0) {
     if (readOnly) return {Check::Failed, "it is empty and cannot be written", SQLITE_READONLY};
-    if (int created = CreateSchema(db, format); created != SQLITE_OK) {
-      return Failure(db, created, "creating the store");
+    std::string error;
+    if (int created = CreateSchema(db, format, error); created != SQLITE_OK) {
+      return Failure(created, "creating the store", error);
     }
     return {Check::Ready, {}};
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/log/log.h"
+#include "testing/file_size_limit.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -39,6 +40,25 @@ TEST(StoreFile, AStoreOfEverySchemaFormOpensAgainAsItself) {
     EXPECT_TRUE(again.connection) << again.error;
     EXPECT_TRUE(log.Texts().empty()) << ::testing::PrintToString(log.Texts());
     EXPECT_TRUE(dir.Entries("test.sqlite.broken-").empty());
+  }
+}
+
+TEST(StoreFile, AStoreThatCannotBeCreatedForWantOfRoomSaysSo) {
+  const StoreFormat format{"test", "not a test store", 0x54455354, 3,
+                           "CREATE TABLE a(x INTEGER PRIMARY KEY, y TEXT NOT NULL)"};
+  for (const rlim_t room : {rlim_t{0}, rlim_t{1024}, rlim_t{4096}, rlim_t{8192}}) {
+    SCOPED_TRACE(room);
+    TempDir dir;
+    StoreFile opened;
+    {
+      const FileSizeLimit full(room);
+      opened = OpenStoreFile(dir / "test.sqlite", format);
+    }
+    if (opened.connection) continue;
+    // SQLite's own reason, not what a rollback after it said.
+    EXPECT_NE(opened.error.find("creating the store"), std::string::npos) << opened.error;
+    EXPECT_EQ(opened.error.find("rollback"), std::string::npos) << opened.error;
+    EXPECT_EQ(opened.error.find("not an error"), std::string::npos) << opened.error;
   }
 }
 
