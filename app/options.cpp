@@ -167,8 +167,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   app.footer(
       "Exit codes: 0 done, 1 the command failed (e.g. a scene cannot be loaded, a stage is not "
       "reached), 2 bad flags or files, 3 store writes were lost (a store file stayed locked or "
-      "unwritable to the end), 130 and 143 stopped by Ctrl-C (SIGINT) or SIGTERM (the stores "
-      "closed as at the end).\nEnvironment: SOLVANY_MAX_KEY, SOLVANY_SINGULAR_API_KEY and "
+      "unwritable to the end), 130, 143 and 129 stopped by Ctrl-C (SIGINT), SIGTERM or SIGHUP "
+      "(the stores closed as at the end).\nEnvironment: SOLVANY_MAX_KEY, SOLVANY_SINGULAR_API_KEY "
+      "and "
       "SOLVANY_SINGULAR_SECRET_KEY (the vendor credentials; --keys and FISHFLING_KEYS_FILE name a "
       "file of them instead of assets/keys.json), XDG_DATA_HOME (the default data directory).");
   AddCommonFlags(app, o);

@@ -14,7 +14,16 @@ extern "C" void RecordStopSignal(int signal) {
 }
 
 const char* SignalName(int signal) {
-  return signal == SIGINT ? "SIGINT (Ctrl-C)" : signal == SIGTERM ? "SIGTERM" : "a signal";
+  switch (signal) {
+    case SIGINT:
+      return "SIGINT (Ctrl-C)";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP (its terminal closed)";
+    default:
+      return "a signal";
+  }
 }
 
 }  // namespace
@@ -28,6 +37,7 @@ void CatchStopSignals() {
   action.sa_flags = SA_RESETHAND | SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
 #endif
 }
 

@@ -1,4 +1,4 @@
-// Ctrl-C and SIGTERM stop a run as its end does: promptly, with one line, the
+// Ctrl-C, SIGTERM and SIGHUP stop a run as its end does: promptly, with one line, the
 // stores closed (no journal left behind, the progress kept) and the exit code
 // a shell gives a process ended by the signal. The signal is sent once the run
 // has printed a given line, so it always lands in the middle of the play (a
@@ -55,28 +55,33 @@ TEST_P(StopSignalRun, StopsWithOneLineTheStoresClosedAndTheSignalsExitCode) {
 const std::string kStopped = "fishfling: stopped by ";
 const std::string kClosed = "; progress and the stores are closed";
 
-INSTANTIATE_TEST_SUITE_P(Signals, StopSignalRun,
-                         testing::Values(StopCase{"GameCtrlC",
-                                                  {},
-                                                  "autoplay: stage 0 cleared",
-                                                  SIGINT,
-                                                  kStopped + "SIGINT (Ctrl-C)" + kClosed,
-                                                  130},
-                                         StopCase{"GameTerm",
-                                                  {},
-                                                  "autoplay: stage 0 cleared",
-                                                  SIGTERM,
-                                                  kStopped + "SIGTERM" + kClosed,
-                                                  143},
-                                         StopCase{"SdkTestTerm",
-                                                  {"sdk-test", "--press", "Ads_ShowRV,Show_Review"},
-                                                  "sdk-test: press",
-                                                  SIGTERM,
-                                                  kStopped + "SIGTERM" + kClosed,
-                                                  143}),
-                         [](const testing::TestParamInfo<StopCase>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, StopSignalRun,
+    testing::Values(StopCase{"GameCtrlC",
+                             {},
+                             "autoplay: stage 0 cleared",
+                             SIGINT,
+                             kStopped + "SIGINT (Ctrl-C)" + kClosed,
+                             130},
+                    StopCase{"GameTerm",
+                             {},
+                             "autoplay: stage 0 cleared",
+                             SIGTERM,
+                             kStopped + "SIGTERM" + kClosed,
+                             143},
+                    StopCase{"GameHangUp",
+                             {},
+                             "autoplay: stage 0 cleared",
+                             SIGHUP,
+                             kStopped + "SIGHUP (its terminal closed)" + kClosed,
+                             129},
+                    StopCase{"SdkTestTerm",
+                             {"sdk-test", "--press", "Ads_ShowRV,Show_Review"},
+                             "sdk-test: press",
+                             SIGTERM,
+                             kStopped + "SIGTERM" + kClosed,
+                             143}),
+    [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 TEST(StopSignalRun, ValidateStopsAfterTheStageItIsOn) {
   const fs::path dir = FreshRunDir("stop-signal-validate");
