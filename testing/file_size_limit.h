@@ -15,7 +15,7 @@ class FileSizeLimit {
     previous_ = std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit = saved_;
     limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
+    held_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
   }
   ~FileSizeLimit() {
     setrlimit(RLIMIT_FSIZE, &saved_);
@@ -23,8 +23,11 @@ class FileSizeLimit {
   }
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  /// False when the limit could not be set (writes are not limited).
+  bool Held() const { return held_; }
 
  private:
   rlimit saved_{};
   void (*previous_)(int) = nullptr;
+  bool held_ = false;
 };

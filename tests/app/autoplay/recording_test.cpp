@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/file_size_limit.h"
 #include "testing/temp_dir.h"
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -143,27 +141,6 @@ TEST(Recording, AWriterThatCannotWriteItsFirstLinesFailsToOpen) {
   EXPECT_FALSE(writer.isOpen());
 }
 
-// Holds this process's file size limit at bytes while it lives (with the
-// signal of a write past it ignored, so that the write fails instead).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
-};
-
 // A disk that fills during the run: the file keeps the whole lines written
 // before, and reads back as a recording of them.
 TEST(Recording, AWriterThatCannotWriteKeepsTheWholeLinesBefore) {
@@ -177,7 +154,8 @@ TEST(Recording, AWriterThatCannotWriteKeepsTheWholeLinesBefore) {
   std::string error;
   {
     // Room for the start, three lines and half of a fourth.
-    FileSizeLimit limit(head + 3 * line + line / 2);
+    const FileSizeLimit limit(head + 3 * line + line / 2);
+    ASSERT_TRUE(limit.Held());
     ASSERT_TRUE(writer.Open(file, origin, error)) << error;
     for (int i = 0; i < 6; ++i) writer.Write(e);
   }

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -226,20 +227,32 @@ TEST(PersistentStore, UnusableFolderFallsBackToMemoryWithAnError) {
   EXPECT_EQ(store.GetInt("STAGE"), 1);
 }
 
-TEST(PersistentStore, AValueOfAnotherTypeReadsAsTheDefaultButItsKeyIsThere) {
+namespace {
+
+// A file store with one committed write, and another program's connection
+// to its file.
+class PersistentStoreBesideAnotherProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(store.SetInt("STAGE", 3));
+    StoreWorker::WaitIdle();
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  }
+  void TearDown() override { sqlite3_close(other); }
+  /// Runs sql on the other program's connection.
+  int Exec(const char* sql) { return sqlite3_exec(other, sql, nullptr, nullptr, nullptr); }
+
   TempDir dir;
-  const auto path = dir / "prefs.db";
-  PersistentStore store(path);
-  ASSERT_TRUE(store.SetInt("STAGE", 3));
-  StoreWorker::WaitIdle();
+  const std::filesystem::path path = dir / "prefs.db";
+  PersistentStore store{path};
   sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+};
+
+}  // namespace
+
+TEST_F(PersistentStoreBesideAnotherProgram, AValueOfAnotherTypeReadsAsTheDefaultButItsKeyIsThere) {
   // Another program stores a real and a blob, which this store never writes.
-  ASSERT_EQ(
-      sqlite3_exec(other, "INSERT OR REPLACE INTO kv VALUES ('STAGE', 2.5), ('SEEN', x'01ff')",
-                   nullptr, nullptr, nullptr),
-      SQLITE_OK);
-  sqlite3_close(other);
+  ASSERT_EQ(Exec("INSERT OR REPLACE INTO kv VALUES ('STAGE', 2.5), ('SEEN', x'01ff')"), SQLITE_OK);
   for (const char* key : {"STAGE", "SEEN"}) {
     EXPECT_EQ(store.GetInt(key, -1), -1) << key;
     EXPECT_EQ(store.GetString(key, "none"), "none") << key;
@@ -247,19 +260,9 @@ TEST(PersistentStore, AValueOfAnotherTypeReadsAsTheDefaultButItsKeyIsThere) {
   }
 }
 
-TEST(PersistentStore, ReadsThatFailForOneCauseSayItOnceAndGiveTheirDefaults) {
-  TempDir dir;
-  const auto path = dir / "prefs.db";
-  PersistentStore store(path);
-  ASSERT_TRUE(store.SetInt("STAGE", 3));
-  StoreWorker::WaitIdle();
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-  const auto exec = [other](const char* sql) {
-    return sqlite3_exec(other, sql, nullptr, nullptr, nullptr);
-  };
+TEST_F(PersistentStoreBesideAnotherProgram, ReadsThatFailForOneCauseSayItOnceAndGiveTheirDefaults) {
   // Another program takes the table away under the open store: every read fails.
-  ASSERT_EQ(exec("DROP TABLE kv"), SQLITE_OK);
+  ASSERT_EQ(Exec("DROP TABLE kv"), SQLITE_OK);
   CaptureLogSink log;
   for (const char* key : {"STAGE", "CLEAR", "JUMPCOUNT", "EVENTSTAGE", "HELL", "DEATHS", "SEEN"}) {
     EXPECT_EQ(store.GetInt(key, -1), -1) << key;
@@ -269,11 +272,10 @@ TEST(PersistentStore, ReadsThatFailForOneCauseSayItOnceAndGiveTheirDefaults) {
   EXPECT_EQ(log.Count("store: cannot read"), 1) << ::testing::PrintToString(log.Texts());
   EXPECT_EQ(log.Count("no such table: kv"), 1);
   // Once a read works again, the next failure is told again.
-  ASSERT_EQ(exec("CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID"),
+  ASSERT_EQ(Exec("CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID"),
             SQLITE_OK);
   EXPECT_EQ(store.GetInt("STAGE", -1), -1);
-  ASSERT_EQ(exec("DROP TABLE kv"), SQLITE_OK);
+  ASSERT_EQ(Exec("DROP TABLE kv"), SQLITE_OK);
   EXPECT_EQ(store.GetInt("STAGE", -1), -1);
   EXPECT_EQ(log.Count("store: cannot read"), 2);
-  sqlite3_close(other);
 }

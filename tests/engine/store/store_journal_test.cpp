@@ -4,9 +4,7 @@
 #include "engine/store/store_journal.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -19,6 +17,7 @@
 #include "engine/store/store_write_queue.h"
 #include "testing/busy_store_worker.h"
 #include "testing/file_permissions_enforced.h"
+#include "testing/file_size_limit.h"
 #include "testing/store_file_value.h"
 #include "testing/temp_dir.h"
 
@@ -188,20 +187,14 @@ TEST(StoreJournal, AJournalWithoutRoomToMapIsEmptiedOnceWhatItHeldIsCommitted) {
   {
     // The next run finds no room for the journal's blocks (a file size limit
     // stands in for a full disk): it replays the write and commits directly.
-    rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
-    rlimit small = before;
-    small.rlim_cur = 48 << 10;
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     CaptureLogSink log;
     {
+      const FileSizeLimit full(48 << 10);
+      ASSERT_TRUE(full.Held());
       PersistentStore store(path);
       EXPECT_EQ(store.GetInt("STAGE"), 1);
       EXPECT_TRUE(store.SetInt("STAGE", 5));
     }
-    setrlimit(RLIMIT_FSIZE, &before);
-    signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(log.Count("cannot use the write journal"), 1);
   }
   // The old write is not replayed over the newer one.
